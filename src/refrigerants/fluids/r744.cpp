@@ -1,6 +1,118 @@
-// Equation of state of R744: not transcribed yet.
+// Equation of state of R744 (carbon dioxide):
+//   R. Span, W. Wagner, "A New Equation of State for Carbon Dioxide Covering the Fluid Region
+//   from the Triple-Point Temperature to 1100 K at Pressures up to 800 MPa",
+//   J. Phys. Chem. Ref. Data 25(6), 1509-1596 (1996).
+// Coefficients as published; transcribed via CoolProp's fluid file
+// (dev/fluids/CarbonDioxide.json). The ancillary equations (starting values only) are
+// CoolProp's fits to this equation.
 #include "refrigerants/fluids/fluid_registry.h"
 
 namespace tavrel::props {
-const PureFluidData* fluidR744() { return nullptr; }
+
+const PureFluidData* fluidR744() {
+    static const PureFluidData data = [] {
+        PureFluidData d;
+        d.name = "R744";
+        d.source = "R. Span, W. Wagner, J. Phys. Chem. Ref. Data 25, 1509-1596 (1996)";
+        d.molarMass = 0.0440098;
+        d.gasConstant = 8.31451;
+        d.Tr = 304.1282;
+        d.rhor = 10624.9063;  // 467.6 kg/m3
+        d.Tc = 304.1282;
+        d.pc = 7.3773e6;
+        d.rhoc = 10624.9063;
+        d.Ttriple = 216.592;
+        d.ptriple = 517964.34344772575;  // saturation pressure of the equation at Ttriple
+        d.Tmax = 2000.0;  // fitted to 1100 K; extrapolates soundly to 2000 K
+        d.pmax = 800.0e6;
+
+        // alpha0 = ln(delta) + a1 + a2*tau + 2.5*ln(tau) + sum n*ln(1 - exp(-v*tau))
+        d.ideal.a1 = 8.37304456;
+        d.ideal.a2 = -3.70454304;
+        d.ideal.logTau = 2.5;
+        d.ideal.planckEinstein = {
+            {1.99427042, -3.15163, 1.0, -1.0},
+            {0.62105248, -6.1119, 1.0, -1.0},
+            {0.41195293, -6.77708, 1.0, -1.0},
+            {1.04028922, -11.32384, 1.0, -1.0},
+            {0.08327678, -27.08792, 1.0, -1.0},
+        };
+
+        // Terms 1-34 {n, d, t, l}
+        d.residual.power = {
+            {0.388568232032, 1, 0.0, 0},
+            {2.93854759427, 1, 0.75, 0},
+            {-5.5867188535, 1, 1.0, 0},
+            {-0.767531995925, 1, 2.0, 0},
+            {0.317290055804, 2, 0.75, 0},
+            {0.548033158978, 2, 2.0, 0},
+            {0.122794112203, 3, 0.75, 0},
+            {2.16589615432, 1, 1.5, 1},
+            {1.58417351097, 2, 1.5, 1},
+            {-0.231327054055, 4, 2.5, 1},
+            {0.0581169164314, 5, 0.0, 1},
+            {-0.553691372054, 5, 1.5, 1},
+            {0.489466159094, 5, 2.0, 1},
+            {-0.0242757398435, 6, 0.0, 1},
+            {0.0624947905017, 6, 1.0, 1},
+            {-0.121758602252, 6, 2.0, 1},
+            {-0.370556852701, 1, 3.0, 2},
+            {-0.0167758797004, 1, 6.0, 2},
+            {-0.11960736638, 4, 3.0, 2},
+            {-0.0456193625088, 4, 6.0, 2},
+            {0.0356127892703, 4, 8.0, 2},
+            {-0.00744277271321, 7, 6.0, 2},
+            {-0.00173957049024, 8, 0.0, 2},
+            {-0.0218101212895, 2, 7.0, 3},
+            {0.0243321665592, 3, 12.0, 3},
+            {-0.0374401334235, 3, 16.0, 3},
+            {0.143387157569, 5, 22.0, 4},
+            {-0.134919690833, 5, 24.0, 4},
+            {-0.0231512250535, 6, 16.0, 4},
+            {0.0123631254929, 7, 24.0, 4},
+            {0.00210583219729, 8, 8.0, 4},
+            {-0.000339585190264, 10, 2.0, 4},
+            {0.00559936517716, 4, 28.0, 5},
+            {-0.000303351180556, 8, 14.0, 6},
+        };
+        // Terms 35-39 {n, d, t, eta, epsilon, beta, gamma}
+        d.residual.gaussian = {
+            {-213.654886883, 2, 1.0, 25.0, 1.0, 325.0, 1.16},
+            {26641.5691493, 2, 0.0, 25.0, 1.0, 300.0, 1.19},
+            {-24027.2122046, 2, 1.0, 25.0, 1.0, 300.0, 1.19},
+            {-283.41603424, 3, 3.0, 15.0, 1.0, 275.0, 1.25},
+            {212.472844002, 3, 3.0, 20.0, 1.0, 275.0, 1.22},
+        };
+        // Terms 40-42 {n, a, b, beta, A, B, C, D}
+        d.residual.nonAnalytic = {
+            {-0.666422765408, 3.5, 0.875, 0.3, 0.7, 0.3, 10.0, 275.0},
+            {0.726086323499, 3.5, 0.925, 0.3, 0.7, 0.3, 10.0, 275.0},
+            {0.0550686686128, 3.0, 0.875, 0.3, 0.7, 1.0, 12.5, 275.0},
+        };
+
+        d.pSat.form = Ancillary::Form::LogTauR;
+        d.pSat.Tr = 304.1282;
+        d.pSat.yr = 7.3773e6;
+        d.pSat.n = {-5.867399337600407, -7.10969550015274, 11.022781986239263,
+                    4.8260764050219995, -6.240803382557819, -6.7009642572439};
+        d.pSat.t = {0.983, 1.322, 1.488, 2.807, 3.571, 1.941};
+
+        d.rhoLSat.form = Ancillary::Form::Ratio;
+        d.rhoLSat.Tr = 304.1282;
+        d.rhoLSat.yr = 10624.9063;
+        d.rhoLSat.n = {0.861951794789174, 5.535795098719573, -21.766373764605415,
+                       20.01416999278327, -2.2218647220786862, 888.2387848519858};
+        d.rhoLSat.t = {0.264, 0.672, 0.986, 1.092, 1.714, 9.902};
+
+        d.rhoVSat.form = Ancillary::Form::LogTauR;
+        d.rhoVSat.Tr = 304.1282;
+        d.rhoVSat.yr = 10624.9063;
+        d.rhoVSat.n = {-1.1635587811569494, -3.64216164754343, 2.7773118075713237,
+                       -3.2573848494624533, -1.9739104682508852, -16.057319994659142};
+        d.rhoVSat.t = {0.306, 0.569, 0.677, 0.891, 3.206, 6.093};
+        return d;
+    }();
+    return &data;
+}
+
 }  // namespace tavrel::props
