@@ -1,6 +1,114 @@
-// Equation of state of R22: not transcribed yet.
+// Equation of state of R22 (chlorodifluoromethane):
+//   A. Kamei, S. W. Beyerlein, R. T Jacobsen, "Application of Nonlinear Regression in the
+//   Development of a Wide Range Formulation for HCFC-22", Int. J. Thermophys. 16(5),
+//   1155-1164 (1995).
+// Coefficients as published; transcribed via CoolProp's fluid file (dev/fluids/R22.json).
+// The ancillary equations (starting values only) are CoolProp's fits to this equation.
 #include "refrigerants/fluids/fluid_registry.h"
 
 namespace tavrel::props {
-const PureFluidData* fluidR22() { return nullptr; }
+
+const PureFluidData* fluidR22() {
+    static const PureFluidData data = [] {
+        PureFluidData d;
+        d.name = "R22";
+        d.source =
+            "A. Kamei, S. W. Beyerlein, R. T Jacobsen, Int. J. Thermophys. 16, 1155-1164 (1995)";
+        d.molarMass = 0.086468;
+        d.gasConstant = 8.31451;
+        d.Tr = 369.295;
+        d.rhor = 6058.22;  // 523.84 kg/m3
+        d.Tc = 369.295;
+        d.pc = 4.99e6;
+        d.rhoc = 6058.22;
+        d.Ttriple = 115.73;
+        d.ptriple = 0.3794747321972858;  // saturation pressure of the equation at Ttriple
+        d.Tmax = 550.0;
+        d.pmax = 60.0e6;
+
+        // alpha0 = ln(delta) + a1 + a2*tau - ln(tau) + (cp0/R = 4.00526140446 +
+        // 0.000120662553*T integrated from T0 = 273.15 K) + sum ln(1 - exp(-v*tau)),
+        // v = theta_i/Tc
+        d.ideal.a1 = -15.86079407387002;
+        d.ideal.a2 = 11.68367319965483;
+        d.ideal.logTau = -1.0;
+        d.ideal.cp0Poly = {{4.00526140446, 0.0}, {0.000120662553, 1.0}};
+        d.ideal.cp0Tc = 369.295;
+        d.ideal.cp0T0 = 273.15;
+        d.ideal.planckEinstein = {
+            {1.0, -11.78545471777306, 1.0, -1.0},
+            {1.0, -5.240144329059424, 1.0, -1.0},
+            {1.0, -5.111575732138263, 1.0, -1.0},
+            {1.0, -4.589509308276581, 1.0, -1.0},
+            {1.0, -4.34795618678834, 1.0, -1.0},
+            {1.0, -3.147982615524174, 1.0, -1.0},
+            {1.0, -2.322026780757931, 1.0, -1.0},
+            {1.0, -1.640223615266927, 1.0, -1.0},
+            {1.0, -1.437630674663887, 1.0, -1.0},
+        };
+
+        // 35 terms {n, d, t, l}
+        d.residual.power = {
+            {0.0695645445236, 1, -1.0, 0},
+            {25.2275419999, 1, 1.75, 0},
+            {-202.351148311, 1, 2.25, 0},
+            {350.063090302, 1, 2.5, 0},
+            {-223.134648863, 1, 2.75, 0},
+            {48.8345904592, 1, 3.0, 0},
+            {0.0108874958556, 1, 5.5, 0},
+            {0.590315073614, 2, 1.5, 0},
+            {-0.689043767432, 2, 1.75, 0},
+            {0.284224445844, 2, 3.5, 0},
+            {0.125436457897, 3, 1.0, 0},
+            {-0.0113338666416, 3, 4.5, 0},
+            {-0.063138895917, 4, 1.5, 0},
+            {0.00974021015232, 5, 0.5, 0},
+            {-0.000408406844722, 6, 4.5, 0},
+            {0.00074194877357, 7, 1.0, 0},
+            {0.000315912525922, 7, 4.0, 0},
+            {8.76009723338e-06, 7, 5.0, 0},
+            {-0.000110343340301, 8, -0.5, 0},
+            {-7.05323356879e-05, 8, 3.5, 0},
+            {0.23585073151, 2, 5.0, 2},
+            {-0.192640494729, 2, 7.0, 2},
+            {0.00375218008557, 2, 12.0, 2},
+            {-4.48926036678e-05, 2, 15.0, 2},
+            {0.0198120520635, 3, 3.5, 3},
+            {-0.0356958425255, 4, 3.5, 2},
+            {0.0319594161562, 4, 8.0, 2},
+            {2.60284291078e-06, 4, 15.0, 2},
+            {-0.00897629021967, 4, 25.0, 4},
+            {0.0345482791645, 6, 3.0, 2},
+            {-0.00411831711251, 6, 9.0, 2},
+            {0.00567428536529, 6, 19.0, 4},
+            {-0.00563368989908, 8, 2.0, 2},
+            {0.00191384919423, 8, 7.0, 2},
+            {-0.00178930036389, 8, 13.0, 4},
+        };
+
+        d.pSat.form = Ancillary::Form::LogTauR;
+        d.pSat.Tr = 369.295;
+        d.pSat.yr = 4.99e6;
+        d.pSat.n = {-7.2670371701641265, 1.2860929616388512, -0.10790119794275199,
+                    -0.989473291657183, -2.9393096353041623, 0.488431917326884};
+        d.pSat.t = {0.999, 1.272, 1.692, 2.74, 4.539, 15.876};
+
+        d.rhoLSat.form = Ancillary::Form::Ratio;
+        d.rhoLSat.Tr = 369.295;
+        d.rhoLSat.yr = 6058.22;
+        d.rhoLSat.n = {1.854194439375902, 0.5825631843499427, 3.174073656022523,
+                       -10.117473443656856, 12.021023952475513, -39.819978547168276};
+        d.rhoLSat.t = {0.351, 0.588, 3.365, 5.022, 6.849, 16.221};
+
+        d.rhoVSat.form = Ancillary::Form::LogTauR;
+        d.rhoVSat.Tr = 369.295;
+        d.rhoVSat.yr = 6058.22;
+        d.rhoVSat.n = {-1.7899191799956613, -1.332183889152018, -2.5626654031276335,
+                       -5.6750215901718954, 0.6059879695747222, 3.499235901423112};
+        d.rhoVSat.t = {0.343, 0.528, 1.104, 4.839, 7.214, 11.11};
+        return d;
+    }();
+    return &data;
+}
+
 }  // namespace tavrel::props
