@@ -22,6 +22,11 @@ function(tavrel_tests name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock)
+  # A test folder with its own main.cpp (e.g. one that creates a QApplication) keeps it;
+  # the others use GoogleTest's main.
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/tests/${dir}/main.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   if(T_QT)
     target_link_libraries(${name} PRIVATE Qt6::Test)
   endif()

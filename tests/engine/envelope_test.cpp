@@ -88,7 +88,12 @@ TEST(Envelope, ExtentAndEdges) {
     EXPECT_DOUBLE_EQ(c, 20.0);
     ASSERT_TRUE(env.RightEdgeAt('N', 0.0, c));
     EXPECT_DOUBLE_EQ(c, 60.0);
-    ASSERT_TRUE(env.LeftEdgeAt('N', 7.5, c));  // along the upper boundary
+    Tenvelope rising(3, 0);  // an upper boundary rising from 0 to 10 °C
+    rising.AddPoint(point(true, 20, -40));
+    rising.AddPoint(point(true, 60, -30));
+    rising.AddPoint(point(false, 20, 0));
+    rising.AddPoint(point(false, 60, 10));
+    ASSERT_TRUE(rising.LeftEdgeAt('N', 5.0, c));  // along the upper boundary
     EXPECT_DOUBLE_EQ(c, 40.0);
     ASSERT_TRUE(env.RightEdgeAt('N', -35.0, c));  // along the lower boundary, walked backwards
     EXPECT_DOUBLE_EQ(c, 40.0);
