@@ -1,0 +1,536 @@
+#include "core/ini_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavrel {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Section and key names compare without regard to ASCII case; 8-bit bytes compare as they are.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+// The section name of a header line, or nothing when the line is no header.
+std::optional<std::string_view> headerName(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    size_t close = t.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trim(t.substr(1, close - 1));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+// The key and raw value of a key line, or nothing for comments, blank lines and lines
+// without '='.
+std::optional<KeyLine> keyLine(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '#') return std::nullopt;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    std::string_view key = trim(line.substr(0, eq));
+    if (key.empty()) return std::nullopt;
+    return KeyLine{key, line.substr(eq + 1)};
+}
+
+bool parseLong(std::string_view text, long& out) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+bool parseDouble(std::string_view text, double& out) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+// Windows-1252 characters of the bytes 0x80-0x9F; 0 marks the five undefined bytes.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at `i`; returns its length, or 0 when the bytes there are no
+// valid sequence (overlong forms, surrogates and code points beyond U+10FFFF are invalid).
+size_t decodeUtf8(std::string_view s, size_t i, char32_t& cp) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    size_t len;
+    char32_t min;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+template <class Map>
+std::string fromUtf8To8Bit(std::string_view utf8, Map map) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        size_t len = decodeUtf8(utf8, i, cp);
+        if (len == 0) {  // not UTF-8: the byte is taken as Latin-1 already
+            out += utf8[i];
+            ++i;
+            continue;
+        }
+        out += map(cp);
+        i += len;
+    }
+    return out;
+}
+
+AtomicWriteFault g_fault = AtomicWriteFault::None;
+
+bool fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+bool IniFile::load(const std::string& path, std::string* error) {
+    sections_.clear();
+    bom_.clear();
+    lineEnding_ = "\r\n";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(error, "cannot open " + path + ": " + errnoText());
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            std::string message = "cannot read " + path + ": " + errnoText();
+            ::close(fd);
+            return fail(error, message);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    parse(bytes);
+    return true;
+}
+
+void IniFile::parse(std::string_view bytes) {
+    sections_.clear();
+    bom_.clear();
+    lineEnding_ = "\r\n";
+    if (bytes.substr(0, kBom.size()) == kBom) {
+        bom_ = std::string(kBom);
+        bytes.remove_prefix(kBom.size());
+    }
+    bool endingChosen = false;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        Line line;
+        if (end == std::string_view::npos) {
+            line.text = std::string(bytes.substr(pos));
+            pos = bytes.size();
+        } else {
+            line.text = std::string(bytes.substr(pos, end - pos));
+            if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+                line.ending = "\r\n";
+            else
+                line.ending = std::string(1, bytes[end]);
+            pos = end + line.ending.size();
+            if (!endingChosen) {
+                lineEnding_ = line.ending;
+                endingChosen = true;
+            }
+        }
+        if (auto name = headerName(line.text)) {
+            Section section;
+            section.name = std::string(*name);
+            section.header = std::move(line);
+            section.hasHeader = true;
+            sections_.push_back(std::move(section));
+        } else {
+            if (sections_.empty()) sections_.push_back(Section{});  // lines before the first header
+            sections_.back().lines.push_back(std::move(line));
+        }
+    }
+}
+
+std::string IniFile::serialize() const {
+    std::string out = bom_;
+    for (const Section& section : sections_) {
+        if (section.hasHeader) out += section.header.text + section.header.ending;
+        for (const Line& line : section.lines) out += line.text + line.ending;
+    }
+    return out;
+}
+
+bool IniFile::save(const std::string& path, std::string* error) const {
+    return writeFileAtomically(path, serialize(), error);
+}
+
+bool IniFile::hasSection(std::string_view section) const {
+    for (const Section& s : sections_)
+        if (s.hasHeader && sameName(s.name, section)) return true;
+    return false;
+}
+
+bool IniFile::hasKey(std::string_view section, std::string_view key) const {
+    return value(section, key).has_value();
+}
+
+std::vector<std::string> IniFile::sections() const {
+    std::vector<std::string> names;
+    for (const Section& s : sections_) {
+        if (!s.hasHeader) continue;
+        bool seen = false;
+        for (const std::string& n : names) seen = seen || sameName(n, s.name);
+        if (!seen) names.push_back(s.name);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    std::vector<std::string> names;
+    for (const Section& s : sections_) {
+        if (!s.hasHeader || !sameName(s.name, section)) continue;
+        for (const Line& line : s.lines) {
+            auto kv = keyLine(line.text);
+            if (!kv) continue;
+            bool seen = false;
+            for (const std::string& n : names) seen = seen || sameName(n, kv->key);
+            if (!seen) names.emplace_back(kv->key);
+        }
+    }
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::lines(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> result;
+    for (const Section& s : sections_) {
+        if (!s.hasHeader || !sameName(s.name, section)) continue;
+        for (const Line& line : s.lines)
+            if (auto kv = keyLine(line.text)) result.emplace_back(kv->key, kv->value);
+    }
+    return result;
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+    for (const Section& s : sections_) {
+        if (!s.hasHeader || !sameName(s.name, section)) continue;
+        for (const Line& line : s.lines) {
+            auto kv = keyLine(line.text);
+            if (kv && sameName(kv->key, key)) return std::string(kv->value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view fallback) const {
+    auto v = value(section, key);
+    return v ? *v : std::string(fallback);
+}
+
+long IniFile::readInt(std::string_view section, std::string_view key, long fallback) const {
+    auto v = value(section, key);
+    long result = 0;
+    return (v && parseLong(*v, result)) ? result : fallback;
+}
+
+double IniFile::readDouble(std::string_view section, std::string_view key, double fallback) const {
+    auto v = value(section, key);
+    double result = 0;
+    return (v && parseDouble(*v, result)) ? result : fallback;
+}
+
+bool IniFile::readBool(std::string_view section, std::string_view key, bool fallback) const {
+    auto v = value(section, key);
+    if (!v) return fallback;
+    std::string_view t = trim(*v);
+    if (sameName(t, "true") || sameName(t, "yes")) return true;
+    if (sameName(t, "false") || sameName(t, "no")) return false;
+    long n = 0;
+    if (parseLong(t, n)) return n != 0;
+    return fallback;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+IniFile::Line IniFile::newLine(std::string text) const { return Line{std::move(text), lineEnding_}; }
+
+// Gives the file's last line a line ending before anything is added after it.
+void IniFile::terminateLastLine() {
+    for (auto s = sections_.rbegin(); s != sections_.rend(); ++s) {
+        if (!s->lines.empty()) {
+            if (s->lines.back().ending.empty()) s->lines.back().ending = lineEnding_;
+            return;
+        }
+        if (s->hasHeader) {
+            if (s->header.ending.empty()) s->header.ending = lineEnding_;
+            return;
+        }
+    }
+}
+
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    // In place where the key exists.
+    for (Section& s : sections_) {
+        if (!s.hasHeader || !sameName(s.name, section)) continue;
+        for (Line& line : s.lines) {
+            auto kv = keyLine(line.text);
+            if (kv && sameName(kv->key, key)) {
+                size_t eq = line.text.find('=');
+                line.text = line.text.substr(0, eq + 1) + std::string(value);
+                return;
+            }
+        }
+    }
+    std::string text = std::string(key) + "=" + std::string(value);
+    // Appended to the section, after its last line that is not blank.
+    for (size_t si = 0; si < sections_.size(); ++si) {
+        Section& s = sections_[si];
+        if (!s.hasHeader || !sameName(s.name, section)) continue;
+        size_t at = s.lines.size();
+        while (at > 0 && trim(s.lines[at - 1].text).empty()) --at;
+        Line& before = at > 0 ? s.lines[at - 1] : s.header;
+        if (before.ending.empty()) before.ending = lineEnding_;
+        s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at), newLine(std::move(text)));
+        return;
+    }
+    // A new section at the end.
+    terminateLastLine();
+    Section s;
+    s.name = std::string(section);
+    s.header = newLine("[" + std::string(section) + "]");
+    s.hasHeader = true;
+    s.lines.push_back(newLine(std::move(text)));
+    sections_.push_back(std::move(s));
+}
+
+void IniFile::writeInt(std::string_view section, std::string_view key, long value) {
+    writeString(section, key, std::to_string(value));
+}
+
+void IniFile::writeBool(std::string_view section, std::string_view key, bool value) {
+    writeString(section, key, value ? "1" : "0");
+}
+
+void IniFile::eraseKey(std::string_view section, std::string_view key) {
+    for (Section& s : sections_) {
+        if (!s.hasHeader || !sameName(s.name, section)) continue;
+        std::erase_if(s.lines, [&](const Line& line) {
+            auto kv = keyLine(line.text);
+            return kv && sameName(kv->key, key);
+        });
+    }
+}
+
+void IniFile::eraseSection(std::string_view section) {
+    std::erase_if(sections_, [&](const Section& s) { return s.hasHeader && sameName(s.name, section); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text encodings
+
+bool isValidUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        char32_t cp = 0;
+        size_t len = decodeUtf8(bytes, i, cp);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (char ch : bytes) {
+        auto c = static_cast<unsigned char>(ch);
+        char32_t cp = c;
+        if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0) cp = kCp1252High[c - 0x80];
+        appendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::string toUtf8FromFileText(std::string_view bytes) {
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    return windows1252ToUtf8(bytes);
+}
+
+std::string toLatin1(std::string_view utf8) {
+    return fromUtf8To8Bit(utf8, [](char32_t cp) { return cp < 0x100 ? static_cast<char>(cp) : '?'; });
+}
+
+std::string toWindows1252(std::string_view utf8) {
+    return fromUtf8To8Bit(utf8, [](char32_t cp) {
+        if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100)) return static_cast<char>(cp);
+        for (int i = 0; i < 32; ++i)
+            if (kCp1252High[i] == cp) return static_cast<char>(0x80 + i);
+        if (cp >= 0x80 && cp < 0xA0) return static_cast<char>(cp);  // the undefined bytes
+        return '?';
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Atomic writing
+
+void injectAtomicWriteFault(AtomicWriteFault fault) { g_fault = fault; }
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    namespace fs = std::filesystem;
+    AtomicWriteFault fault = g_fault;
+    g_fault = AtomicWriteFault::None;
+
+    fs::path target(path);
+    std::error_code ec;
+    // A link is followed, so that the file it names is replaced and the link stays.
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string tempName = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+
+    int fd = fault == AtomicWriteFault::Open ? (errno = EACCES, -1) : ::mkstemp(tempName.data());
+    if (fd < 0) return fail(error, "cannot write " + path + ": cannot create a file in " + folder.string() + ": " + errnoText());
+
+    auto abandon = [&](const std::string& what) {
+        std::string message = "cannot write " + path + ": " + what + ": " + errnoText();
+        if (fd >= 0) ::close(fd);
+        ::unlink(tempName.c_str());
+        return fail(error, message);
+    };
+
+    // The new file gets the permissions of the old one, or the usual ones of a new file.
+    struct stat old {};
+    mode_t mode;
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+
+    size_t toWrite = bytes.size();
+    if (fault == AtomicWriteFault::Write) toWrite /= 2;
+    size_t written = 0;
+    while (written < toWrite) {
+        ssize_t n = ::write(fd, bytes.data() + written, toWrite - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon("writing failed");
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (fault == AtomicWriteFault::Write) {
+        errno = ENOSPC;
+        return abandon("writing failed");
+    }
+    if (fault == AtomicWriteFault::Flush) {
+        errno = EIO;
+        return abandon("flushing failed");
+    }
+    if (::fsync(fd) != 0) return abandon("flushing failed");
+    if (::close(fd) != 0) {
+        fd = -1;
+        return abandon("closing failed");
+    }
+    fd = -1;
+    if (fault == AtomicWriteFault::Rename) {
+        errno = EXDEV;
+        return abandon("replacing the old file failed");
+    }
+    if (::rename(tempName.c_str(), target.c_str()) != 0) return abandon("replacing the old file failed");
+    // The rename itself is made durable by flushing the folder.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace tavrel
