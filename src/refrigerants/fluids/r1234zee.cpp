@@ -26,7 +26,7 @@ const PureFluidData* fluidR1234zeE() {
         d.pc = 3634900.0;
         d.rhoc = 4290.0;
         d.Ttriple = 168.62;
-        d.ptriple = 218.58002181736742;
+        d.ptriple = 218.65493;
         d.Tmax = 420.0;
         d.pmax = 100.0e6;
 
