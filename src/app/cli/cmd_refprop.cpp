@@ -1,0 +1,224 @@
+// tavrel-cli refprop: refrigerant property calls, one at a time or in batches.
+//   tavrel-cli refprop R134a dew-pressure -10
+//   tavrel-cli refprop --batch < calls.txt
+//   tavrel-cli refprop --list
+// Units: °C, bar absolute, kJ/kg, kJ/(kg K), m3/kg. --eos evaluates the equations of state
+// directly instead of the fast tables the program uses.
+#include "command.h"
+
+#include "refrigerants/eos/eos_calls.h"
+#include "refrigerants/fluid_factory.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tavrel::cli::CliError;
+namespace props = tavrel::props;
+
+struct Operation {
+    const char* name;
+    int arguments;
+    const char* usage;
+};
+
+const Operation kOperations[] = {
+    {"dew-pressure", 1, "T"},       {"bubble-pressure", 1, "T"},     {"dew-temperature", 1, "P"},
+    {"bubble-temperature", 1, "P"}, {"liquid-enthalpy", 1, "T"},     {"vapour-enthalpy", 2, "P T"},
+    {"vapour-volume", 2, "P T"},    {"vapour-entropy", 2, "P T"},    {"critical", 0, ""},
+};
+
+std::string operationList() {
+    std::string list;
+    for (const Operation& op : kOperations) {
+        if (!list.empty()) list += ", ";
+        list += op.name;
+    }
+    return list;
+}
+
+const Operation* findOperation(const std::string& name) {
+    for (const Operation& op : kOperations)
+        if (name == op.name) return &op;
+    return nullptr;
+}
+
+// One call: refrigerant, operation, arguments. Throws CliError with a one-line message.
+struct Call {
+    std::string refrigerant;
+    const Operation* operation = nullptr;
+    std::vector<double> arguments;
+};
+
+double parseNumber(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    if (text.empty() || end != begin + text.size() || errno == ERANGE || !std::isfinite(value))
+        throw CliError("'" + text + "' is not a number");
+    return value;
+}
+
+Call parseCall(const std::vector<std::string>& words) {
+    if (words.size() < 2) throw CliError("expected: NAME OPERATION ARGS (operations: " + operationList() + ")");
+    Call call;
+    call.refrigerant = words[0];
+    call.operation = findOperation(words[1]);
+    if (!call.operation) throw CliError("unknown operation '" + words[1] + "' (operations: " + operationList() + ")");
+    const std::size_t given = words.size() - 2;
+    if (given != static_cast<std::size_t>(call.operation->arguments)) {
+        std::string usage = std::string(call.operation->name) + (call.operation->arguments ? " " : "") + call.operation->usage;
+        throw CliError(std::string(call.operation->name) + " takes " + std::to_string(call.operation->arguments) +
+                       " argument" + (call.operation->arguments == 1 ? "" : "s") + ", " + std::to_string(given) +
+                       " given (usage: " + usage + ")");
+    }
+    for (std::size_t i = 2; i < words.size(); ++i) call.arguments.push_back(parseNumber(words[i]));
+    return call;
+}
+
+const props::FluidModel& modelFor(const std::string& name) {
+    const props::FluidModel* model = props::sharedFluidModel(name);
+    if (!model) throw CliError("unknown refrigerant '" + name + "' (see tavrel-cli refprop --list)");
+    return *model;
+}
+
+// Evaluates a call; returns its one or two numbers.
+std::vector<double> evaluate(const Call& call) {
+    const props::FluidModel& model = modelFor(call.refrigerant);
+    const std::string op = call.operation->name;
+    const std::vector<double>& a = call.arguments;
+    if (op == "critical") return {model.criticalTemperature() - 273.15, model.criticalPressure() / 1e5};
+    double value = 0.0;
+    bool ok = false;
+    if (op == "dew-pressure") ok = props::eos::dewPressure(model, a[0], value);
+    else if (op == "bubble-pressure") ok = props::eos::bubblePressure(model, a[0], value);
+    else if (op == "dew-temperature") ok = props::eos::dewTemperature(model, a[0], value);
+    else if (op == "bubble-temperature") ok = props::eos::bubbleTemperature(model, a[0], value);
+    else if (op == "liquid-enthalpy") ok = props::eos::liquidEnthalpy(model, a[0], value);
+    else if (op == "vapour-enthalpy") ok = props::eos::vapourEnthalpy(model, a[0], a[1], value);
+    else if (op == "vapour-volume") ok = props::eos::vapourVolume(model, a[0], a[1], value);
+    else if (op == "vapour-entropy") ok = props::eos::vapourEntropy(model, a[0], a[1], value);
+    if (!ok) {
+        std::string args;
+        for (const double x : a) args += " " + [&] {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%g", x);
+            return std::string(buffer);
+        }();
+        throw CliError(call.refrigerant + " " + op + args + ": no result (outside the range of the equations)");
+    }
+    return {value};
+}
+
+std::string formatNumbers(const std::vector<double>& values) {
+    std::string text;
+    for (const double v : values) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.9g", v);
+        if (!text.empty()) text += ' ';
+        text += buffer;
+    }
+    return text;
+}
+
+nlohmann::json callJson(const Call& call) {
+    nlohmann::json doc;
+    doc["refrigerant"] = call.refrigerant;
+    doc["operation"] = call.operation->name;
+    doc["arguments"] = call.arguments;
+    return doc;
+}
+
+void addValues(nlohmann::json& doc, const Call& call, const std::vector<double>& values) {
+    if (std::string(call.operation->name) == "critical") {
+        doc["criticalTemperature"] = values[0];
+        doc["criticalPressure"] = values[1];
+    } else {
+        doc["value"] = values[0];
+    }
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+void runBatch() {
+    const bool json = tavrel::cli::globals().json;
+    nlohmann::json results = nlohmann::json::array();
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> words = splitWords(line);
+        if (words.empty() || words[0][0] == '#') continue;
+        try {
+            const Call call = parseCall(words);
+            const std::vector<double> values = evaluate(call);
+            if (json) {
+                nlohmann::json doc = callJson(call);
+                addValues(doc, call, values);
+                results.push_back(doc);
+            } else {
+                std::cout << formatNumbers(values) << '\n';
+            }
+        } catch (const CliError& e) {
+            if (json) {
+                results.push_back({{"line", line}, {"error", e.what()}});
+            } else {
+                std::cout << "nan\t" << e.what() << '\n';
+            }
+        }
+    }
+    if (json) tavrel::cli::printJson(results);
+}
+
+void setupRefprop(CLI::App& app) {
+    auto* cmd = app.add_subcommand("refprop", "Refrigerant property calls (°C, bar, kJ/kg, kJ/(kg K), m3/kg)");
+    static std::vector<std::string> words;
+    static bool batch = false, list = false, eos = false;
+    cmd->add_option("call", words, "NAME OPERATION ARGS, e.g. R134a dew-pressure -10. Operations: " + operationList());
+    cmd->add_flag("--batch", batch, "Read calls 'NAME OPERATION ARGS' from standard input, one per line; one result per line");
+    cmd->add_flag("--list", list, "List the refrigerants");
+    cmd->add_flag("--eos", eos, "Evaluate the equations of state directly (bypass the fast tables)");
+    cmd->callback([] {
+        const bool json = tavrel::cli::globals().json;
+        if (list) {
+            const std::vector<std::string> names = props::refrigerantNames();
+            if (json) {
+                tavrel::cli::printJson(names);
+            } else {
+                for (const std::string& name : names) std::cout << name << '\n';
+            }
+            return;
+        }
+        if (batch) {
+            if (!words.empty()) throw CliError("--batch reads its calls from standard input; give no call on the command line");
+            runBatch();
+            return;
+        }
+        const Call call = parseCall(words);
+        const std::vector<double> values = evaluate(call);
+        if (json) {
+            nlohmann::json doc = callJson(call);
+            addValues(doc, call, values);
+            tavrel::cli::printJson(doc);
+        } else {
+            std::cout << formatNumbers(values) << '\n';
+        }
+    });
+}
+
+}  // namespace
+
+TAVREL_CLI_COMMAND(100, setupRefprop);
