@@ -1,12 +1,155 @@
 #include "refrigerants/mixture/blend_model.h"
 
+#include "refrigerants/fluids/fluid_registry.h"
+#include "refrigerants/mixture/blend.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace tavrel::props {
 
+namespace {
+
+bool finite(double v) { return std::isfinite(v); }
+
+// A dissolved component does not freeze at its own triple point, so the blend's lower limit is
+// the highest triple point of its components but no higher than this.
+constexpr double kLowestUpperBoundOfTmin = 200.0;  // K
+
+constexpr double kTref = 273.15;  // K: the IIR reference state is the bubble-point liquid here
+
+}  // namespace
+
+std::unique_ptr<BlendModel> BlendModel::create(const mixture::BlendDefinition& blend) {
+    std::unique_ptr<BlendModel> m(new BlendModel());
+    m->name_ = std::string(blend.name);
+    std::vector<const PureFluidData*> fluids;
+    std::vector<double> mass;
+    for (const mixture::BlendComponent& c : blend.components) {
+        const PureFluidData* f = pureFluidByName(c.fluid);
+        if (!f) return nullptr;
+        fluids.push_back(f);
+        mass.push_back(c.massPercent);
+        m->componentNames_.emplace_back(f->name);
+    }
+    std::string error;
+    if (!m->model_.build(fluids, error)) return nullptr;
+    m->z_ = m->model_.moleFractions(mass.data());
+    m->molarMass_ = m->model_.molarMass(m->z_.data());
+    double Tmin = 0.0;
+    for (const PureFluidData* f : fluids) Tmin = std::max(Tmin, f->Ttriple);
+    m->Tmin_ = std::min(Tmin, kLowestUpperBoundOfTmin);
+
+    if (!mixture::findCriticalPoint(m->model_, m->z_.data(), m->critical_)) return nullptr;
+
+    mixture::SaturationResult ref;
+    if (!m->solve(mixture::SaturationKind::BubbleAtTemperature, kTref, ref)) return nullptr;
+    const double M = m->molarMass_;
+    m->hOffset_ = 200000.0 - m->model_.enthalpy(kTref, ref.rhoBulk, m->z_.data()) / M;
+    m->sOffset_ = 1000.0 - m->model_.entropy(kTref, ref.rhoBulk, m->z_.data()) / M;
+    if (!finite(m->hOffset_) || !finite(m->sOffset_)) return nullptr;
+    return m;
+}
+
+bool BlendModel::solve(mixture::SaturationKind kind, double spec, mixture::SaturationResult& result) const {
+    if (!finite(spec) || !(spec > 0.0)) return false;
+    const bool atT = kind == mixture::SaturationKind::BubbleAtTemperature ||
+                     kind == mixture::SaturationKind::DewAtTemperature;
+    if (atT && (spec < 0.5 * Tmin_ || spec >= critical_.T)) return false;
+    if (!atT && spec >= critical_.p) return false;
+    return mixture::solveSaturation(model_, z_.data(), kind, spec, critical_.T, result);
+}
+
+void BlendModel::toState(const mixture::SaturationResult& r, SaturationState& out) const {
+    const bool bulkIsLiquid = r.rhoBulk > r.rhoIncipient;
+    const double Mb = molarMass_;
+    const double Mi = model_.molarMass(r.incipient.data());
+    out.T = r.T;
+    out.p = r.p;
+    out.rhoLiquid = bulkIsLiquid ? r.rhoBulk * Mb : r.rhoIncipient * Mi;
+    out.rhoVapour = bulkIsLiquid ? r.rhoIncipient * Mi : r.rhoBulk * Mb;
+}
+
+bool BlendModel::saturation(mixture::SaturationKind kind, double spec, SaturationState& out,
+                            std::vector<double>& incipient) const {
+    mixture::SaturationResult r;
+    if (!solve(kind, spec, r)) return false;
+    toState(r, out);
+    incipient.assign(r.incipient.begin(), r.incipient.begin() + static_cast<std::ptrdiff_t>(model_.size()));
+    return true;
+}
+
+bool BlendModel::bubbleAtTemperature(double T, SaturationState& out) const {
+    mixture::SaturationResult r;
+    if (!solve(mixture::SaturationKind::BubbleAtTemperature, T, r)) return false;
+    toState(r, out);
+    return true;
+}
+
+bool BlendModel::dewAtTemperature(double T, SaturationState& out) const {
+    mixture::SaturationResult r;
+    if (!solve(mixture::SaturationKind::DewAtTemperature, T, r)) return false;
+    toState(r, out);
+    return true;
+}
+
+bool BlendModel::bubbleAtPressure(double p, SaturationState& out) const {
+    mixture::SaturationResult r;
+    if (!solve(mixture::SaturationKind::BubbleAtPressure, p, r)) return false;
+    toState(r, out);
+    return true;
+}
+
+bool BlendModel::dewAtPressure(double p, SaturationState& out) const {
+    mixture::SaturationResult r;
+    if (!solve(mixture::SaturationKind::DewAtPressure, p, r)) return false;
+    toState(r, out);
+    return true;
+}
+
+bool BlendModel::density(double T, double p, Phase phase, double& rho) const {
+    if (!finite(T) || !finite(p) || !(T > 0.0) || !(p > 0.0)) return false;
+    double molar = 0.0;
+    if (!model_.density(T, p, z_.data(), phase, 0.0, molar)) return false;
+    rho = molar * molarMass_;
+    return finite(rho);
+}
+
+double BlendModel::pressure(double T, double rho) const {
+    if (!finite(T) || !finite(rho) || !(T > 0.0) || !(rho > 0.0)) return 0.0;
+    const double p = model_.pressure(T, rho / molarMass_, z_.data());
+    return finite(p) ? p : 0.0;
+}
+
+double BlendModel::enthalpy(double T, double rho) const {
+    if (!finite(T) || !finite(rho) || !(T > 0.0) || !(rho > 0.0)) return 0.0;
+    const double h = model_.enthalpy(T, rho / molarMass_, z_.data()) / molarMass_ + hOffset_;
+    return finite(h) ? h : 0.0;
+}
+
+double BlendModel::entropy(double T, double rho) const {
+    if (!finite(T) || !finite(rho) || !(T > 0.0) || !(rho > 0.0)) return 0.0;
+    const double s = model_.entropy(T, rho / molarMass_, z_.data()) / molarMass_ + sOffset_;
+    return finite(s) ? s : 0.0;
+}
+
+std::vector<double> BlendModel::moleFractions() const {
+    return std::vector<double>(z_.begin(), z_.begin() + static_cast<std::ptrdiff_t>(model_.size()));
+}
+
 const std::vector<std::string>& blendNames() {
-    static const std::vector<std::string> names;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const mixture::BlendDefinition& b : mixture::blendDefinitions()) all.emplace_back(b.name);
+        return all;
+    }();
     return names;
 }
 
-std::unique_ptr<FluidModel> makeBlendModel(std::string_view) { return nullptr; }
+std::unique_ptr<FluidModel> makeBlendModel(std::string_view name) {
+    const mixture::BlendDefinition* blend = mixture::findBlend(name);
+    if (!blend) return nullptr;
+    return BlendModel::create(*blend);
+}
 
 }  // namespace tavrel::props

@@ -1,0 +1,203 @@
+// Blend compositions and binary interaction parameters of the multi-fluid mixture model.
+//
+// Compositions: the nominal compositions (mass %) of ASHRAE Standard 34.
+//
+// Binary parameters, by publication:
+//  - Lemmon, E. W., Jacobsen, R. T., "Equations of State for Mixtures of R-32, R-125, R-134a,
+//    R-143a, and R-152a", J. Phys. Chem. Ref. Data 33 (2004) 593-620: the HFC pairs, in the
+//    xi/zeta form of that paper, with their departure functions (the R-32/125 and R-32/134a
+//    functions and the generalized HFC function).
+//  - Bell, I. H., "Mixture Models for Refrigerants R-1234yf/134a, R-1234yf/1234ze(E), and
+//    R-134a/1234ze(E) and Interim Models for R-125/1234yf, R-1234ze(E)/227ea, and R-1234yf/152a",
+//    J. Phys. Chem. Ref. Data 51 (2022) 013103: the pairs of R-1234yf, R-1234ze(E) and R-134a.
+//  - Bell, I. H., "Mixture Model for Refrigerant Pairs R-32/1234yf, R-32/1234ze(E),
+//    R-1234ze(E)/227ea, R-1234yf/152a, and R-125/1234yf", J. Phys. Chem. Ref. Data 52 (2023)
+//    013101: R-32/1234yf, R-32/1234ze(E), R-125/1234yf.
+//  - Bell, I. H., Lemmon, E. W., "Automatic fitting of binary interaction parameters for
+//    multi-fluid Helmholtz-energy equations of state", J. Chem. Eng. Data 61 (2016) 3752-3760:
+//    reducing parameters only (F = 0) for R-744/R-32 and R-744/R-1234yf.
+//  - R-125/R-1234ze(E): no fitted parameters at hand; estimated (see below).
+//
+// The reducing parameters were taken over from CoolProp's mixture_binary_pairs.json, which
+// transcribes these publications.
+//
+// Estimated pairs follow the "linear" rule: beta = 1 and gamma chosen so that T_r and v_r of the
+// pair are linear in mole fraction between the pure fluids' reducing values,
+//   gammaT = (T_i + T_j) / (2 sqrt(T_i T_j)),
+//   gammaV = 4 (v_i + v_j) / (v_i^(1/3) + v_j^(1/3))^3,
+// with no departure function. The model computes the gammas from the components' data.
+//
+// Departure functions of the 2022 and 2023 papers (R-1234yf/134a, R-1234yf/1234ze(E),
+// R-134a/1234ze(E), R-32/1234yf, R-32/1234ze(E), R-125/1234yf) are not transcribed yet: those
+// pairs carry their published reducing parameters and F, and no departure term.
+#include "refrigerants/mixture/mixture_data.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tavrel::props::mixture {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+DepartureFunction exponential(std::string_view name, std::string_view source, std::vector<double> n,
+                              std::vector<double> t, std::vector<double> d, std::vector<double> l) {
+    DepartureFunction f{name, source, {}};
+    for (std::size_t k = 0; k < n.size(); ++k) {
+        DepartureTerm term;
+        term.kind = DepartureTerm::Kind::Exponential;
+        term.n = n[k];
+        term.t = t[k];
+        term.d = d[k];
+        term.l = l[k];
+        f.terms.push_back(term);
+    }
+    return f;
+}
+
+constexpr std::string_view kLemmon2004 =
+    "E. W. Lemmon, R. T. Jacobsen, J. Phys. Chem. Ref. Data 33 (2004) 593-620";
+constexpr std::string_view kBell2022 = "I. H. Bell, J. Phys. Chem. Ref. Data 51 (2022) 013103";
+constexpr std::string_view kBell2023 = "I. H. Bell, J. Phys. Chem. Ref. Data 52 (2023) 013101";
+constexpr std::string_view kBell2016 = "I. H. Bell, E. W. Lemmon, J. Chem. Eng. Data 61 (2016) 3752-3760";
+constexpr std::string_view kLinear = "estimated: linear reducing functions, no departure function";
+
+const DepartureFunction& departureR32R125() {
+    static const DepartureFunction f = exponential(
+        "R32-R125", kLemmon2004,
+        {-0.0072955, 0.078035, 0.61007, 0.64246, 0.014965, -0.34049, 0.085658, -0.064429},
+        {4.5, 0.57, 1.9, 1.2, 0.5, 2.6, 11.4, 4.5}, {2, 5, 1, 3, 9, 2, 3, 6}, {1, 1, 2, 2, 2, 3, 3, 3});
+    return f;
+}
+
+const DepartureFunction& departureR32R134a() {
+    static const DepartureFunction f = exponential("R32-R134a", kLemmon2004, {0.22909, 0.094074, 0.00039876, 0.021113},
+                                                   {1.9, 0.25, 0.07, 2.0}, {1, 3, 8, 1}, {1, 1, 1, 2});
+    return f;
+}
+
+// The generalized function for the other HFC pairs, in the term order of the paper (the
+// density exponents l of the last two terms are 2 and 3).
+const DepartureFunction& departureGeneralizedHFC() {
+    static const DepartureFunction f =
+        exponential("GeneralizedHFC", kLemmon2004, {-0.013073, 0.018259, 0.0000081299, 0.0078496},
+                    {7.4, 0.35, 10.0, 5.3}, {1, 3, 11, 2}, {1, 1, 2, 3});
+    return f;
+}
+
+BinaryPair lemmonPair(std::string_view a, std::string_view b, double xi, double zeta, double F,
+                      const DepartureFunction& departure) {
+    BinaryPair p;
+    p.first = a;
+    p.second = b;
+    p.lemmonForm = true;
+    p.xi = xi;
+    p.zeta = zeta;
+    p.F = F;
+    p.departure = &departure;
+    p.source = kLemmon2004;
+    return p;
+}
+
+BinaryPair gergPair(std::string_view a, std::string_view b, double betaT, double gammaT, double betaV, double gammaV,
+                    double F, std::string_view source) {
+    BinaryPair p;
+    p.first = a;
+    p.second = b;
+    p.betaT = betaT;
+    p.gammaT = gammaT;
+    p.betaV = betaV;
+    p.gammaV = gammaV;
+    p.F = F;
+    p.source = source;
+    return p;
+}
+
+BinaryPair estimatedPair(std::string_view a, std::string_view b) {
+    BinaryPair p;
+    p.first = a;
+    p.second = b;
+    p.estimated = true;
+    p.source = kLinear;
+    return p;
+}
+
+}  // namespace
+
+const std::vector<BlendDefinition>& blendDefinitions() {
+    static const std::vector<BlendDefinition> blends = {
+        {"R404A", {{"R125", 44.0}, {"R134a", 4.0}, {"R143a", 52.0}}},
+        {"R407A", {{"R32", 20.0}, {"R125", 40.0}, {"R134a", 40.0}}},
+        {"R407C", {{"R32", 23.0}, {"R125", 25.0}, {"R134a", 52.0}}},
+        {"R407F", {{"R32", 30.0}, {"R125", 30.0}, {"R134a", 40.0}}},
+        {"R410A", {{"R32", 50.0}, {"R125", 50.0}}},
+        {"R448A", {{"R32", 26.0}, {"R125", 26.0}, {"R1234yf", 20.0}, {"R134a", 21.0}, {"R1234ze(E)", 7.0}}},
+        {"R449A", {{"R32", 24.3}, {"R125", 24.7}, {"R1234yf", 25.3}, {"R134a", 25.7}}},
+        {"R450A", {{"R134a", 42.0}, {"R1234ze(E)", 58.0}}},
+        {"R452A", {{"R32", 11.0}, {"R125", 59.0}, {"R1234yf", 30.0}}},
+        {"R454A", {{"R32", 35.0}, {"R1234yf", 65.0}}},
+        {"R454B", {{"R32", 68.9}, {"R1234yf", 31.1}}},
+        {"R454C", {{"R32", 21.5}, {"R1234yf", 78.5}}},
+        {"R455A", {{"R744", 3.0}, {"R32", 21.5}, {"R1234yf", 75.5}}},
+        {"R507A", {{"R125", 50.0}, {"R143a", 50.0}}},
+        {"R513A", {{"R1234yf", 56.0}, {"R134a", 44.0}}},
+    };
+    return blends;
+}
+
+const BlendDefinition* findBlend(std::string_view name) {
+    for (const BlendDefinition& blend : blendDefinitions())
+        if (sameName(blend.name, name)) return &blend;
+    return nullptr;
+}
+
+const std::vector<BinaryPair>& binaryPairs() {
+    static const std::vector<BinaryPair> pairs = [] {
+        std::vector<BinaryPair> all;
+        // HFC pairs: xi in K, zeta in m3/mol.
+        all.push_back(lemmonPair("R32", "R125", 28.95, -6.008e-6, 1.0, departureR32R125()));
+        all.push_back(lemmonPair("R32", "R134a", 7.909, -2.039e-6, 1.0, departureR32R134a()));
+        all.push_back(lemmonPair("R125", "R134a", -0.4326, -3.453e-7, 1.0, departureGeneralizedHFC()));
+        all.push_back(lemmonPair("R125", "R143a", 5.551, -4.452e-7, 1.1697, departureGeneralizedHFC()));
+        all.push_back(lemmonPair("R134a", "R143a", 2.324, 6.182e-7, 0.5557, departureGeneralizedHFC()));
+        // HFO pairs.
+        all.push_back(gergPair("R1234yf", "R134a", 1.000026, 0.987057, 1.000272, 1.003747, 1.0, kBell2022));
+        all.push_back(gergPair("R1234yf", "R1234ze(E)", 0.998886, 0.999309, 0.999302, 0.99859, 1.0, kBell2022));
+        all.push_back(gergPair("R134a", "R1234ze(E)", 0.998593, 0.992009, 0.998995, 0.998621, 1.0, kBell2022));
+        all.push_back(gergPair("R32", "R1234yf", 1.011011, 0.966965, 1.007852, 1.037663, 1.0, kBell2023));
+        all.push_back(gergPair("R32", "R1234ze(E)", 1.005148, 0.946105, 0.999032, 1.029821, 1.0, kBell2023));
+        all.push_back(gergPair("R125", "R1234yf", 0.999969, 0.998028, 0.998226, 1.006068, 1.0, kBell2023));
+        // Carbon dioxide pairs: reducing parameters only.
+        all.push_back(gergPair("R744", "R32", 1.00312, 0.99971, 1.0, 1.0, 0.0, kBell2016));
+        all.push_back(gergPair("R744", "R1234yf", 1.01128, 0.98477, 1.0, 1.0, 0.0, kBell2016));
+        // Estimated.
+        all.push_back(estimatedPair("R125", "R1234ze(E)"));
+        return all;
+    }();
+    return pairs;
+}
+
+bool findBinaryPair(std::string_view a, std::string_view b, BinaryPair& out) {
+    for (const BinaryPair& pair : binaryPairs()) {
+        if (sameName(pair.first, a) && sameName(pair.second, b)) {
+            out = pair;
+            return true;
+        }
+        if (sameName(pair.first, b) && sameName(pair.second, a)) {
+            out = pair;
+            out.first = pair.second;
+            out.second = pair.first;
+            out.betaT = 1.0 / pair.betaT;
+            out.betaV = 1.0 / pair.betaV;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tavrel::props::mixture
