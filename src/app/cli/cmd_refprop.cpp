@@ -7,6 +7,7 @@
 #include "command.h"
 
 #include "refrigerants/eos/eos_calls.h"
+#include "refrigerants/fast/fast_properties.h"
 #include "refrigerants/fluid_factory.h"
 
 #include <cerrno>
@@ -84,35 +85,44 @@ Call parseCall(const std::vector<std::string>& words) {
     return call;
 }
 
-const props::FluidModel& modelFor(const std::string& name) {
-    const props::FluidModel* model = props::sharedFluidModel(name);
-    if (!model) throw CliError("unknown refrigerant '" + name + "' (see tavrel-cli refprop --list)");
-    return *model;
-}
+bool useEquations = false;  // --eos
 
 // Evaluates a call; returns its one or two numbers.
 std::vector<double> evaluate(const Call& call) {
-    const props::FluidModel& model = modelFor(call.refrigerant);
+    const props::FastProperties* fast = props::sharedFastProperties(call.refrigerant);
+    if (!fast) throw CliError("unknown refrigerant '" + call.refrigerant + "' (see tavrel-cli refprop --list)");
+    const props::FluidModel& model = fast->model();
     const std::string op = call.operation->name;
     const std::vector<double>& a = call.arguments;
     if (op == "critical") return {model.criticalTemperature() - 273.15, model.criticalPressure() / 1e5};
     double value = 0.0;
     bool ok = false;
-    if (op == "dew-pressure") ok = props::eos::dewPressure(model, a[0], value);
-    else if (op == "bubble-pressure") ok = props::eos::bubblePressure(model, a[0], value);
-    else if (op == "dew-temperature") ok = props::eos::dewTemperature(model, a[0], value);
-    else if (op == "bubble-temperature") ok = props::eos::bubbleTemperature(model, a[0], value);
-    else if (op == "liquid-enthalpy") ok = props::eos::liquidEnthalpy(model, a[0], value);
-    else if (op == "vapour-enthalpy") ok = props::eos::vapourEnthalpy(model, a[0], a[1], value);
-    else if (op == "vapour-volume") ok = props::eos::vapourVolume(model, a[0], a[1], value);
-    else if (op == "vapour-entropy") ok = props::eos::vapourEntropy(model, a[0], a[1], value);
+    if (useEquations) {
+        if (op == "dew-pressure") ok = props::eos::dewPressure(model, a[0], value);
+        else if (op == "bubble-pressure") ok = props::eos::bubblePressure(model, a[0], value);
+        else if (op == "dew-temperature") ok = props::eos::dewTemperature(model, a[0], value);
+        else if (op == "bubble-temperature") ok = props::eos::bubbleTemperature(model, a[0], value);
+        else if (op == "liquid-enthalpy") ok = props::eos::liquidEnthalpy(model, a[0], value);
+        else if (op == "vapour-enthalpy") ok = props::eos::vapourEnthalpy(model, a[0], a[1], value);
+        else if (op == "vapour-volume") ok = props::eos::vapourVolume(model, a[0], a[1], value);
+        else if (op == "vapour-entropy") ok = props::eos::vapourEntropy(model, a[0], a[1], value);
+    } else {
+        if (op == "dew-pressure") ok = fast->dewPressure(a[0], value);
+        else if (op == "bubble-pressure") ok = fast->bubblePressure(a[0], value);
+        else if (op == "dew-temperature") ok = fast->dewTemperature(a[0], value);
+        else if (op == "bubble-temperature") ok = fast->bubbleTemperature(a[0], value);
+        else if (op == "liquid-enthalpy") ok = fast->liquidEnthalpy(a[0], value);
+        else if (op == "vapour-enthalpy") ok = fast->vapourEnthalpy(a[0], a[1], value);
+        else if (op == "vapour-volume") ok = fast->vapourVolume(a[0], a[1], value);
+        else if (op == "vapour-entropy") ok = fast->vapourEntropy(a[0], a[1], value);
+    }
     if (!ok) {
         std::string args;
-        for (const double x : a) args += " " + [&] {
+        for (const double x : a) {
             char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%g", x);
-            return std::string(buffer);
-        }();
+            std::snprintf(buffer, sizeof buffer, " %g", x);
+            args += buffer;
+        }
         throw CliError(call.refrigerant + " " + op + args + ": no result (outside the range of the equations)");
     }
     return {value};
@@ -186,11 +196,11 @@ void runBatch() {
 void setupRefprop(CLI::App& app) {
     auto* cmd = app.add_subcommand("refprop", "Refrigerant property calls (°C, bar, kJ/kg, kJ/(kg K), m3/kg)");
     static std::vector<std::string> words;
-    static bool batch = false, list = false, eos = false;
+    static bool batch = false, list = false;
     cmd->add_option("call", words, "NAME OPERATION ARGS, e.g. R134a dew-pressure -10. Operations: " + operationList());
     cmd->add_flag("--batch", batch, "Read calls 'NAME OPERATION ARGS' from standard input, one per line; one result per line");
     cmd->add_flag("--list", list, "List the refrigerants");
-    cmd->add_flag("--eos", eos, "Evaluate the equations of state directly (bypass the fast tables)");
+    cmd->add_flag("--eos", useEquations, "Evaluate the equations of state directly (bypass the fast tables)");
     cmd->callback([] {
         const bool json = tavrel::cli::globals().json;
         if (list) {

@@ -1,0 +1,464 @@
+#include "refrigerants/fast/fast_properties.h"
+
+#include "refrigerants/eos/eos_calls.h"
+#include "refrigerants/fluid_factory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavrel::props {
+
+namespace {
+
+constexpr double kKelvin = 273.15;
+constexpr double kUniversalGas = 8.314462618;  // J/(mol K); only scales the tables
+
+// Table layout. The saturation curves and the subcritical tables use u = sqrt(1 - T/Tc) of the
+// saturation temperature as their coordinate: the saturated properties of an equation of state
+// are smooth in u right up to the critical point, and equal steps in u crowd towards it.
+constexpr double kSaturationTopGap = 0.1;      // K below the critical temperature
+constexpr double kVapourTopGap = 2.0;          // K: the vapour and liquid tables end at this dew point
+constexpr double kLowestTemperature = 173.15;  // K: no table reaches below -100 °C
+constexpr std::size_t kSaturationNodes = 161;
+constexpr std::size_t kVapourRows = 81, kVapourColumns = 49;
+constexpr std::size_t kLiquidRows = 61, kLiquidColumns = 31;
+constexpr std::size_t kDenseRows = 77, kDenseColumns = 119;
+// A table keeps a cell only where a local estimate of its interpolation error stays below this
+// (relative); elsewhere the equations answer.
+constexpr double kCellTolerance = 1e-6;
+// Sanity limits of every vapour call.
+constexpr double kHighestTemperature = 300.0;  // °C
+constexpr double kHighestPressure = 500.0;     // bar
+
+// Uncovers the cells of a surface whose fourth differences predict an interpolation error above
+// tolerance[k] for some property k. values as given to HermiteSurface.
+void uncoverRoughCells(fast::HermiteSurface& surface, double x0, double hx, std::size_t nx, double y0, double hy,
+                       std::size_t ny, const std::vector<std::vector<double>>& values,
+                       const std::vector<std::vector<double>>& tolerance) {
+    auto at = [ny](std::size_t i, std::size_t j) { return i * ny + j; };
+    auto fourth = [](double a, double b, double c, double d, double e) { return std::abs(a - 4 * b + 6 * c - 4 * d + e); };
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::vector<double>& f = values[k];
+        for (std::size_t i = 0; i + 1 < nx; ++i)
+            for (std::size_t j = 0; j + 1 < ny; ++j) {
+                double ex = 0.0, ey = 0.0;
+                for (std::size_t jj = j; jj <= j + 1; ++jj)
+                    for (std::size_t ii = i; ii <= i + 1; ++ii) {
+                        const std::size_t ic = std::clamp<std::size_t>(ii, 2, nx - 3);
+                        const std::size_t jc = std::clamp<std::size_t>(jj, 2, ny - 3);
+                        ex = std::max(ex, fourth(f[at(ic - 2, jj)], f[at(ic - 1, jj)], f[at(ic, jj)], f[at(ic + 1, jj)],
+                                                 f[at(ic + 2, jj)]));
+                        ey = std::max(ey, fourth(f[at(ii, jc - 2)], f[at(ii, jc - 1)], f[at(ii, jc)], f[at(ii, jc + 1)],
+                                                 f[at(ii, jc + 2)]));
+                    }
+                if (!std::isfinite(ex) || !std::isfinite(ey) || (ex + ey) / 100.0 > tolerance[k][at(i, j)])
+                    surface.uncover(x0 + (static_cast<double>(i) + 0.5) * hx, y0 + (static_cast<double>(j) + 0.5) * hy);
+            }
+    }
+}
+
+}  // namespace
+
+// Saturation curves over u = sqrt(1 - T/Tc): ln p of the dew and bubble lines (bar) and the
+// enthalpy of the saturated liquid at its bubble point.
+struct FastProperties::SaturationTable {
+    fast::HermiteCurve lnDew, lnBubble, liquidEnthalpy;
+    double Tlow = 0.0, Ttop = 0.0;  // K
+    bool usable() const { return !lnDew.empty(); }
+};
+
+// Vapour on (u of the dew point at p, eta) with T = T0 + (Tmax - T0) eta^2 and T0 the dew
+// temperature less the metastable margin. Properties: h, s + R ln(p), Z = p v / (R T).
+struct FastProperties::VapourTable {
+    fast::HermiteSurface surface;
+};
+
+// Liquid below its bubble point on (u of the bubble point at p, eta) with
+// T = Tb - (Tb - Tlow) eta. Property: h.
+struct FastProperties::LiquidTable {
+    fast::HermiteSurface surface;
+};
+
+// The dense single phase above the critical pressure on (p, T): h, s + R ln(p), Z.
+struct FastProperties::DenseTable {
+    fast::HermiteSurface surface;
+};
+
+FastProperties::FastProperties(const FluidModel& model) : model_(model) {
+    Tc_ = model.criticalTemperature();
+    pc_ = model.criticalPressure();
+    R_ = kUniversalGas / model.molarMass() / 1000.0;
+}
+
+FastProperties::~FastProperties() = default;
+
+double FastProperties::criticalTemperature() const { return Tc_ - kKelvin; }
+double FastProperties::criticalPressure() const { return pc_ / 1e5; }
+
+double FastProperties::metastableMargin(double td) const {
+    return std::clamp(0.2 * (Tc_ - (td + kKelvin)), 0.0, 5.0);
+}
+
+// ---- building ---------------------------------------------------------------------------------
+
+const FastProperties::SaturationTable& FastProperties::saturation() const {
+    std::call_once(saturationOnce_, [this] {
+        auto table = std::make_unique<SaturationTable>();
+        const double Tlow = std::max(model_.minimumTemperature(), kLowestTemperature);
+        const double uTop = std::sqrt(kSaturationTopGap / Tc_);
+        const double uLow = Tlow < Tc_ ? std::sqrt(1.0 - Tlow / Tc_) : 0.0;
+        const std::size_t n = kSaturationNodes;
+        if (uLow > uTop) {
+            const double h = (uLow - uTop) / static_cast<double>(n - 1);
+            std::vector<double> lnDew(n), lnBubble(n), hl(n);
+            std::vector<bool> ok(n, false);
+            const bool blend = model_.isBlend();
+            for (std::size_t i = 0; i < n; ++i) {
+                const double u = uTop + h * static_cast<double>(i);
+                const double T = i + 1 == n ? Tlow : Tc_ * (1.0 - u * u);
+                SaturationState bubble, dew;
+                if (!model_.bubbleAtTemperature(T, bubble)) continue;
+                if (blend) {
+                    if (!model_.dewAtTemperature(T, dew)) continue;
+                } else {
+                    dew = bubble;
+                }
+                const double hL = model_.enthalpy(T, bubble.rhoLiquid) / 1000.0;
+                if (!(bubble.p > 0.0) || !(dew.p > 0.0) || !std::isfinite(hL)) continue;
+                lnDew[i] = std::log(dew.p / 1e5);
+                lnBubble[i] = std::log(bubble.p / 1e5);
+                hl[i] = hL;
+                ok[i] = true;
+            }
+            // The table runs from the cold end up to the first node that failed.
+            std::size_t first = n;
+            while (first > 0 && ok[first - 1]) --first;
+            if (n - first >= 8) {
+                auto tail = [first](const std::vector<double>& v) {
+                    return std::vector<double>(v.begin() + static_cast<std::ptrdiff_t>(first), v.end());
+                };
+                const double u0 = uTop + h * static_cast<double>(first);
+                table->lnDew = fast::HermiteCurve(u0, h, tail(lnDew));
+                table->lnBubble = fast::HermiteCurve(u0, h, tail(lnBubble));
+                table->liquidEnthalpy = fast::HermiteCurve(u0, h, tail(hl));
+                table->Tlow = Tlow;
+                table->Ttop = Tc_ * (1.0 - u0 * u0);
+            }
+        }
+        saturation_ = std::move(table);
+    });
+    return *saturation_;
+}
+
+const FastProperties::VapourTable& FastProperties::vapour() const {
+    const SaturationTable& sat = saturation();
+    std::call_once(vapourOnce_, [this, &sat] {
+        auto table = std::make_unique<VapourTable>();
+        const double uTop = std::max(std::sqrt(kVapourTopGap / Tc_), sat.usable() ? sat.lnDew.xMin() : 0.0);
+        if (sat.usable() && sat.lnDew.xMax() > uTop) {
+            const std::size_t nx = kVapourRows, ny = kVapourColumns;
+            const double x0 = uTop, hx = (sat.lnDew.xMax() - uTop) / static_cast<double>(nx - 1);
+            const double hy = 1.0 / static_cast<double>(ny - 1);
+            const double Tmax = kVapourTmax + kKelvin;
+            std::vector<std::vector<double>> values(3, std::vector<double>(nx * ny, 0.0));
+            std::vector<std::vector<double>> tolerance(3, std::vector<double>(nx * ny, 0.0));
+            std::vector<std::uint8_t> valid(nx * ny, 0);
+            for (std::size_t i = 0; i < nx; ++i) {
+                const double u = x0 + hx * static_cast<double>(i);
+                const double lnp = sat.lnDew(u);
+                const double pBar = std::exp(lnp);
+                const double Td = Tc_ * (1.0 - u * u);
+                const double T0 = Td - metastableMargin(Td - kKelvin);
+                for (std::size_t j = 0; j < ny; ++j) {
+                    const double eta = hy * static_cast<double>(j);
+                    const double T = T0 + (Tmax - T0) * eta * eta;
+                    double h = 0, s = 0, v = 0;
+                    if (!eos::vapourState(model_, pBar, T - kKelvin, h, s, v)) continue;
+                    const std::size_t k = i * ny + j;
+                    values[0][k] = h;
+                    values[1][k] = s + R_ * lnp;
+                    values[2][k] = pBar * 100.0 * v / (R_ * T);
+                    tolerance[0][k] = kCellTolerance * std::max(std::abs(h), 100.0);
+                    tolerance[1][k] = kCellTolerance * std::max(std::abs(s), 1.0);
+                    tolerance[2][k] = kCellTolerance * std::abs(values[2][k]);
+                    valid[k] = 1;
+                }
+            }
+            table->surface = fast::HermiteSurface(x0, hx, nx, 0.0, hy, ny, values, valid);
+            uncoverRoughCells(table->surface, x0, hx, nx, 0.0, hy, ny, values, tolerance);
+        }
+        vapour_ = std::move(table);
+    });
+    return *vapour_;
+}
+
+const FastProperties::LiquidTable& FastProperties::liquid() const {
+    const SaturationTable& sat = saturation();
+    std::call_once(liquidOnce_, [this, &sat] {
+        auto table = std::make_unique<LiquidTable>();
+        const double uTop = std::max(std::sqrt(kVapourTopGap / Tc_), sat.usable() ? sat.lnBubble.xMin() : 0.0);
+        if (sat.usable() && sat.lnBubble.xMax() > uTop) {
+            const std::size_t nx = kLiquidRows, ny = kLiquidColumns;
+            const double x0 = uTop, hx = (sat.lnBubble.xMax() - uTop) / static_cast<double>(nx - 1);
+            const double hy = 1.0 / static_cast<double>(ny - 1);
+            std::vector<std::vector<double>> values(1, std::vector<double>(nx * ny, 0.0));
+            std::vector<std::vector<double>> tolerance(1, std::vector<double>(nx * ny, 0.0));
+            std::vector<std::uint8_t> valid(nx * ny, 0);
+            for (std::size_t i = 0; i < nx; ++i) {
+                const double u = x0 + hx * static_cast<double>(i);
+                const double pBar = std::exp(sat.lnBubble(u));
+                const double Tb = Tc_ * (1.0 - u * u);
+                for (std::size_t j = 0; j < ny; ++j) {
+                    const double T = Tb - (Tb - sat.Tlow) * hy * static_cast<double>(j);
+                    double h = 0;
+                    if (!eos::liquidEnthalpyAt(model_, pBar, T - kKelvin, h)) continue;
+                    const std::size_t k = i * ny + j;
+                    values[0][k] = h;
+                    tolerance[0][k] = kCellTolerance * std::max(std::abs(h), 100.0);
+                    valid[k] = 1;
+                }
+            }
+            table->surface = fast::HermiteSurface(x0, hx, nx, 0.0, hy, ny, values, valid);
+            uncoverRoughCells(table->surface, x0, hx, nx, 0.0, hy, ny, values, tolerance);
+        }
+        liquid_ = std::move(table);
+    });
+    return *liquid_;
+}
+
+const FastProperties::DenseTable* FastProperties::dense() const {
+    const SaturationTable& sat = saturation();
+    std::call_once(denseOnce_, [this, &sat] {
+        const double pMin = pc_ / 1e5;
+        if (!(pMin < kDensePmax) || !sat.usable()) return;
+        auto table = std::make_unique<DenseTable>();
+        const std::size_t nx = kDenseRows, ny = kDenseColumns;
+        const double x0 = pMin, hx = (kDensePmax - pMin) / static_cast<double>(nx - 1);
+        const double y0 = sat.Tlow - kKelvin, hy = (kVapourTmax - y0) / static_cast<double>(ny - 1);
+        std::vector<std::vector<double>> values(3, std::vector<double>(nx * ny, 0.0));
+        std::vector<std::vector<double>> tolerance(3, std::vector<double>(nx * ny, 0.0));
+        std::vector<std::uint8_t> valid(nx * ny, 0);
+        for (std::size_t i = 0; i < nx; ++i) {
+            const double pBar = x0 + hx * static_cast<double>(i);
+            for (std::size_t j = 0; j < ny; ++j) {
+                const double t = y0 + hy * static_cast<double>(j);
+                double h = 0, s = 0, v = 0;
+                if (!eos::vapourState(model_, pBar, t, h, s, v)) continue;
+                const std::size_t k = i * ny + j;
+                values[0][k] = h;
+                values[1][k] = s + R_ * std::log(pBar);
+                values[2][k] = pBar * 100.0 * v / (R_ * (t + kKelvin));
+                tolerance[0][k] = kCellTolerance * std::max(std::abs(h), 100.0);
+                tolerance[1][k] = kCellTolerance * std::max(std::abs(s), 1.0);
+                tolerance[2][k] = kCellTolerance * std::abs(values[2][k]);
+                valid[k] = 1;
+            }
+        }
+        table->surface = fast::HermiteSurface(x0, hx, nx, y0, hy, ny, values, valid);
+        uncoverRoughCells(table->surface, x0, hx, nx, y0, hy, ny, values, tolerance);
+        dense_ = std::move(table);
+    });
+    return dense_.get();
+}
+
+void FastProperties::buildAll() const {
+    saturation();
+    vapour();
+    liquid();
+    dense();
+}
+
+FastProperties::Ranges FastProperties::ranges() const {
+    Ranges r;
+    const SaturationTable& sat = saturation();
+    if (sat.usable()) {
+        r.saturationTmin = sat.Tlow - kKelvin;
+        r.saturationTmax = sat.Ttop - kKelvin;
+    }
+    const VapourTable& vap = vapour();
+    if (!vap.surface.empty()) {
+        r.vapourPmin = std::exp(sat.lnDew(vap.surface.xMax()));
+        r.vapourPmax = std::exp(sat.lnDew(vap.surface.xMin()));
+        r.vapourTmax = kVapourTmax;
+    }
+    if (const DenseTable* d = dense()) {
+        r.denseTmin = d->surface.yMin();
+        r.densePmax = d->surface.xMax();
+    }
+    return r;
+}
+
+// ---- saturation -------------------------------------------------------------------------------
+
+bool FastProperties::saturationPressure(double t, bool dew, double& p) const {
+    if (!std::isfinite(t)) return false;
+    const SaturationTable& sat = saturation();
+    const double T = t + kKelvin;
+    if (sat.usable() && T >= sat.Tlow && T <= sat.Ttop) {
+        const double u = std::sqrt(std::max(0.0, 1.0 - T / Tc_));
+        const double value = std::exp(dew ? sat.lnDew(u) : sat.lnBubble(u));
+        if (!std::isfinite(value)) return false;
+        p = value;
+        return true;
+    }
+    return dew ? eos::dewPressure(model_, t, p) : eos::bubblePressure(model_, t, p);
+}
+
+bool FastProperties::saturationTemperature(double p, bool dew, double& t) const {
+    if (!std::isfinite(p) || !(p > 0.0)) return false;
+    const SaturationTable& sat = saturation();
+    if (sat.usable()) {
+        double u;
+        if ((dew ? sat.lnDew : sat.lnBubble).solve(std::log(p), u)) {
+            t = Tc_ * (1.0 - u * u) - kKelvin;
+            return true;
+        }
+    }
+    return dew ? eos::dewTemperature(model_, p, t) : eos::bubbleTemperature(model_, p, t);
+}
+
+bool FastProperties::dewPressure(double t, double& p) const { return saturationPressure(t, true, p); }
+bool FastProperties::bubblePressure(double t, double& p) const { return saturationPressure(t, false, p); }
+bool FastProperties::dewTemperature(double p, double& t) const { return saturationTemperature(p, true, t); }
+bool FastProperties::bubbleTemperature(double p, double& t) const { return saturationTemperature(p, false, t); }
+
+bool FastProperties::liquidEnthalpy(double t, double& h) const {
+    if (!std::isfinite(t)) return false;
+    const SaturationTable& sat = saturation();
+    const double T = t + kKelvin;
+    if (sat.usable() && T >= sat.Tlow && T <= sat.Ttop) {
+        const double value = sat.liquidEnthalpy(std::sqrt(std::max(0.0, 1.0 - T / Tc_)));
+        if (!std::isfinite(value)) return false;
+        h = value;
+        return true;
+    }
+    return eos::liquidEnthalpy(model_, t, h);
+}
+
+bool FastProperties::liquidEnthalpyAt(double p, double t, double& h) const {
+    if (!std::isfinite(p) || !std::isfinite(t) || !(p > 0.0) || p > kHighestPressure || t > kHighestTemperature)
+        return false;
+    const double P = p * 1e5;
+    if (P >= pc_) {
+        if (const DenseTable* d = dense()) {
+            double value;
+            if (d->surface.evaluate(p, t, 0, value)) {
+                h = value;
+                return true;
+            }
+        }
+        return eos::liquidEnthalpyAt(model_, p, t, h);
+    }
+    const SaturationTable& sat = saturation();
+    const LiquidTable& liq = liquid();
+    if (sat.usable() && !liq.surface.empty()) {
+        double u;
+        if (sat.lnBubble.solve(std::log(p), u) && u >= liq.surface.xMin() && u <= liq.surface.xMax()) {
+            const double Tb = Tc_ * (1.0 - u * u), T = t + kKelvin;
+            const double eta = (Tb - T) / (Tb - sat.Tlow);
+            double value;
+            if (eta >= 0.0 && eta <= 1.0 && liq.surface.evaluate(u, eta, 0, value)) {
+                h = value;
+                return true;
+            }
+            if (eta < 0.0) return false;  // above the bubble point: no liquid
+        }
+    }
+    return eos::liquidEnthalpyAt(model_, p, t, h);
+}
+
+// ---- vapour -----------------------------------------------------------------------------------
+
+bool FastProperties::vapourFromTables(double p, double t, double* out, bool& answered) const {
+    answered = false;
+    const double P = p * 1e5, T = t + kKelvin;
+    if (P >= pc_) {
+        const DenseTable* d = dense();
+        if (!d || !d->surface.evaluate(p, t, out)) return false;
+        answered = true;
+        out[1] -= R_ * std::log(p);
+        out[2] *= R_ * T / (p * 100.0);
+        return true;
+    }
+    const SaturationTable& sat = saturation();
+    const VapourTable& vap = vapour();
+    if (!sat.usable() || vap.surface.empty()) return false;
+    const double lnp = std::log(p);
+    double u;
+    if (!sat.lnDew.solve(lnp, u) || u < vap.surface.xMin() || u > vap.surface.xMax()) return false;
+    const double Td = Tc_ * (1.0 - u * u);
+    const double T0 = Td - metastableMargin(Td - kKelvin);
+    if (T < T0 - 1e-9) {
+        answered = true;  // too far below the dew point: no vapour
+        return false;
+    }
+    const double Tmax = kVapourTmax + kKelvin;
+    if (T > Tmax) return false;
+    const double eta = std::sqrt(std::max(0.0, (T - T0) / (Tmax - T0)));
+    if (!vap.surface.evaluate(u, eta, out)) return false;
+    answered = true;
+    out[1] -= R_ * lnp;
+    out[2] *= R_ * T / (p * 100.0);
+    return true;
+}
+
+bool FastProperties::vapourDirect(double p, double t, double& h, double& s, double& v) const {
+    if (p * 1e5 < pc_) {
+        double td;
+        if (dewTemperature(p, td) && t < td - metastableMargin(td) - 1e-9) return false;
+    }
+    return eos::vapourState(model_, p, t, h, s, v);
+}
+
+bool FastProperties::vapourState(double p, double t, double& h, double& s, double& v) const {
+    if (!std::isfinite(p) || !std::isfinite(t) || !(p > 0.0) || p > kHighestPressure || t > kHighestTemperature ||
+        t + kKelvin <= 0.0)
+        return false;
+    double out[3];
+    bool answered;
+    if (vapourFromTables(p, t, out, answered)) {
+        if (!std::isfinite(out[0]) || !std::isfinite(out[1]) || !(out[2] > 0.0)) return false;
+        h = out[0];
+        s = out[1];
+        v = out[2];
+        return true;
+    }
+    if (answered) return false;
+    return vapourDirect(p, t, h, s, v);
+}
+
+bool FastProperties::vapourEnthalpy(double p, double t, double& h) const {
+    double s, v;
+    return vapourState(p, t, h, s, v);
+}
+
+bool FastProperties::vapourEntropy(double p, double t, double& s) const {
+    double h, v;
+    return vapourState(p, t, h, s, v);
+}
+
+bool FastProperties::vapourVolume(double p, double t, double& v) const {
+    double h, s;
+    return vapourState(p, t, h, s, v);
+}
+
+const FastProperties* sharedFastProperties(std::string_view name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<FastProperties>> cache;  // key: lower-case name
+    std::string key(name);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        const FluidModel* model = sharedFluidModel(name);
+        it = cache.emplace(key, model ? std::make_unique<FastProperties>(*model) : nullptr).first;
+    }
+    return it->second.get();
+}
+
+}  // namespace tavrel::props
