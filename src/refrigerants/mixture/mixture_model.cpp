@@ -301,6 +301,13 @@ bool MixtureModel::density(double T, double p, const double* x, Phase phase, dou
     // as the iteration learns the sign of f.
     double lo = 0.0, hi = rhoMax;
     double rho = 0.0;
+    // Well below the reducing temperature a root on the wrong side of the reducing density
+    // belongs to the other phase (or to the unstable middle of the isotherm).
+    const bool subcritical = T < 0.95 * Tr;
+    auto onBranch = [&](double r) {
+        if (!subcritical) return true;
+        return phase == Phase::Liquid ? r > rhoR : r < rhoR;
+    };
     if (guess > 0.0 && guess < rhoMax) {
         rho = guess;
     } else if (phase == Phase::Vapour) {
@@ -315,9 +322,12 @@ bool MixtureModel::density(double T, double p, const double* x, Phase phase, dou
         const double pr = rho * RT * (1.0 + s.d);
         const double dpdrho = RT * (1.0 + 2.0 * s.d + s.dd);
         const double f = pr - p;
-        if (std::abs(f) <= 1e-13 * p) {
+        // p = rho R T (1 + d) loses digits where 1 + d is small (a liquid at low pressure), so
+        // the tolerance is relative to rho R T as well.
+        const double tol = 1e-13 * std::max(p, rho * RT);
+        if (std::abs(f) <= tol) {
             rhoOut = rho;
-            return dpdrho > 0.0;
+            return dpdrho > 0.0 && onBranch(rho);
         }
         double next;
         if (dpdrho > 0.0) {
@@ -334,11 +344,11 @@ bool MixtureModel::density(double T, double p, const double* x, Phase phase, dou
                 next = 0.5 * (rho + hi);
             }
         }
-        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        if (std::abs(next - rho) <= 1e-14 * rho) {
+        if (dpdrho > 0.0 && std::abs(next - rho) <= 1e-14 * rho) {
             rhoOut = next;
-            return dpdrho > 0.0 && std::abs(f) <= 1e-9 * p;
+            return std::abs(f) <= 1e4 * tol && onBranch(next);
         }
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
         if (hi - lo <= 1e-15 * hi) return false;
         rho = next;
     }
