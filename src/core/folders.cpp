@@ -1,5 +1,6 @@
 #include "core/folders.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,30 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Resolves parts[i..] below `folder`: the exact name first, then the names that differ only in
+// case (sorted); when a folder of one spelling lacks the rest, the next spelling is tried.
+std::optional<std::string> resolveParts(const fs::path& folder, const std::vector<std::string>& parts, size_t i) {
+    if (i == parts.size()) return folder.string();
+    const std::string& name = parts[i];
+    std::error_code ec;
+    std::vector<std::string> candidates;
+    if (fs::exists(folder / name, ec)) candidates.push_back(name);
+    std::vector<std::string> others;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (entry != name && sameNameIgnoringCase(entry, name)) others.push_back(entry);
+    }
+    std::sort(others.begin(), others.end());
+    candidates.insert(candidates.end(), others.begin(), others.end());
+    for (const std::string& candidate : candidates) {
+        // Only folders can hold the rest of the name.
+        if (i + 1 < parts.size() && !fs::is_directory(folder / candidate, ec)) continue;
+        if (auto found = resolveParts(folder / candidate, parts, i + 1)) return found;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void setExecutablePath(std::string_view argv0) { executablePath() = std::string(argv0); }
@@ -126,29 +151,9 @@ std::optional<std::string> resolveFileIn(const std::string& base, std::string_vi
     }
     flush();
     if (parts.empty()) return std::nullopt;
-
-    fs::path current = base.empty() ? fs::path(".") : fs::path(base);
-    std::error_code ec;
-    for (const std::string& name : parts) {
-        if (name == "..") return std::nullopt;
-        fs::path exact = current / name;
-        if (fs::exists(exact, ec)) {
-            current = exact;
-            continue;
-        }
-        std::vector<std::string> matches;
-        fs::directory_iterator it(current, ec), end;
-        for (; !ec && it != end; it.increment(ec)) {
-            std::string entry = it->path().filename().string();
-            if (sameNameIgnoringCase(entry, name)) matches.push_back(entry);
-        }
-        if (matches.empty()) return std::nullopt;
-        std::string first = matches.front();
-        for (const std::string& m : matches)
-            if (m < first) first = m;
-        current /= first;
-    }
-    return current.string();
+    for (const std::string& p : parts)
+        if (p == "..") return std::nullopt;
+    return resolveParts(base.empty() ? fs::path(".") : fs::path(base), parts, 0);
 }
 
 std::optional<std::string> resolveProgramFile(std::string_view relativeName) {

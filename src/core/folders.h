@@ -23,7 +23,8 @@ void setExecutablePath(std::string_view argv0);
 
 // Resolves a relative name inside `base` without regard to case, reading "\" as "/"
 // ("Drawings\files\X.pdf", "ENGLISH.LNG"). Returns the existing path, or nothing. An exact
-// match is preferred; among names differing only in case the first in sorted order is taken.
+// match is preferred, then the names differing only in case in sorted order (a folder that
+// lacks the rest of the name gives way to the next spelling).
 // A name that would leave `base` (a ".." part) or is empty resolves to nothing.
 std::optional<std::string> resolveFileIn(const std::string& base, std::string_view relativeName);
 // The same inside the program folder.

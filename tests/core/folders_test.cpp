@@ -7,46 +7,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 
 using namespace tavrel;
+using tavrel::testing_support::ScopedEnvironment;
 using tavrel::testing_support::ScratchFolder;
 
-namespace {
-
-// Sets environment variables for one test and restores them afterwards.
-class Environment {
-public:
-    ~Environment() {
-        for (auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-    void set(const std::string& name, const std::optional<std::string>& value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
-
-}  // namespace
 
 TEST(Folders, EnvironmentOverridesComeFirst) {
     ScratchFolder scratch;
-    Environment env;
+    ScopedEnvironment env;
     env.set("TAVREL_DATA", scratch.path() + "/data");
     env.set("TAVREL_USER_DIR", scratch.path() + "/user/");
     env.set("TAVREL_DOCUMENTS", scratch.path() + "/docs");
@@ -57,7 +28,7 @@ TEST(Folders, EnvironmentOverridesComeFirst) {
 }
 
 TEST(Folders, ProgramFolderLiesBesideTheExecutable) {
-    Environment env;
+    ScopedEnvironment env;
     env.set("TAVREL_DATA", std::nullopt);
     // The test executable sits in bin/ of the build tree, which has the layout of an install.
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
@@ -67,7 +38,7 @@ TEST(Folders, ProgramFolderLiesBesideTheExecutable) {
 
 TEST(Folders, UserAndDocumentsFoldersFollowTheDesktopConventions) {
     ScratchFolder scratch;
-    Environment env;
+    ScopedEnvironment env;
     env.set("TAVREL_USER_DIR", std::nullopt);
     env.set("TAVREL_DOCUMENTS", std::nullopt);
     env.set("HOME", scratch.path() + "/home");
@@ -114,7 +85,7 @@ TEST(Folders, ProgramFilesResolveWithoutRegardToCase) {
     };
     for (const Case& c : cases) EXPECT_EQ(resolveFileIn(base, c.name), c.found) << c.name;
 
-    Environment env;
+    ScopedEnvironment env;
     env.set("TAVREL_DATA", base);
     EXPECT_EQ(resolveProgramFile("English.Lng"), base + "/english.lng");
 }
@@ -127,4 +98,13 @@ TEST(Folders, AnExactMatchIsPreferredOverOtherCases) {
     EXPECT_EQ(resolveFileIn(scratch.path(), "Notes.txt"), scratch.path() + "/Notes.txt");
     // Neither spelling exact: the first in sorted order.
     EXPECT_EQ(resolveFileIn(scratch.path(), "NOTES.TXT"), scratch.path() + "/Notes.txt");
+}
+
+TEST(Folders, AFolderOfAnotherSpellingIsSearchedWhenTheFirstLacksTheFile) {
+    ScratchFolder scratch;
+    scratch.write("techdata/b49.dat", "");
+    scratch.write("TechData/A01.dat", "");
+    EXPECT_EQ(resolveFileIn(scratch.path(), "techdata\\A01.dat"), scratch.path() + "/TechData/A01.dat");
+    EXPECT_EQ(resolveFileIn(scratch.path(), "TECHDATA\\B49.DAT"), scratch.path() + "/techdata/b49.dat");
+    EXPECT_EQ(resolveFileIn(scratch.path(), "techdata\\C01.dat"), std::nullopt);
 }

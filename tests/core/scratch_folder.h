@@ -1,10 +1,13 @@
-// A scratch folder for tests that write files: created empty under the system's temporary
-// folder, removed with everything in it at the end of the test.
+// Helpers of tests that write files or change the environment: a scratch folder, created
+// empty under the system's temporary folder and removed with everything in it at the end of
+// the test, and environment variables set for one test only.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +44,36 @@ public:
 
 private:
     std::string path_;
+};
+
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() {
+        for (auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    // Sets a variable, or removes it for nothing.
+    void set(const std::string& name, const std::optional<std::string>& value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
 };
 
 }  // namespace tavrel::testing_support
