@@ -80,6 +80,12 @@ public:
     static void setSuffixes(std::string midPoint, std::string dewPoint);
 
 private:
+    // Records a call's outcome in the flags; returns value, or 0 after a failure.
+    double finish(bool ok, double value, bool vapourSide);
+    bool vapour(double p, double t, double& h, double& s, double& v) const;
+    template <typename F>
+    double secant(F&& f, double target, double x0, double x1, double* fAtResult);
+
     std::string name_;
     std::int16_t number_;
     char glideLetter_;

@@ -1,0 +1,10 @@
+// The entry point of the refrigerant tests. The tests run with the C locale, whatever the machine's.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
