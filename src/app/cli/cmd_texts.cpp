@@ -1,7 +1,10 @@
 // tavrel-cli texts: the built-in texts and language files.
 #include "command.h"
 
-#include <fstream>
+#include "core/ini_file.h"
+#include "core/translation.h"
+
+#include <iostream>
 
 namespace {
 void setupTexts(CLI::App& app) {
@@ -11,9 +14,14 @@ void setupTexts(CLI::App& app) {
     static std::string output;
     english->add_option("file", output, "The language file to write")->required();
     english->callback([] {
-        std::ofstream out(output, std::ios::binary);
-        if (!out) throw tavrel::cli::CliError("cannot write " + output);
-        out << "[Language]\r\nlangNumber=1\r\n[Sections]\r\nMain=\r\n[Main]\r\n";
+        std::string error;
+        if (!tavrel::writeFileAtomically(output, tavrel::EnglishLanguageFileBytes(), &error))
+            throw tavrel::cli::CliError(error);
+        const auto count = tavrel::BuiltInEnglishTexts().size();
+        if (tavrel::cli::globals().json)
+            tavrel::cli::printJson({{"file", output}, {"texts", count}});
+        else
+            std::cout << "wrote " << count << " texts to " << output << '\n';
     });
 }
 }  // namespace
