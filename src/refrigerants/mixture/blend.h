@@ -17,8 +17,10 @@ namespace tavrel::props {
 class BlendModel final : public FluidModel {
 public:
     // The model of a blend; null when a component's equation of state or a pair's parameters are
-    // missing, or when the critical point or the reference state cannot be established.
-    static std::unique_ptr<BlendModel> create(const mixture::BlendDefinition& blend);
+    // missing, or when the critical point or the reference state cannot be established. A pair
+    // whose published model is incomplete here also gives null unless allowIncomplete is set
+    // (for diagnostics and tests of the solver on every blend).
+    static std::unique_ptr<BlendModel> create(const mixture::BlendDefinition& blend, bool allowIncomplete = false);
 
     std::string_view name() const override { return name_; }
     bool isBlend() const override { return true; }

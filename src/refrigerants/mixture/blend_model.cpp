@@ -20,7 +20,7 @@ constexpr double kTref = 273.15;  // K: the IIR reference state is the bubble-po
 
 }  // namespace
 
-std::unique_ptr<BlendModel> BlendModel::create(const mixture::BlendDefinition& blend) {
+std::unique_ptr<BlendModel> BlendModel::create(const mixture::BlendDefinition& blend, bool allowIncomplete) {
     std::unique_ptr<BlendModel> m(new BlendModel());
     m->name_ = std::string(blend.name);
     std::vector<const PureFluidData*> fluids;
@@ -34,6 +34,7 @@ std::unique_ptr<BlendModel> BlendModel::create(const mixture::BlendDefinition& b
     }
     std::string error;
     if (!m->model_.build(fluids, error)) return nullptr;
+    if (!allowIncomplete && !m->model_.complete()) return nullptr;
     m->z_ = m->model_.moleFractions(mass.data());
     m->molarMass_ = m->model_.molarMass(m->z_.data());
     double Tmin = 0.0;

@@ -18,6 +18,15 @@
 //    reducing parameters only (F = 0) for R-744/R-32 and R-744/R-1234yf.
 //  - R-125/R-1234ze(E): no fitted parameters at hand; estimated (see below).
 //
+// Not complete yet (the pairs are marked incomplete, and the blends that contain them are not
+// offered to the program until the data is transcribed):
+//  - the departure functions of the 2022 and 2023 papers above (R-1234yf/134a,
+//    R-1234yf/1234ze(E), R-134a/1234ze(E), R-32/1234yf, R-32/1234ze(E), R-125/1234yf): those
+//    pairs carry their published reducing parameters and F but no departure term;
+//  - the four-parameter reducing functions of Bell, I. H., "Modeling Mixtures Containing
+//    Refrigerants: Updated Interaction Parameters", J. Chem. Eng. Data (2025), for
+//    R-125/R-1234ze(E) and R-744/R-1234yf, which replace the values used here.
+//
 // The reducing parameters were taken over from CoolProp's mixture_binary_pairs.json, which
 // transcribes these publications.
 //
@@ -26,10 +35,6 @@
 //   gammaT = (T_i + T_j) / (2 sqrt(T_i T_j)),
 //   gammaV = 4 (v_i + v_j) / (v_i^(1/3) + v_j^(1/3))^3,
 // with no departure function. The model computes the gammas from the components' data.
-//
-// Departure functions of the 2022 and 2023 papers (R-1234yf/134a, R-1234yf/1234ze(E),
-// R-134a/1234ze(E), R-32/1234yf, R-32/1234ze(E), R-125/1234yf) are not transcribed yet: those
-// pairs carry their published reducing parameters and F, and no departure term.
 #include "refrigerants/mixture/mixture_data.h"
 
 #include <algorithm>
@@ -118,6 +123,11 @@ BinaryPair gergPair(std::string_view a, std::string_view b, double betaT, double
     return p;
 }
 
+BinaryPair incomplete(BinaryPair p) {
+    p.incomplete = true;
+    return p;
+}
+
 BinaryPair estimatedPair(std::string_view a, std::string_view b) {
     BinaryPair p;
     p.first = a;
@@ -165,18 +175,20 @@ const std::vector<BinaryPair>& binaryPairs() {
         all.push_back(lemmonPair("R125", "R134a", -0.4326, -3.453e-7, 1.0, departureGeneralizedHFC()));
         all.push_back(lemmonPair("R125", "R143a", 5.551, -4.452e-7, 1.1697, departureGeneralizedHFC()));
         all.push_back(lemmonPair("R134a", "R143a", 2.324, 6.182e-7, 0.5557, departureGeneralizedHFC()));
-        // HFO pairs.
-        all.push_back(gergPair("R1234yf", "R134a", 1.000026, 0.987057, 1.000272, 1.003747, 1.0, kBell2022));
-        all.push_back(gergPair("R1234yf", "R1234ze(E)", 0.998886, 0.999309, 0.999302, 0.99859, 1.0, kBell2022));
-        all.push_back(gergPair("R134a", "R1234ze(E)", 0.998593, 0.992009, 0.998995, 0.998621, 1.0, kBell2022));
-        all.push_back(gergPair("R32", "R1234yf", 1.011011, 0.966965, 1.007852, 1.037663, 1.0, kBell2023));
-        all.push_back(gergPair("R32", "R1234ze(E)", 1.005148, 0.946105, 0.999032, 1.029821, 1.0, kBell2023));
-        all.push_back(gergPair("R125", "R1234yf", 0.999969, 0.998028, 0.998226, 1.006068, 1.0, kBell2023));
+        // HFO pairs (departure functions not transcribed yet).
+        all.push_back(incomplete(gergPair("R1234yf", "R134a", 1.000026, 0.987057, 1.000272, 1.003747, 1.0, kBell2022)));
+        all.push_back(
+            incomplete(gergPair("R1234yf", "R1234ze(E)", 0.998886, 0.999309, 0.999302, 0.99859, 1.0, kBell2022)));
+        all.push_back(
+            incomplete(gergPair("R134a", "R1234ze(E)", 0.998593, 0.992009, 0.998995, 0.998621, 1.0, kBell2022)));
+        all.push_back(incomplete(gergPair("R32", "R1234yf", 1.011011, 0.966965, 1.007852, 1.037663, 1.0, kBell2023)));
+        all.push_back(incomplete(gergPair("R32", "R1234ze(E)", 1.005148, 0.946105, 0.999032, 1.029821, 1.0, kBell2023)));
+        all.push_back(incomplete(gergPair("R125", "R1234yf", 0.999969, 0.998028, 0.998226, 1.006068, 1.0, kBell2023)));
         // Carbon dioxide pairs: reducing parameters only.
         all.push_back(gergPair("R744", "R32", 1.00312, 0.99971, 1.0, 1.0, 0.0, kBell2016));
-        all.push_back(gergPair("R744", "R1234yf", 1.01128, 0.98477, 1.0, 1.0, 0.0, kBell2016));
-        // Estimated.
-        all.push_back(estimatedPair("R125", "R1234ze(E)"));
+        all.push_back(incomplete(gergPair("R744", "R1234yf", 1.01128, 0.98477, 1.0, 1.0, 0.0, kBell2016)));
+        // Estimated (superseded by the 2025 parameters, not transcribed yet).
+        all.push_back(incomplete(estimatedPair("R125", "R1234ze(E)")));
         return all;
     }();
     return pairs;

@@ -44,6 +44,11 @@ struct BinaryPair {
     // True when no fitted parameters are published for the pair and the values come from an
     // estimation rule.
     bool estimated = false;
+    // True when the pair's published model is not complete here: its departure function (or the
+    // current set of reducing parameters) is not transcribed yet. Blends with such a pair are
+    // not offered to the program (makeBlendModel gives null), since their properties would be
+    // off by up to several percent.
+    bool incomplete = false;
 };
 
 struct BlendComponent {

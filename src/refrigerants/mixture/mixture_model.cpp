@@ -161,6 +161,13 @@ bool MixtureModel::build(const std::vector<const PureFluidData*>& fluids, std::s
     return true;
 }
 
+bool MixtureModel::complete() const {
+    for (std::size_t i = 0; i < n_; ++i)
+        for (std::size_t j = i + 1; j < n_; ++j)
+            if (pairs_[i][j].incomplete) return false;
+    return true;
+}
+
 Composition MixtureModel::moleFractions(const double* w) const {
     Composition x{};
     double sum = 0.0;

@@ -39,6 +39,8 @@ public:
     bool build(const std::vector<const PureFluidData*>& fluids, std::string& error);
 
     std::size_t size() const { return n_; }
+    // True when every pair's published model is complete here (see BinaryPair::incomplete).
+    bool complete() const;
     const PureFluidData& fluid(std::size_t i) const { return *fluids_[i]; }
     const BinaryPair& pair(std::size_t i, std::size_t j) const { return pairs_[i][j]; }
 
