@@ -195,7 +195,10 @@ std::string FormatValue(int kind, int unitSystem, double x, char decimalSeparato
     double display = ConvertToDisplay(kind, unitSystem, x);
     if (!std::isfinite(display)) return "--";
     double rounded = RoundToStep(kind, unitSystem, display);
-    std::string text = fmt::format("{:3.{}f}", rounded, DecimalsFor(kind, unitSystem, rounded));
+    const int decimals = DecimalsFor(kind, unitSystem, rounded);
+    std::string text = fmt::format("{:3.{}f}", rounded, decimals);
+    // A negative value that rounds to zero is written as zero.
+    if (text.find_first_of("123456789") == std::string::npos) text = fmt::format("{:3.{}f}", 0.0, decimals);
     if (decimalSeparator != '.') std::replace(text.begin(), text.end(), '.', decimalSeparator);
     return text;
 }
