@@ -115,7 +115,13 @@ bool PureFluidModel::solveDensity(double T, double p, double rho0, Branch branch
         }
         double next;
         if (stable) {
-            next = x - f / dP;
+            const double step = -f / dP;
+            // A step below the resolution of x: converged (p carries rounding of rho R T).
+            if (std::abs(step) <= 1e-13 * x && std::abs(f) <= 1e-9 * std::max(p, x * R_ * T)) {
+                rho = x + step;
+                return true;
+            }
+            next = x + step;
             if (!(next > lo && next < hi)) next = hiKnown ? 0.5 * (lo + hi) : std::min(2.0 * x, 0.5 * (x + hi));
         } else {
             next = hiKnown ? 0.5 * (lo + hi) : std::min(2.0 * x, 0.5 * (x + hi));
@@ -137,9 +143,14 @@ bool PureFluidModel::solveDensity(double T, double p, double rho0, Branch branch
 bool PureFluidModel::density(double T, double p, Phase phase, double& rho) const {
     if (!(T > 0.0) || !(p > 0.0) || !finite(T) || !finite(p)) return false;
     bool ok;
-    if (T >= Tc_ || p >= pc_) {
+    if (T >= Tc_) {
         const double start = phase == Phase::Vapour ? std::min(p / (R_ * T), 0.9 * rhoMax_) : 2.0 * rhoc_;
         ok = solveDensity(T, p, start, Branch::Single, rho);
+    } else if (p >= pc_) {
+        // Above the critical pressure and below the critical temperature only the liquid exists.
+        double start = ancillaryLiquidDensity(T);
+        if (!(start > rhoc_)) start = 2.0 * rhoc_;
+        ok = solveDensity(T, p, 1.02 * start, Branch::Liquid, rho) && rho > rhoc_;
     } else if (phase == Phase::Vapour) {
         ok = solveDensity(T, p, p / (R_ * T), Branch::Vapour, rho) && rho < rhoc_;
     } else {

@@ -27,38 +27,50 @@ constexpr std::size_t kSaturationNodes = 161;
 constexpr std::size_t kVapourRows = 81, kVapourColumns = 49;
 constexpr std::size_t kLiquidRows = 61, kLiquidColumns = 31;
 constexpr std::size_t kDenseRows = 77, kDenseColumns = 119;
-// A table keeps a cell only where a local estimate of its interpolation error stays below this
-// (relative); elsewhere the equations answer.
-constexpr double kCellTolerance = 1e-6;
+// A table keeps a cell only where a local estimate of its interpolation error (from fourth
+// differences) stays below these, relative; elsewhere the equations answer. The estimate is
+// calibrated per table against the equations on dense random grids so that the tables stay within
+// a relative 5e-6 of them.
+constexpr double kVapourCellTolerance = 2e-5;
+constexpr double kLiquidCellTolerance = 2e-6;
+constexpr double kDenseCellTolerance = 3e-6;
 // Sanity limits of every vapour call.
 constexpr double kHighestTemperature = 300.0;  // °C
 constexpr double kHighestPressure = 500.0;     // bar
 
-// Uncovers the cells of a surface whose fourth differences predict an interpolation error above
-// tolerance[k] for some property k. values as given to HermiteSurface.
+// Uncovers the cells of a surface where the fourth differences of some property k predict an
+// interpolation error above tolerance[k] anywhere in the nodes the cell's interpolant depends on
+// (its finite-difference stencils reach two nodes beyond the cell). values as for HermiteSurface.
 void uncoverRoughCells(fast::HermiteSurface& surface, double x0, double hx, std::size_t nx, double y0, double hy,
                        std::size_t ny, const std::vector<std::vector<double>>& values,
                        const std::vector<std::vector<double>>& tolerance) {
+    if (nx < 5 || ny < 5) return;
     auto at = [ny](std::size_t i, std::size_t j) { return i * ny + j; };
     auto fourth = [](double a, double b, double c, double d, double e) { return std::abs(a - 4 * b + 6 * c - 4 * d + e); };
+    // rough[node]: the node's predicted error over its tolerance, largest over the properties.
+    std::vector<double> rough(nx * ny, 0.0);
     for (std::size_t k = 0; k < values.size(); ++k) {
         const std::vector<double>& f = values[k];
-        for (std::size_t i = 0; i + 1 < nx; ++i)
-            for (std::size_t j = 0; j + 1 < ny; ++j) {
-                double ex = 0.0, ey = 0.0;
-                for (std::size_t jj = j; jj <= j + 1; ++jj)
-                    for (std::size_t ii = i; ii <= i + 1; ++ii) {
-                        const std::size_t ic = std::clamp<std::size_t>(ii, 2, nx - 3);
-                        const std::size_t jc = std::clamp<std::size_t>(jj, 2, ny - 3);
-                        ex = std::max(ex, fourth(f[at(ic - 2, jj)], f[at(ic - 1, jj)], f[at(ic, jj)], f[at(ic + 1, jj)],
-                                                 f[at(ic + 2, jj)]));
-                        ey = std::max(ey, fourth(f[at(ii, jc - 2)], f[at(ii, jc - 1)], f[at(ii, jc)], f[at(ii, jc + 1)],
-                                                 f[at(ii, jc + 2)]));
-                    }
-                if (!std::isfinite(ex) || !std::isfinite(ey) || (ex + ey) / 100.0 > tolerance[k][at(i, j)])
-                    surface.uncover(x0 + (static_cast<double>(i) + 0.5) * hx, y0 + (static_cast<double>(j) + 0.5) * hy);
+        for (std::size_t i = 0; i < nx; ++i)
+            for (std::size_t j = 0; j < ny; ++j) {
+                const std::size_t ic = std::clamp<std::size_t>(i, 2, nx - 3), jc = std::clamp<std::size_t>(j, 2, ny - 3);
+                const double ex = fourth(f[at(ic - 2, j)], f[at(ic - 1, j)], f[at(ic, j)], f[at(ic + 1, j)], f[at(ic + 2, j)]);
+                const double ey = fourth(f[at(i, jc - 2)], f[at(i, jc - 1)], f[at(i, jc)], f[at(i, jc + 1)], f[at(i, jc + 2)]);
+                double ratio = (ex + ey) / 100.0 / tolerance[k][at(i, j)];
+                if (!std::isfinite(ratio)) ratio = 1e300;
+                rough[at(i, j)] = std::max(rough[at(i, j)], ratio);
             }
     }
+    for (std::size_t i = 0; i + 1 < nx; ++i)
+        for (std::size_t j = 0; j + 1 < ny; ++j) {
+            const std::size_t ia = i >= 2 ? i - 2 : 0, ib = std::min(nx - 1, i + 3);
+            const std::size_t ja = j >= 2 ? j - 2 : 0, jb = std::min(ny - 1, j + 3);
+            bool smooth = true;
+            for (std::size_t a = ia; a <= ib && smooth; ++a)
+                for (std::size_t b = ja; b <= jb && smooth; ++b) smooth = rough[at(a, b)] <= 1.0;
+            if (!smooth)
+                surface.uncover(x0 + (static_cast<double>(i) + 0.5) * hx, y0 + (static_cast<double>(j) + 0.5) * hy);
+        }
 }
 
 }  // namespace
@@ -99,8 +111,11 @@ FastProperties::~FastProperties() = default;
 double FastProperties::criticalTemperature() const { return Tc_ - kKelvin; }
 double FastProperties::criticalPressure() const { return pc_ / 1e5; }
 
+// 5 K far from the critical point, shrinking smoothly to 0.2 K per kelvin of distance near it
+// (smooth, so that the vapour table, whose lower edge follows it, stays smooth too).
 double FastProperties::metastableMargin(double td) const {
-    return std::clamp(0.2 * (Tc_ - (td + kKelvin)), 0.0, 5.0);
+    const double distance = std::max(0.0, Tc_ - (td + kKelvin));
+    return 5.0 * (1.0 - std::exp(-distance / 25.0));
 }
 
 // ---- building ---------------------------------------------------------------------------------
@@ -182,9 +197,9 @@ const FastProperties::VapourTable& FastProperties::vapour() const {
                     values[0][k] = h;
                     values[1][k] = s + R_ * lnp;
                     values[2][k] = pBar * 100.0 * v / (R_ * T);
-                    tolerance[0][k] = kCellTolerance * std::max(std::abs(h), 100.0);
-                    tolerance[1][k] = kCellTolerance * std::max(std::abs(s), 1.0);
-                    tolerance[2][k] = kCellTolerance * std::abs(values[2][k]);
+                    tolerance[0][k] = kVapourCellTolerance * std::max(std::abs(h), 100.0);
+                    tolerance[1][k] = kVapourCellTolerance * std::max(std::abs(s), 1.0);
+                    tolerance[2][k] = kVapourCellTolerance * std::abs(values[2][k]);
                     valid[k] = 1;
                 }
             }
@@ -218,7 +233,7 @@ const FastProperties::LiquidTable& FastProperties::liquid() const {
                     if (!eos::liquidEnthalpyAt(model_, pBar, T - kKelvin, h)) continue;
                     const std::size_t k = i * ny + j;
                     values[0][k] = h;
-                    tolerance[0][k] = kCellTolerance * std::max(std::abs(h), 100.0);
+                    tolerance[0][k] = kLiquidCellTolerance * std::max(std::abs(h), 100.0);
                     valid[k] = 1;
                 }
             }
@@ -252,9 +267,9 @@ const FastProperties::DenseTable* FastProperties::dense() const {
                 values[0][k] = h;
                 values[1][k] = s + R_ * std::log(pBar);
                 values[2][k] = pBar * 100.0 * v / (R_ * (t + kKelvin));
-                tolerance[0][k] = kCellTolerance * std::max(std::abs(h), 100.0);
-                tolerance[1][k] = kCellTolerance * std::max(std::abs(s), 1.0);
-                tolerance[2][k] = kCellTolerance * std::abs(values[2][k]);
+                tolerance[0][k] = kDenseCellTolerance * std::max(std::abs(h), 100.0);
+                tolerance[1][k] = kDenseCellTolerance * std::max(std::abs(s), 1.0);
+                tolerance[2][k] = kDenseCellTolerance * std::abs(values[2][k]);
                 valid[k] = 1;
             }
         }
@@ -284,10 +299,17 @@ FastProperties::Ranges FastProperties::ranges() const {
         r.vapourPmin = std::exp(sat.lnDew(vap.surface.xMax()));
         r.vapourPmax = std::exp(sat.lnDew(vap.surface.xMin()));
         r.vapourTmax = kVapourTmax;
+        r.vapourCells = vap.surface.cells();
+        r.vapourCellsDirect = vap.surface.cellsNotCovered();
     }
+    const LiquidTable& liq = liquid();
+    r.liquidCells = liq.surface.cells();
+    r.liquidCellsDirect = liq.surface.cellsNotCovered();
     if (const DenseTable* d = dense()) {
         r.denseTmin = d->surface.yMin();
         r.densePmax = d->surface.xMax();
+        r.denseCells = d->surface.cells();
+        r.denseCellsDirect = d->surface.cellsNotCovered();
     }
     return r;
 }

@@ -46,7 +46,7 @@ public:
     bool vapourState(double p, double t, double& h, double& s, double& v) const;
 
     // How far below the dew temperature (K) at a pressure whose dew temperature is td (°C) a
-    // vapour call still answers: 5 K, less near the critical point.
+    // vapour call still answers: 5 K, less near the critical point (0.2 K per kelvin there).
     double metastableMargin(double td) const;
 
     // Builds every table now (normally each is built on first use).
@@ -58,6 +58,11 @@ public:
         double vapourPmin = 0, vapourPmax = 0;          // bar, the subcritical vapour table
         double vapourTmax = 0;                          // °C
         double denseTmin = 0, densePmax = 0;            // the supercritical table (carbon dioxide)
+        // Cells of each surface where the equations answer instead (the table's error estimate
+        // was too high there), out of all its cells.
+        std::size_t vapourCells = 0, vapourCellsDirect = 0;
+        std::size_t liquidCells = 0, liquidCellsDirect = 0;
+        std::size_t denseCells = 0, denseCellsDirect = 0;
     };
     Ranges ranges() const;
 

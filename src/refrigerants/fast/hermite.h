@@ -65,6 +65,7 @@ public:
     // Marks the cell that holds (x, y) as not covered.
     void uncover(double x, double y);
     std::size_t cellsNotCovered() const;
+    std::size_t cells() const { return covered_.size(); }
 
 private:
     bool locate(double x, double y, std::size_t& cell, double& s, double& t) const;
