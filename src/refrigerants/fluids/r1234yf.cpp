@@ -1,20 +1,18 @@
 // Equation of state of R1234yf (2,3,3,3-tetrafluoroprop-1-ene).
 //
-// M. Richter, M. O. McLinden, E. W. Lemmon, "Thermodynamic Properties of 2,3,3,3-Tetrafluoroprop-1-ene
-// (R1234yf): Vapor Pressure and p-rho-T Measurements and an Equation of State",
-// J. Chem. Eng. Data 56 (2011) 3254-3264.
+// E. W. Lemmon, R. Akasaka, "An International Standard Formulation for 2,3,3,3-Tetrafluoroprop-1-ene
+// (R1234yf) Covering Temperatures from the Triple-Point Temperature to 410 K and Pressures Up to
+// 100 MPa", Int. J. Thermophys. 43 (2022) 119 (the formulation of ISO 17584).
 //
-// Coefficients as published; transcribed via CoolProp's fluid file (R1234yf.json, Richter-JCED-2011),
-// whose gas constant and molar mass are kept. The Planck-Einstein exponents are the published
-// v_i/Tc (718, 877, 4465 and 1755 K over 367.85 K). The ancillary equations are CoolProp's fits to
-// this equation, not part of the publication; they only give starting values for the saturation
-// solver. The lower limit of the equation is 220 K; ptriple is its vapour pressure there.
-//
-// Interim equation: the current reference for R1234yf is the international standard formulation
-// of E. W. Lemmon and R. Akasaka, Int. J. Thermophys. 43 (2022) 119 (ISO 17584), whose
-// coefficients are not transcribed yet. The two differ by up to 0.3 % in vapour pressure at
-// -40 degC (within 0.023 % from -10 to +60 degC), by up to 0.9 kJ/kg in liquid enthalpy and
-// 0.4 kJ/kg in vapour enthalpy.
+// Coefficients as published, transcribed from NIST's fluid file of the equation (NEWR1234YF.FLD,
+// distributed with the documentation of NIST's teqp library). The Gaussian terms are written
+// there as exp(eta*(delta - epsilon)^2 + beta*(tau - gamma)^2) with negative eta and beta; here
+// with the signs turned. The ideal-gas part is the published cp0/R = 4 + sum v_i (u_i/T)^2 e^(u_i/T)
+// / (e^(u_i/T) - 1)^2 with u_i = 512, 1570 and 4500 K (Planck-Einstein exponents u_i/Tc); its two
+// integration constants only fix a reference state, which the property layer resets. The
+// ancillary equations are those published with the equation (vapour pressure, saturated liquid
+// and vapour densities); they only give starting values for the saturation solver. ptriple is the
+// equation's vapour pressure at the triple-point temperature.
 #include "refrigerants/fluids/fluid_registry.h"
 
 namespace tavrel::props {
@@ -23,64 +21,62 @@ const PureFluidData* fluidR1234yf() {
     static const PureFluidData data = [] {
         PureFluidData d;
         d.name = "R1234yf";
-        d.source = "M. Richter, M. O. McLinden, E. W. Lemmon, J. Chem. Eng. Data 56 (2011) 3254-3264";
-        d.molarMass = 0.1140415928;
-        d.gasConstant = 8.314472;
+        d.source = "E. W. Lemmon, R. Akasaka, Int. J. Thermophys. 43 (2022) 119";
+        d.molarMass = 0.1140416;
+        d.gasConstant = 8.314462618;
         d.Tr = 367.85;
-        d.rhor = 4170.0;
+        d.rhor = 4180.0;
         d.Tc = 367.85;
-        d.pc = 3382200.0;
-        d.rhoc = 4170.0;
-        d.Ttriple = 220.0;
-        d.ptriple = 31507.558848475514;
+        d.pc = 3384400.0;
+        d.rhoc = 4180.0;
+        d.Ttriple = 121.6;
+        d.ptriple = 0.41268342627978122;
         d.Tmax = 410.0;
-        d.pmax = 30.0e6;
+        d.pmax = 100.0e6;
 
-        d.ideal.a1 = -12.837928;
-        d.ideal.a2 = 8.042605;
-        d.ideal.logTau = 4.944;
+        d.ideal.a1 = -12.081525543189;
+        d.ideal.a2 = 8.52896238365;
+        d.ideal.logTau = 3.0;
         d.ideal.planckEinstein = {
             // n, theta, c, d
-            {7.549, -1.951882560826424, 1.0, -1.0},
-            {1.537, -2.384123963572108, 1.0, -1.0},
-            {2.03, -12.13809976892755, 1.0, -1.0},
-            {7.455, -4.770966426532554, 1.0, -1.0},
+            {8.65, -1.3918716868288703, 1.0, -1.0},
+            {9.75, -4.268044039690091, 1.0, -1.0},
+            {2.11, -12.233247247519369, 1.0, -1.0},
         };
 
         d.residual.power = {
             // n, d, t, l
-            {0.04592563, 4.0, 1.0, 0.0},
-            {1.546958, 1.0, 0.32, 0.0},
-            {-2.355237, 1.0, 0.929, 0.0},
-            {-0.4827835, 2.0, 0.94, 0.0},
-            {0.1758022, 3.0, 0.38, 0.0},
-            {-1.210006, 1.0, 2.28, 2.0},
-            {-0.6177084, 3.0, 1.76, 2.0},
-            {0.6805262, 2.0, 0.97, 1.0},
-            {-0.6968555, 2.0, 2.44, 2.0},
-            {-0.02695779, 7.0, 1.05, 1.0},
+            {0.0340387, 4.0, 1.0, 0.0},
+            {1.912859, 1.0, 0.222, 0.0},
+            {-2.1984719881617, 1.0, 0.61, 0.0},
+            {-0.8147645305033, 2.0, 1.122, 0.0},
+            {0.2288282, 3.0, 0.5, 0.0},
+            {-1.65436, 1.0, 2.14, 2.0},
+            {-1.446628, 3.0, 2.284, 2.0},
+            {0.5961722, 2.0, 1.05, 1.0},
+            {-0.6148209, 2.0, 2.33, 2.0},
+            {-0.0180069, 7.0, 0.778, 1.0},
         };
         d.residual.gaussian = {
             // n, d, t, eta, epsilon, beta, gamma
-            {1.389966, 1.0, 1.4, 1.02, 0.712, 1.42, 1.13},
-            {-0.4777136, 1.0, 3.0, 1.336, 0.91, 2.31, 0.67},
-            {-0.1975184, 3.0, 3.5, 1.055, 0.677, 0.89, 0.46},
-            {-1.147646, 3.0, 1.0, 5.84, 0.718, 80.0, 1.28},
-            {0.0003428541, 2.0, 3.5, 16.2, 1.64, 108.0, 1.2},
+            {0.2845275, 1.0, 1.0, 28.1, 0.96, 1016.0, 1.061},
+            {-0.3050809, 1.0, 2.0, 28.0, 0.96, 1000.0, 1.062},
+            {2.198935, 1.0, 1.236, 1.307, 0.853, 1.16, 1.3},
+            {-0.4270329, 1.0, 1.6, 1.96, 1.15, 1.2, 1.04},
+            {-0.4015581, 1.0, 1.85, 1.25, 1.3, 1.26, 1.0},
+            {0.1179587, 1.0, 0.7, 1.0, 1.5, 1.6, 1.14},
+            {-0.3141002, 1.0, 1.75, 2.2, 0.762, 0.87, 1.1},
         };
 
-        d.pSat = {Ancillary::Form::LogTauR, 367.85, 3382200.0,
-                  {0.21867168915151047, -6.7020534970313275, -3.9344883544124443, 39309.745547798695,
-                   18.183182049398066, -3883.103380695622},
-                  {0.728, 0.961, 3.78, 17.277, 7.967, 14.02}};
-        d.rhoLSat = {Ancillary::Form::Ratio, 367.85, 4170.0,
-                     {2.321825326575359, -3.520638555089873, 20.18646332917161, -160.37050775728997,
-                      147.68109685289284, -63578.64918999199},
-                     {0.365, 1.247, 1.765, 2.484, 2.593, 16.586}};
-        d.rhoVSat = {Ancillary::Form::LogTauR, 367.85, 4170.0,
-                     {-3.24158284550283, 2.612924555839616, -26.216566273272992, 115.70400813769207,
-                      -101.3078910128961, 9.031472717572315},
-                     {0.398, 0.952, 1.466, 2.053, 2.242, 4.989}};
+        d.pSat = {Ancillary::Form::LogTauR, 367.85, 3384400.0,
+                  {-7.4507, 2.164, -1.674, -3.318, -1.617},
+                  {1.0, 1.5, 2.0, 4.0, 9.0}};
+        d.rhoLSat = {Ancillary::Form::Ratio, 367.85, 4180.0,
+                     {3.392, -4.119, 8.932, -8.525, 3.384},
+                     {0.4, 0.7, 1.1, 1.5, 2.1}};
+        d.rhoVSat = {Ancillary::Form::Log, 367.85, 4180.0,
+                     {-3.6160, -74.910, 197.70, -152.76, -61.062, -115.53},
+                     {0.426, 2.0, 2.4, 2.7, 7.5, 15.0}};
         return d;
     }();
     return &data;
