@@ -197,7 +197,8 @@ bool LoadLanguage(const std::string& path, std::string* error) {
     const bool fileIsUtf8 = isValidUtf8(ini.serialize());
 
     // Only digits make a language number: it becomes part of file names.
-    std::string_view number = trimBlanks(ini.readString("Language", "langNumber", "1"));
+    const std::string langNumber = ini.readString("Language", "langNumber", "1");
+    std::string_view number = trimBlanks(langNumber);
     c.languageNumber = allDigits(number) ? FormLanguageNumber(number) : "01";
 
     for (const std::string& section : ini.keys("Sections")) {
@@ -217,6 +218,7 @@ void FreeLanguage() {
     c.entries.clear();
     c.lastIndex.clear();
     c.languageNumber = "01";
+    globals().filled = false;  // the global texts go back to the built-in English on next use
 }
 
 std::optional<std::string> LookupLoaded(std::string_view key) {

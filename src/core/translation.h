@@ -36,7 +36,8 @@ struct TLangObj {
 // are filled again (LoadGlobalTexts). A missing or unreadable file leaves the catalogue empty
 // (every text then comes from the built-in English table) and returns false with the reason.
 bool LoadLanguage(const std::string& path, std::string* error = nullptr);
-// Empties the catalogue (at program end, or to go back to the built-in English).
+// Empties the catalogue (at program end, or to go back to the built-in English); the global
+// texts then hold the built-in English again.
 void FreeLanguage();
 
 // The text of `key`, cut to maxLen characters; the empty text for a key that neither the

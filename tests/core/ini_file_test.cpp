@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,25 @@ TEST(IniFile, UnchangedContentIsWrittenBackByteForByte) {
     };
     for (const std::string& bytes : files) {
         EXPECT_EQ(parsed(bytes).serialize(), bytes) << "file: " << bytes;
+    }
+}
+
+TEST(IniFile, ArbitraryBytesRoundTripAndStayReadable) {
+    // Bytes drawn mostly from the characters that matter to the reader.
+    const std::string alphabet = "[]=;# \t\r\n\r\nabcAB\x86\xE4\xEF\xBB\xBF";
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const int length = static_cast<int>(random() % 80);
+        for (int i = 0; i < length; ++i) {
+            bytes += (random() % 8 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+        }
+        IniFile ini = parsed(bytes);
+        ASSERT_EQ(ini.serialize(), bytes) << "round " << round;
+        for (const std::string& section : ini.sections())
+            for (const auto& [key, value] : ini.lines(section)) EXPECT_EQ(ini.hasKey(section, key), true);
+        ini.writeString("New", "key", "value");
+        EXPECT_EQ(parsed(ini.serialize()).value("new", "KEY"), "value") << "round " << round;
     }
 }
 

@@ -131,6 +131,7 @@ TEST_F(Translation, AMissingFileLeavesTheBuiltInEnglish) {
     load("[Language]\r\nlangNumber=49\r\n[Sections]\r\nA=\r\n[A]\r\nstrTavrel=Anders\r\n");
     FreeLanguage();
     EXPECT_EQ(Translate("strTavrel"), "Tavrel");
+    EXPECT_EQ(GlobalText("strTavrel"), "Tavrel");
 }
 
 TEST_F(Translation, GlobalTextsAreFilledAfterEachLoadAndCutToTheirSlots) {
