@@ -176,6 +176,9 @@ double RoundToStep(int kind, double x) {
     if (!std::isfinite(x)) return x;
     switch (kind) {
         case 3: case 4: case 5: case 6: case 15:
+        // Power factor, load ratio and refrigerant-side COP are ratios like the COP: a 0.1 step
+        // would show a COP of 3.456 as 3.50 and a power factor of 0.87 as 0.90.
+        case 13: case 18: case 20:
             return roundToMultiple(x, 0.01f);
         case 1: case 2: case 8: case 11: case 17: case 19:
             return roundToMultiple(x, capacityStep(x));

@@ -129,9 +129,15 @@ TEST(Conditions, ButtonPresetsOfEveryProductMode) {
         c.subcooling = 6.0;
         ASSERT_TRUE(ApplyPreset(k.request, c));
         EXPECT_NEAR(c.evapTemp, k.evap, 1e-6);
-        if (k.cond != nan) EXPECT_NEAR(c.condTemp, k.cond, 1e-6);
-        if (k.superheat != nan) EXPECT_NEAR(c.superheat, k.superheat, 1e-6);
-        if (k.returnGas != nan) EXPECT_NEAR(c.returnGasTemp, k.returnGas, 1e-6);
+        if (k.cond != nan) {
+            EXPECT_NEAR(c.condTemp, k.cond, 1e-6);
+        }
+        if (k.superheat != nan) {
+            EXPECT_NEAR(c.superheat, k.superheat, 1e-6);
+        }
+        if (k.returnGas != nan) {
+            EXPECT_NEAR(c.returnGasTemp, k.returnGas, 1e-6);
+        }
         EXPECT_NEAR(c.subcooling, k.subcooling, 1e-6);
         EXPECT_EQ(c.useReturnGas, k.useReturnGas);
     }
