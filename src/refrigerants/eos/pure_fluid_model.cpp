@@ -227,15 +227,23 @@ bool PureFluidModel::saturationByPressure(double T, double& rhoL, double& rhoV) 
 bool PureFluidModel::saturationAtTemperature(double T, SaturationState& out) const {
     if (!finite(T) || T < data_.Ttriple - 1e-6 || T >= Tc_) return false;
     double rhoL = ancillaryLiquidDensity(T), rhoV = ancillaryVapourDensity(T);
-    bool ok = rhoL > rhoV && rhoV > 0.0 && solveSaturation(T, rhoL, rhoV);
-    if (!ok) {
-        ok = saturationByPressure(T, rhoL, rhoV) && solveSaturation(T, rhoL, rhoV);
+    // Far below the critical point the liquid's pressure is a tiny difference of large terms
+    // (p << rho R T): equal pressures cannot be resolved there, equal Gibbs energies can.
+    const bool lowPressure = ancillaryPressure(T) < 1e-5 * rhoL * R_ * T;
+    bool ok;
+    if (lowPressure) {
+        ok = saturationByPressure(T, rhoL, rhoV);
+    } else {
+        ok = rhoL > rhoV && rhoV > 0.0 && solveSaturation(T, rhoL, rhoV);
+        if (!ok) ok = saturationByPressure(T, rhoL, rhoV) && solveSaturation(T, rhoL, rhoV);
     }
     if (!ok) return false;
     const double pL = pressure(T, rhoL), pV = pressure(T, rhoV);
-    if (!finite(pL) || !finite(pV) || !(pV > 0.0) || std::abs(pL - pV) > 1e-6 * pV) return false;
+    // The liquid's pressure carries the rounding of rho R T.
+    if (!finite(pL) || !finite(pV) || !(pV > 0.0) || std::abs(pL - pV) > 1e-6 * pV + 1e-9 * rhoL * R_ * T)
+        return false;
     out.T = T;
-    out.p = 0.5 * (pL + pV);
+    out.p = lowPressure ? pV : 0.5 * (pL + pV);
     out.rhoLiquid = rhoL;
     out.rhoVapour = rhoV;
     return true;
