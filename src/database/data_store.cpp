@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -846,26 +847,99 @@ constexpr const char* kFamilies = "FAMILIES";
 constexpr long kMostEntries = 65535;  // model numbers are 16-bit, so no family holds more
 }  // namespace
 
+namespace {
+
+// The section's keys read once (names without regard to case, the first of a key defined
+// twice), so that a settings file with absurd counts costs no more than its own length.
+struct FamilySection {
+    std::map<std::string, std::string> values;                 // lower-case key -> raw value
+    std::map<std::pair<long, long>, std::string> members;      // (family, member) -> raw value
+
+    static std::optional<long> parseWhole(std::string_view text) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+        if (text.empty()) return std::nullopt;
+        long v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return v;
+    }
+    static std::optional<double> parseNumber(std::string_view text) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+        if (text.empty()) return std::nullopt;
+        double v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+        return v;
+    }
+
+    explicit FamilySection(const IniFile& ini, const char* section) {
+        for (const auto& [key, value] : ini.lines(section)) {
+            std::string k = key;
+            for (char& c : k) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            values.emplace(k, value);
+            // "F" i "M" j
+            if (k.size() >= 4 && k[0] == 'f' && std::isdigit(static_cast<unsigned char>(k[1]))) {
+                auto m = k.find('m');
+                if (m == std::string::npos) continue;
+                auto i = parseWhole(std::string_view(k).substr(1, m - 1));
+                auto j = parseWhole(std::string_view(k).substr(m + 1));
+                if (i && j && std::to_string(*i) == k.substr(1, m - 1) && std::to_string(*j) == k.substr(m + 1))
+                    members.emplace(std::make_pair(*i, *j), value);
+            }
+        }
+    }
+    std::optional<std::string> text(const std::string& key) const {
+        auto it = values.find(key);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    long whole(const std::string& key, long fallback) const {
+        auto t = text(key);
+        auto v = t ? parseWhole(*t) : std::nullopt;
+        return v ? *v : fallback;
+    }
+    double number(const std::string& key, double fallback) const {
+        auto t = text(key);
+        auto v = t ? parseNumber(*t) : std::nullopt;
+        return v ? *v : fallback;
+    }
+};
+
+}  // namespace
+
 void TdataStore::LoadUserFamilies(const IniFile& ini) {
     userFamilies.clear();
-    long n = std::clamp(ini.readInt(kFamilies, "numFam", 0), 0L, kMostEntries);
-    for (long i = 0; i < n; ++i) {
-        std::string index = std::to_string(i);
-        std::string name = toUtf8FromFileText(ini.readString(kFamilies, "fam" + index));
+    FamilySection section(ini, kFamilies);
+    long n = std::clamp(section.whole("numfam", 0), 0L, kMostEntries);
+    // The families named "fam" i with i below n, in the order of i.
+    std::map<long, std::string> names;
+    for (const auto& [key, value] : section.values) {
+        if (key.size() < 4 || key.compare(0, 3, "fam") != 0) continue;
+        auto i = FamilySection::parseWhole(std::string_view(key).substr(3));
+        if (i && *i >= 0 && *i < n && std::to_string(*i) == key.substr(3)) names.emplace(*i, value);
+    }
+    for (const auto& [i, rawName] : names) {
+        std::string name = toUtf8FromFileText(rawName);
         if (name.empty()) continue;
+        std::string index = std::to_string(i);
         auto f = std::make_unique<TcustFam>();
         f->name = name;
-        std::string kind = ini.readString(kFamilies, "kind" + index, "C");
-        f->kind = kind.empty() ? 'C' : kind[0];
-        f->rangeCode = static_cast<float>(ini.readDouble(kFamilies, "cat" + index, 9));
-        long m = std::clamp(ini.readInt(kFamilies, "numfam" + index, 0), 0L, kMostEntries);
-        for (long j = 0; j < m; ++j) {
-            long number = ini.readInt(kFamilies, "F" + index + "M" + std::to_string(j), -1);
-            if (number < 0) continue;
+        auto kind = section.text("kind" + index);
+        f->kind = (kind && !kind->empty()) ? (*kind)[0] : 'C';
+        f->rangeCode = static_cast<float>(section.number("cat" + index, 9));
+        long m = std::clamp(section.whole("numfam" + index, 0), 0L, kMostEntries);
+        for (auto it = section.members.lower_bound({i, 0}); it != section.members.end() && it->first.first == i; ++it) {
+            if (it->first.second >= m) break;
+            auto number = FamilySection::parseWhole(it->second);
+            if (!number || *number < 0) continue;
             const ModelEntry* model = nullptr;
-            auto byId = [number](const auto& list) -> const ModelEntry* {
+            auto byId = [&](const auto& list) -> const ModelEntry* {
                 for (const auto& e : list)
-                    if (e->catalogueId == static_cast<std::uint32_t>(number)) return e.get();
+                    if (e->catalogueId == static_cast<std::uint32_t>(*number)) return e.get();
                 return nullptr;
             };
             if (f->kind == 'U') {
@@ -874,7 +948,7 @@ void TdataStore::LoadUserFamilies(const IniFile& ini) {
             } else if (f->kind == 'P') {
                 model = byId(heatPumps);
                 // The heat-pump file is read after the catalogue: keep the number until then.
-                if (!model) f->pendingMembers.push_back(static_cast<int>(number));
+                if (!model && *number <= kMostEntries) f->pendingMembers.push_back(static_cast<int>(*number));
             } else {
                 model = byId(compressors);
             }

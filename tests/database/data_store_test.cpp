@@ -643,6 +643,18 @@ TEST(CatalogueUserFamilies, AreReadWithTheirMembersFromTheSettings) {
     EXPECT_EQ(s.userFamilies[2]->rangeCode, 9.0f);
 }
 
+TEST(CatalogueUserFamilies, KeysInAnyCaseAndCountsBeyondTheEntries) {
+    // Counts far beyond what the section holds cost nothing: only the keys present are read.
+    IniFile ini = settingsWith(
+        "[families]\r\nNUMFAM=2147483647\r\nFam3=Mine\r\nNumFam3=2147483647\r\nf3m0=101\r\nF3M70000=101\r\n"
+        "fam-1=Negative\r\nfam60000=Far\r\nfam99999=Too far\r\n");
+    TdataStore s = loadFixture(CatalogueFixture{}, &ini);
+    ASSERT_EQ(s.userFamilies.size(), 2u);
+    EXPECT_EQ(s.userFamilies[0]->name, "Mine");
+    EXPECT_EQ(s.userFamilies[0]->members.size(), 1u);
+    EXPECT_EQ(s.userFamilies[1]->name, "Far");  // no section numbers more than 65535 families
+}
+
 TEST(CatalogueUserFamilies, SavingRewritesTheSectionSoDeletedFamiliesStayDeleted) {
     IniFile ini = settingsWith(
         "[DEFAULTS]\r\nmode=0\r\n[FAMILIES]\r\nnumFam=3\r\nfam0=A\r\nnumfam0=1\r\nF0M0=101\r\nfam1=B\r\nnumfam1=1\r\nF1M0=101\r\n"
