@@ -40,6 +40,7 @@ long dayNumberOf(int year, int month, int day) {
 }
 
 std::string isoDateOf(double dayNumber) {
+    if (!(dayNumber > -1e7 && dayNumber < 1e7)) return "(no date)";
     long z = static_cast<long>(std::floor(dayNumber)) + daysFromCivil(1899, 12, 30) + 719468;
     const long era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -92,6 +93,14 @@ public:
         return d;
     }
     double number(const char* key, double fallback) const { return has(key) ? number(key) : fallback; }
+
+    // A number stored as a Single.
+    float single(const char* key) const {
+        double d = number(key);
+        if (std::abs(d) > std::numeric_limits<float>::max()) fail(key, "too large for a single-precision number");
+        return static_cast<float>(d);
+    }
+    float single(const char* key, float fallback) const { return has(key) ? single(key) : fallback; }
 
     template <class T>
     T whole(const char* key) const {
@@ -262,7 +271,7 @@ private:
             h.letter38 = r.letter("kind");
             if (std::string("CHUV").find(h.letter38) == std::string::npos) r.fail("kind", "expected C, H, U or V");
             h.letter37 = r.letter("letter");
-            h.value = static_cast<float>(r.number("rangeCode"));
+            h.value = r.single("rangeCode");
             for (const auto& f : families_)
                 if (f.number == h.number && f.kind == h.letter38) r.fail("number", "a second family with this number and kind");
             checkLayout(r, headerLayout(), h);
@@ -277,7 +286,7 @@ private:
             h.letter38 = r.letter("glide");
             if (std::string("CHUV").find(h.letter38) != std::string::npos)
                 r.fail("glide", "C, H, U and V would make the record a family");
-            h.value = static_cast<float>(r.number("isentropicExponent"));
+            h.value = r.single("isentropicExponent");
             for (const auto& x : refrigerants_) {
                 if (x.number == h.number) r.fail("number", "a second refrigerant with this number");
                 if (x.name == h.name) r.fail("name", "a second refrigerant with this name");
@@ -295,8 +304,8 @@ private:
             e.name = r.text("name");
             e.frequency = r.whole<std::int16_t>("frequency");
             if (e.frequency <= 39) r.fail("frequency", "a supply's frequency must be above 39 Hz");
-            e.value1 = static_cast<float>(r.number("voltage"));
-            e.value2 = static_cast<float>(r.number("phases"));
+            e.value1 = r.single("voltage");
+            e.value2 = r.single("phases");
             e.flag = r.whole<std::int16_t>("flag", 0);
             for (const auto& s : supplies_)
                 if (s.number == e.code) r.fail("code", "a second supply with this code");
@@ -311,8 +320,8 @@ private:
             e.frequency = r.whole<std::int16_t>("class");
             if (e.frequency > 39) r.fail("class", "an envelope class must be 39 or less");
             e.flag = r.whole<std::int16_t>("flag", 0);
-            e.value1 = static_cast<float>(r.number("limit", 0));
-            e.value2 = static_cast<float>(r.number("value2", 0));
+            e.value1 = r.single("limit", 0.0f);
+            e.value2 = r.single("value2", 0.0f);
             for (const auto& t : envelopeTypes_)
                 if (t.number == e.code) r.fail("code", "a second envelope type with this code");
             checkLayout(r, envTypeLayout(), e);
@@ -345,7 +354,7 @@ private:
             m.voltage = r.text("voltage", "");
             m.connection = r.text("connection", "");
             m.starting = r.text("starting", "");
-            m.current = static_cast<float>(r.number("current", 0));
+            m.current = r.single("current", 0.0f);
             for (const auto& x : motorCodes_)
                 if (x.number == m.number) r.fail("number", "a second motor code with this number");
             checkLayout(r, motorCodeLayout(), m);
@@ -366,7 +375,7 @@ private:
             c.maxDischargeTemp = r.number("maxDischargeTemp", 0);
             c.typeCode = r.whole<std::uint8_t>("typeCode", 0);
             c.optionFlags = r.whole<std::uint8_t>("optionFlags", 0);
-            c.volumeRatio = static_cast<float>(r.number("volumeRatio", 0));
+            c.volumeRatio = r.single("volumeRatio", 0.0f);
             c.blockA = r.numbers<10>("A");
             c.blockB = r.numbers<10>("B");
             c.blockC = r.numbers<10>("C");
@@ -380,14 +389,14 @@ private:
             bool gas = r.has("ratingSuctionGasTemp");
             if (superheat == gas) r.fail("ratingSuperheat", "give either ratingSuperheat (K) or ratingSuctionGasTemp (°C)");
             c.ratingSuperheatFlag = superheat ? 1 : 0;
-            c.ratingSuction = static_cast<float>(superheat ? r.number("ratingSuperheat") : r.number("ratingSuctionGasTemp"));
-            c.ratingSubcooling = static_cast<float>(r.number("ratingSubcooling", 0));
+            c.ratingSuction = superheat ? r.single("ratingSuperheat") : r.single("ratingSuctionGasTemp");
+            c.ratingSubcooling = r.single("ratingSubcooling", 0.0f);
             c.dataStatus = static_cast<std::uint16_t>((r.flag("preliminary", false) ? 1 : 0) |
                                                        (r.flag("certified", false) ? 2 : 0) |
                                                        (r.flag("pointsAtDewPoint", false) ? 4 : 0));
-            c.suctionCorrection = static_cast<float>(r.number("suctionCorrection", 0));
+            c.suctionCorrection = r.single("suctionCorrection", 0.0f);
             c.minSuperheat = r.number("minSuperheat", 0);
-            c.suctionCorrection2 = static_cast<float>(r.number("suctionCorrection2", 0));
+            c.suctionCorrection2 = r.single("suctionCorrection2", 0.0f);
             if (r.has("envelopes")) {
                 const auto& list = r.at("envelopes");
                 if (!list.is_array()) r.fail("envelopes", "expected a list");
@@ -443,8 +452,11 @@ private:
                     point.crate = static_cast<std::uint16_t>(crate);
                     point.slot = static_cast<std::uint8_t>(slot);
                     point.boundary = std::string(boundary) == "lower" ? 0 : 1;
-                    point.condensing = p["c"].get<float>();
-                    point.evaporating = p["e"].get<float>();
+                    double c = p["c"].get<double>(), e = p["e"].get<double>();
+                    if (std::abs(c) > 1e6 || std::abs(e) > 1e6)
+                        r.fail(std::string(boundary) + "[" + std::to_string(i + 1) + "]", "a point out of any range");
+                    point.condensing = static_cast<float>(c);
+                    point.evaporating = static_cast<float>(e);
                     point.speed = speed;
                     out_.envPoints.records.push_back(point);
                 }
@@ -487,9 +499,9 @@ private:
                 c.crates[i] = static_cast<std::uint16_t>(perf[i].get<int>());
                 usedCrates_.insert(c.crates[i]);
             }
-            c.capacityFactor = static_cast<float>(r.number("capacityFactor", 1));
-            c.powerFactor = static_cast<float>(r.number("powerFactor", 1));
-            c.currentFactor = static_cast<float>(r.number("currentFactor", 1));
+            c.capacityFactor = r.single("capacityFactor", 1.0f);
+            c.powerFactor = r.single("powerFactor", 1.0f);
+            c.currentFactor = r.single("currentFactor", 1.0f);
             c.ordering = r.whole<std::uint16_t>("ordering", 0);
             c.attributeA = r.whole<std::uint16_t>("attributeA", 0);
             c.attributeB = r.whole<std::uint16_t>("attributeB", 0);
@@ -518,9 +530,9 @@ private:
                                          std::string(1, u.classLetter));
             u.compressorId = static_cast<std::uint16_t>(comp.number);
             u.motorCodes = r.has("motorCodes") ? motorCodeList(r) : compressorMotorCodes(comp);
-            u.condenserUA = static_cast<float>(r.number("condenserUA"));
-            u.fanPower = static_cast<float>(r.number("fanPower"));
-            u.maxCondensingPressure = static_cast<float>(r.number("maxCondensingPressure", 0));
+            u.condenserUA = r.single("condenserUA");
+            u.fanPower = r.single("fanPower");
+            u.maxCondensingPressure = r.single("maxCondensingPressure", 0.0f);
             u.attributeA = r.whole<std::uint16_t>("attributeA", 0);
             u.attributeC = r.whole<std::uint16_t>("attributeC", 0);
             u.attributeD = r.whole<std::uint16_t>("attributeD", 0);
@@ -548,7 +560,7 @@ private:
             t.heading = headingRef(r);
             t.text = r.text("text");
             if (r.has("value")) {
-                float v = static_cast<float>(r.number("value"));
+                float v = r.single("value");
                 codec::store<float>(t.value, 0, v);
             }
             checkLayout(r, techLayout(), t);
@@ -564,8 +576,8 @@ private:
             ranges_.insert(row.range);
             row.kind = r.letter("kind");
             row.kept = r.whole<std::int16_t>("kept", 0);
-            row.liquidStart = static_cast<float>(r.number("liquidStart"));
-            row.evaporatingStart = static_cast<float>(r.number("evaporatingStart"));
+            row.liquidStart = r.single("liquidStart");
+            row.evaporatingStart = r.single("evaporatingStart");
             const auto& rows = r.at("rows");
             if (!rows.is_array() || rows.empty()) r.fail("rows", "expected a list of rows of correction factors");
             for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -589,8 +601,8 @@ private:
             v.refrigerant = static_cast<std::int16_t>(lookup(r, "refrigerant", r.at("refrigerant"), refrigerants_, "refrigerant"));
             v.range = r.whole<std::uint16_t>("range");
             if (!ranges_.count(v.range)) r.fail("range", "no valve range " + std::to_string(v.range));
-            v.nominal = static_cast<float>(r.number("nominal"));
-            v.second = static_cast<float>(r.number("second", 0));
+            v.nominal = r.single("nominal");
+            v.second = r.single("second", 0.0f);
             v.attributeC = r.whole<std::uint16_t>("attributeC", 0);
             v.attributeD = r.whole<std::uint16_t>("attributeD", 0);
             for (const auto& x : valves_)
@@ -656,9 +668,9 @@ private:
                 r.fail("compressor", "the heat-pump file links compressors of class C only");
             h.compressorId = static_cast<std::uint16_t>(comp.number);
             h.motorCodes = compressorMotorCodes(comp);
-            h.auxPower = static_cast<float>(r.number("auxPower"));
-            h.superheat = static_cast<float>(r.number("superheat"));
-            h.subcooling = static_cast<float>(r.number("subcooling"));
+            h.auxPower = r.single("auxPower");
+            h.superheat = r.single("superheat");
+            h.subcooling = r.single("subcooling");
             h.e1 = r.number("e1");
             h.e2 = r.number("e2");
             h.eMin = r.number("eMin");
@@ -692,9 +704,13 @@ private:
                 std::string field = "bins[" + std::to_string(i + 1) + "]";
                 if (!b.is_array() || b.size() != 3 || !b[0].is_number() || !b[1].is_number_integer() || !b[2].is_number_integer())
                     r.fail(field, "expected [temperature, day hours, night hours]");
-                p.temperature[i] = b[0].get<float>();
-                p.dayHours[i] = b[1].get<std::int32_t>();
-                p.nightHours[i] = b[2].get<std::int32_t>();
+                double t = b[0].get<double>();
+                std::int64_t day = b[1].get<std::int64_t>(), night = b[2].get<std::int64_t>();
+                if (std::abs(t) > 1000 || day < 0 || day > 8784 || night < 0 || night > 8784)
+                    r.fail(field, "a temperature or hours out of range");
+                p.temperature[i] = static_cast<float>(t);
+                p.dayHours[i] = static_cast<std::int32_t>(day);
+                p.nightHours[i] = static_cast<std::int32_t>(night);
             }
             checkLayout(r, placeLayout(), p);
             out_.places.records.push_back(p);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace tavrel::db {
@@ -33,7 +34,13 @@ std::string cutCharacters(std::string_view s, std::size_t n) {
     return std::string(s);
 }
 
-int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Rounds halves to even; values beyond the range of int are held at its ends.
+int roundHalfEven(double v) {
+    double r = std::nearbyint(v);
+    if (!(r > -2147483648.0)) return std::numeric_limits<int>::min();
+    if (!(r < 2147483647.0)) return std::numeric_limits<int>::max();
+    return static_cast<int>(r);
+}
 
 bool isFamilyKind(char c) { return c == 'C' || c == 'H' || c == 'U' || c == 'V'; }
 
@@ -366,7 +373,7 @@ void TdataStore::loadCompressors(const RecordFile<CompressorRecord>& file) {
         if (r.motorCodes[0] != 0) {
             if (auto* motor = motorCodeByNumber(r.motorCodes[0])) {
                 const auto& text = motor->record.voltage;
-                if (auto v = numberIn(text))
+                if (auto v = numberIn(text); v && std::abs(*v) < 1e6)
                     c->motorVoltage = static_cast<float>(*v);
                 else if (text.find_first_not_of(' ') != std::string::npos)
                     warnings_.push_back("Problem : " + c->name);
@@ -930,7 +937,7 @@ void TdataStore::LoadUserFamilies(const IniFile& ini) {
         f->name = name;
         auto kind = section.text("kind" + index);
         f->kind = (kind && !kind->empty()) ? (*kind)[0] : 'C';
-        f->rangeCode = static_cast<float>(section.number("cat" + index, 9));
+        f->rangeCode = static_cast<float>(std::clamp(section.number("cat" + index, 9), -32768.0, 32767.0));
         long m = std::clamp(section.whole("numfam" + index, 0), 0L, kMostEntries);
         for (auto it = section.members.lower_bound({i, 0}); it != section.members.end() && it->first.first == i; ++it) {
             if (it->first.second >= m) break;
