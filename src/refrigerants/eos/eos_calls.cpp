@@ -1,5 +1,7 @@
 #include "refrigerants/eos/eos_calls.h"
 
+#include "refrigerants/eos/pure_fluid_model.h"
+
 #include <cmath>
 
 namespace tavrel::props::eos {
@@ -48,16 +50,45 @@ bool liquidEnthalpyAt(const FluidModel& model, double p, double t, double& h) {
     return done(model.enthalpy(T, rho) / 1000.0, h);
 }
 
-bool vapourState(const FluidModel& model, double p, double t, double& h, double& s, double& v) {
+// The density at (T, p) on a branch, from a hint where the model can use one.
+static bool densityAt(const FluidModel& model, double T, double P, Phase phase, double* hint, double& rho) {
+    const auto* pure = dynamic_cast<const PureFluidModel*>(&model);
+    const bool ok = pure && hint ? pure->densityFrom(T, P, phase, *hint, rho) : model.density(T, P, phase, rho);
+    if (ok && hint) *hint = rho;
+    return ok;
+}
+
+// h (kJ/kg) and s (kJ/(kg K)) at (T, rho).
+static void caloricAt(const FluidModel& model, double T, double rho, double& h, double& s) {
+    if (const auto* pure = dynamic_cast<const PureFluidModel*>(&model)) {
+        pure->caloric(T, rho, h, s);
+    } else {
+        h = model.enthalpy(T, rho);
+        s = model.entropy(T, rho);
+    }
+    h /= 1000.0;
+    s /= 1000.0;
+}
+
+bool vapourState(const FluidModel& model, double p, double t, double& h, double& s, double& v, double* densityHint) {
     double rho = 0.0;
     const double T = t + kKelvin;
-    if (!model.density(T, p * kPaPerBar, Phase::Vapour, rho)) return false;
-    const double hh = model.enthalpy(T, rho) / 1000.0, ss = model.entropy(T, rho) / 1000.0, vv = 1.0 / rho;
+    if (!densityAt(model, T, p * kPaPerBar, Phase::Vapour, densityHint, rho)) return false;
+    double hh, ss;
+    caloricAt(model, T, rho, hh, ss);
+    const double vv = 1.0 / rho;
     if (!std::isfinite(hh) || !std::isfinite(ss) || !std::isfinite(vv)) return false;
     h = hh;
     s = ss;
     v = vv;
     return true;
+}
+
+bool liquidEnthalpyNear(const FluidModel& model, double p, double t, double& h, double& densityHint) {
+    double rho = 0.0;
+    const double T = t + kKelvin;
+    if (!densityAt(model, T, p * kPaPerBar, Phase::Liquid, &densityHint, rho)) return false;
+    return done(model.enthalpy(T, rho) / 1000.0, h);
 }
 
 bool vapourEnthalpy(const FluidModel& model, double p, double t, double& h) {

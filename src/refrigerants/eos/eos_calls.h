@@ -20,7 +20,11 @@ bool liquidEnthalpyAt(const FluidModel& model, double p, double t, double& h);
 bool vapourEnthalpy(const FluidModel& model, double p, double t, double& h);
 bool vapourVolume(const FluidModel& model, double p, double t, double& v);
 bool vapourEntropy(const FluidModel& model, double p, double t, double& s);
-// All three vapour properties at once.
-bool vapourState(const FluidModel& model, double p, double t, double& h, double& s, double& v);
+// All three vapour properties at once. A positive densityHint (kg/m3, a neighbouring state's
+// density) speeds up the density search; it receives this state's density.
+bool vapourState(const FluidModel& model, double p, double t, double& h, double& s, double& v,
+                 double* densityHint = nullptr);
+// liquidEnthalpyAt with a density hint, as vapourState.
+bool liquidEnthalpyNear(const FluidModel& model, double p, double t, double& h, double& densityHint);
 
 }  // namespace tavrel::props::eos

@@ -141,24 +141,38 @@ bool PureFluidModel::solveDensity(double T, double p, double rho0, Branch branch
 }
 
 bool PureFluidModel::density(double T, double p, Phase phase, double& rho) const {
+    return densityFrom(T, p, phase, 0.0, rho);
+}
+
+bool PureFluidModel::densityFrom(double T, double p, Phase phase, double start, double& rho) const {
     if (!(T > 0.0) || !(p > 0.0) || !finite(T) || !finite(p)) return false;
+    const bool given = start > 0.0 && finite(start);
+    auto liquidStart = [&] {
+        if (given) return start;
+        const double anc = ancillaryLiquidDensity(T);
+        return 1.02 * (anc > rhoc_ ? anc : 2.0 * rhoc_);
+    };
     bool ok;
     if (T >= Tc_) {
-        const double start = phase == Phase::Vapour ? std::min(p / (R_ * T), 0.9 * rhoMax_) : 2.0 * rhoc_;
-        ok = solveDensity(T, p, start, Branch::Single, rho);
+        const double fresh = phase == Phase::Vapour ? std::min(p / (R_ * T), 0.9 * rhoMax_) : 2.0 * rhoc_;
+        ok = solveDensity(T, p, given ? start : fresh, Branch::Single, rho);
     } else if (p >= pc_) {
         // Above the critical pressure and below the critical temperature only the liquid exists.
-        double start = ancillaryLiquidDensity(T);
-        if (!(start > rhoc_)) start = 2.0 * rhoc_;
-        ok = solveDensity(T, p, 1.02 * start, Branch::Liquid, rho) && rho > rhoc_;
+        ok = solveDensity(T, p, liquidStart(), Branch::Liquid, rho) && rho > rhoc_;
     } else if (phase == Phase::Vapour) {
-        ok = solveDensity(T, p, p / (R_ * T), Branch::Vapour, rho) && rho < rhoc_;
+        ok = solveDensity(T, p, given ? std::min(start, rhoc_) : p / (R_ * T), Branch::Vapour, rho) && rho < rhoc_;
     } else {
-        double start = ancillaryLiquidDensity(T);
-        if (!(start > rhoc_)) start = 2.0 * rhoc_;
-        ok = solveDensity(T, p, 1.02 * start, Branch::Liquid, rho) && rho > rhoc_;
+        ok = solveDensity(T, p, liquidStart(), Branch::Liquid, rho) && rho > rhoc_;
     }
     return ok && finite(rho) && rho > 0.0;
+}
+
+void PureFluidModel::caloric(double T, double rho, double& h, double& s) const {
+    const double tau = data_.Tr / T, delta = rho / rhorMass_;
+    const HelmholtzDerivatives r = residualHelmholtz(data_, tau, delta);
+    const HelmholtzDerivatives i = idealHelmholtz(data_, tau, delta);
+    h = R_ * T * (1.0 + i.t + r.t + r.d) + hOffset_;
+    s = R_ * (i.t + r.t - i.a - r.a) + sOffset_;
 }
 
 bool PureFluidModel::solveSaturation(double T, double& rhoL, double& rhoV) const {

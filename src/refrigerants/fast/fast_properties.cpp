@@ -1,6 +1,7 @@
 #include "refrigerants/fast/fast_properties.h"
 
 #include "refrigerants/eos/eos_calls.h"
+#include "refrigerants/eos/pure_fluid_model.h"
 #include "refrigerants/fluid_factory.h"
 
 #include <algorithm>
@@ -26,7 +27,10 @@ constexpr double kLowestTemperature = 173.15;  // K: no table reaches below -100
 constexpr std::size_t kSaturationNodes = 161;
 constexpr std::size_t kVapourRows = 81, kVapourColumns = 49;
 constexpr std::size_t kLiquidRows = 61, kLiquidColumns = 31;
-constexpr std::size_t kDenseRows = 77, kDenseColumns = 119;
+constexpr std::size_t kDenseRows = 61, kDenseColumns = 101;
+constexpr double kDensePressureScale = 5.0;   // bar
+constexpr double kDenseRidgeWidth = 0.5;      // K
+constexpr double kDenseRidgeWidening = 0.3;   // K per bar
 // A table keeps a cell only where a local estimate of its interpolation error (from fourth
 // differences) stays below these, relative; elsewhere the equations answer. The estimate is
 // calibrated per table against the equations on dense random grids so that the tables stay within
@@ -95,9 +99,31 @@ struct FastProperties::LiquidTable {
     fast::HermiteSurface surface;
 };
 
-// The dense single phase above the critical pressure on (p, T): h, s + R ln(p), Z.
+// The dense single phase above the critical pressure: h, s + R ln(p), Z. The properties change
+// fastest along the line where the density is the critical density (they peak there, the
+// sharper the closer to the critical point), so the temperature coordinate follows that line:
+// x = asinh((p - pc) / 5 bar) and y running from 0 to 1 through
+//   asinh((t - tc(p)) / w(p)), tc(p) the temperature of the critical density at p, w(p) a width
+// growing from 0.5 K at the critical pressure by 0.3 K per bar.
 struct FastProperties::DenseTable {
     fast::HermiteSurface surface;
+    fast::HermiteCurve ridge;  // tc(x), °C
+    double pc = 0.0;           // bar
+    double tLow = 0.0, tHigh = 0.0;  // °C
+    double x(double pBar) const { return std::asinh((pBar - pc) / kDensePressureScale); }
+    double p(double x) const { return pc + kDensePressureScale * std::sinh(x); }
+    double width(double pBar) const { return kDenseRidgeWidth + kDenseRidgeWidening * (pBar - pc); }
+    // y of t at pressure pBar (x its coordinate); and back.
+    double y(double x, double pBar, double t) const {
+        const double tc = ridge(x), w = width(pBar);
+        const double a = std::asinh((tLow - tc) / w), b = std::asinh((tHigh - tc) / w);
+        return (std::asinh((t - tc) / w) - a) / (b - a);
+    }
+    double t(double x, double pBar, double y) const {
+        const double tc = ridge(x), w = width(pBar);
+        const double a = std::asinh((tLow - tc) / w), b = std::asinh((tHigh - tc) / w);
+        return tc + w * std::sinh(a + (b - a) * y);
+    }
 };
 
 FastProperties::FastProperties(const FluidModel& model) : model_(model) {
@@ -188,11 +214,15 @@ const FastProperties::VapourTable& FastProperties::vapour() const {
                 const double pBar = std::exp(lnp);
                 const double Td = Tc_ * (1.0 - u * u);
                 const double T0 = Td - metastableMargin(Td - kKelvin);
+                double hint = 0.0;  // each node starts from its neighbour's density
                 for (std::size_t j = 0; j < ny; ++j) {
                     const double eta = hy * static_cast<double>(j);
                     const double T = T0 + (Tmax - T0) * eta * eta;
                     double h = 0, s = 0, v = 0;
-                    if (!eos::vapourState(model_, pBar, T - kKelvin, h, s, v)) continue;
+                    if (!eos::vapourState(model_, pBar, T - kKelvin, h, s, v, &hint)) {
+                        hint = 0.0;
+                        continue;
+                    }
                     const std::size_t k = i * ny + j;
                     values[0][k] = h;
                     values[1][k] = s + R_ * lnp;
@@ -227,10 +257,14 @@ const FastProperties::LiquidTable& FastProperties::liquid() const {
                 const double u = x0 + hx * static_cast<double>(i);
                 const double pBar = std::exp(sat.lnBubble(u));
                 const double Tb = Tc_ * (1.0 - u * u);
+                double hint = 0.0;
                 for (std::size_t j = 0; j < ny; ++j) {
                     const double T = Tb - (Tb - sat.Tlow) * hy * static_cast<double>(j);
                     double h = 0;
-                    if (!eos::liquidEnthalpyAt(model_, pBar, T - kKelvin, h)) continue;
+                    if (!eos::liquidEnthalpyNear(model_, pBar, T - kKelvin, h, hint)) {
+                        hint = 0.0;
+                        continue;
+                    }
                     const std::size_t k = i * ny + j;
                     values[0][k] = h;
                     tolerance[0][k] = kLiquidCellTolerance * std::max(std::abs(h), 100.0);
@@ -251,18 +285,57 @@ const FastProperties::DenseTable* FastProperties::dense() const {
         const double pMin = pc_ / 1e5;
         if (!(pMin < kDensePmax) || !sat.usable()) return;
         auto table = std::make_unique<DenseTable>();
+        table->pc = pMin;
+        table->tLow = sat.Tlow - kKelvin;
+        table->tHigh = kVapourTmax;
         const std::size_t nx = kDenseRows, ny = kDenseColumns;
-        const double x0 = pMin, hx = (kDensePmax - pMin) / static_cast<double>(nx - 1);
-        const double y0 = sat.Tlow - kKelvin, hy = (kVapourTmax - y0) / static_cast<double>(ny - 1);
+        const double x0 = 0.0, hx = table->x(kDensePmax) / static_cast<double>(nx - 1);
+        const double hy = 1.0 / static_cast<double>(ny - 1);
+
+        // The line of the critical density: at each row the temperature where p(T, rhoc) = p
+        // (found by the secant method from the critical temperature).
+        double rhoc = 0.0;
+        bool haveRhoc = false;
+        if (const auto* pure = dynamic_cast<const PureFluidModel*>(&model_)) {
+            rhoc = pure->criticalDensity();
+            haveRhoc = rhoc > 0.0;
+        } else {
+            haveRhoc = model_.density(Tc_ + 0.01, pc_, Phase::Vapour, rhoc);
+        }
+        std::vector<double> ridge(nx);
+        for (std::size_t i = 0; i < nx; ++i) {
+            const double P = table->p(x0 + hx * static_cast<double>(i)) * 1e5;
+            double T = Tc_ + (P - pc_) / 4e5;  // about 0.25 K per bar
+            if (haveRhoc) {
+                double T0 = Tc_, f0 = model_.pressure(T0, rhoc) - P;
+                for (int iter = 0; iter < 50; ++iter) {
+                    const double f = model_.pressure(T, rhoc) - P;
+                    if (!std::isfinite(f) || f == f0) break;
+                    const double next = T - f * (T - T0) / (f - f0);
+                    T0 = T;
+                    f0 = f;
+                    T = std::clamp(next, Tc_, Tc_ + 200.0);
+                    if (std::abs(T - T0) < 1e-9) break;
+                }
+            }
+            ridge[i] = T - kKelvin;
+        }
+        table->ridge = fast::HermiteCurve(x0, hx, ridge);
+
         std::vector<std::vector<double>> values(3, std::vector<double>(nx * ny, 0.0));
         std::vector<std::vector<double>> tolerance(3, std::vector<double>(nx * ny, 0.0));
         std::vector<std::uint8_t> valid(nx * ny, 0);
         for (std::size_t i = 0; i < nx; ++i) {
-            const double pBar = x0 + hx * static_cast<double>(i);
+            const double x = x0 + hx * static_cast<double>(i);
+            const double pBar = table->p(x);
+            double hint = 0.0;
             for (std::size_t j = 0; j < ny; ++j) {
-                const double t = y0 + hy * static_cast<double>(j);
+                const double t = table->t(x, pBar, hy * static_cast<double>(j));
                 double h = 0, s = 0, v = 0;
-                if (!eos::vapourState(model_, pBar, t, h, s, v)) continue;
+                if (!eos::vapourState(model_, pBar, t, h, s, v, &hint)) {
+                    hint = 0.0;
+                    continue;
+                }
                 const std::size_t k = i * ny + j;
                 values[0][k] = h;
                 values[1][k] = s + R_ * std::log(pBar);
@@ -273,8 +346,8 @@ const FastProperties::DenseTable* FastProperties::dense() const {
                 valid[k] = 1;
             }
         }
-        table->surface = fast::HermiteSurface(x0, hx, nx, y0, hy, ny, values, valid);
-        uncoverRoughCells(table->surface, x0, hx, nx, y0, hy, ny, values, tolerance);
+        table->surface = fast::HermiteSurface(x0, hx, nx, 0.0, hy, ny, values, valid);
+        uncoverRoughCells(table->surface, x0, hx, nx, 0.0, hy, ny, values, tolerance);
         dense_ = std::move(table);
     });
     return dense_.get();
@@ -306,8 +379,8 @@ FastProperties::Ranges FastProperties::ranges() const {
     r.liquidCells = liq.surface.cells();
     r.liquidCellsDirect = liq.surface.cellsNotCovered();
     if (const DenseTable* d = dense()) {
-        r.denseTmin = d->surface.yMin();
-        r.densePmax = d->surface.xMax();
+        r.denseTmin = d->tLow;
+        r.densePmax = d->p(d->surface.xMax());
         r.denseCells = d->surface.cells();
         r.denseCellsDirect = d->surface.cellsNotCovered();
     }
@@ -368,7 +441,8 @@ bool FastProperties::liquidEnthalpyAt(double p, double t, double& h) const {
     if (P >= pc_) {
         if (const DenseTable* d = dense()) {
             double value;
-            if (d->surface.evaluate(p, t, 0, value)) {
+            const double x = d->x(p);
+            if (t >= d->tLow && t <= d->tHigh && d->surface.evaluate(x, d->y(x, p, t), 0, value)) {
                 h = value;
                 return true;
             }
@@ -400,7 +474,9 @@ bool FastProperties::vapourFromTables(double p, double t, double* out, bool& ans
     const double P = p * 1e5, T = t + kKelvin;
     if (P >= pc_) {
         const DenseTable* d = dense();
-        if (!d || !d->surface.evaluate(p, t, out)) return false;
+        if (!d || t < d->tLow || t > d->tHigh) return false;
+        const double x = d->x(p);
+        if (!d->surface.evaluate(x, d->y(x, p, t), out)) return false;
         answered = true;
         out[1] -= R_ * std::log(p);
         out[2] *= R_ * T / (p * 100.0);
