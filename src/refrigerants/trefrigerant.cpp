@@ -237,6 +237,10 @@ double Trefrigerant::secant(F&& f, double target, double x0, double x1, double* 
     auto report = [&](double fx) {
         if (fAtResult) *fAtResult = fx;
     };
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(target)) {
+        report(0.0);
+        return finish(false, 0.0, false);
+    }
     double f0 = f(x0);
     if (lastFailed_) {
         report(0.0);

@@ -294,3 +294,42 @@ TEST(TrefrigerantNames, OnlyR410AHasTheUpperLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever the input, every operation answers a finite number.
+TEST(TrefrigerantInputs, NoInputGivesNaNOrInfinity) {
+    const double values[] = {-1e300, -500, -273.15, -100, -56.5, -1, 0, 1e-300, 0.5, 5.2, 31, 45, 73.8, 100, 149,
+                             151, 400, 1e300, NAN, INFINITY, -INFINITY};
+    for (const char* name : {"R134a", "R744", "R407C", "R999"}) {
+        Trefrigerant r(name, std::string(name) == "R744" ? 10 : 1, 'M', 1.2f);
+        for (double a : values) {
+            auto finite = [&](double v, const char* what) { EXPECT_TRUE(std::isfinite(v)) << name << " " << what << " " << a; };
+            finite(r.DewPressure(a), "DewPressure");
+            finite(r.BubblePressure(a), "BubblePressure");
+            finite(r.DewTemperature(a), "DewTemperature");
+            finite(r.BubbleTemperature(a), "BubbleTemperature");
+            finite(r.MeanPressure(a), "MeanPressure");
+            finite(r.MeanTemperature(a), "MeanTemperature");
+            for (double b : {-40.0, 0.0, 20.0, 90.0, kNaN}) {
+                finite(r.LiquidEnthalpy(a, b), "LiquidEnthalpy");
+                finite(r.VapourEnthalpy(a, b), "VapourEnthalpy");
+                finite(r.VapourEntropy(a, b), "VapourEntropy");
+                finite(r.VapourVolume(a, b), "VapourVolume");
+                double second = 0;
+                finite(r.MidPointEvapPressure(3, b, a, second), "MidPointEvapPressure");
+                finite(second, "MidPointEvapPressure second");
+                finite(r.MidPointEvapTemperature(3, b, a, second), "MidPointEvapTemperature");
+                finite(second, "MidPointEvapTemperature second");
+                double s = 0;
+                finite(r.IsentropicDischargeTemperature(a, 2, b, 10, &s), "IsentropicDischargeTemperature");
+                finite(s, "IsentropicDischargeTemperature entropy");
+                finite(r.VapourTemperatureAtEnthalpy(a, b, 10), "VapourTemperatureAtEnthalpy");
+                finite(r.LiquidTemperatureAtEnthalpy(a, b), "LiquidTemperatureAtEnthalpy");
+                finite(r.IsentropicPowerTerm(1.5, a, 2, b, 10), "IsentropicPowerTerm");
+            }
+        }
+    }
+}
+
+}  // namespace
