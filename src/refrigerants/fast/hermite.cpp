@@ -210,14 +210,12 @@ bool HermiteSurface::evaluate(double x, double y, std::size_t property, double& 
 }
 
 void HermiteSurface::uncover(double x, double y) {
-    std::size_t cell;
-    double s, t;
-    if (locate(x, y, cell, s, t) || nx_ >= 2) {
-        const double u = (x - x0_) * inverseHx_, v = (y - y0_) * inverseHy_;
-        if (u < 0 || v < 0 || u > static_cast<double>(nx_ - 1) || v > static_cast<double>(ny_ - 1)) return;
-        std::size_t i = std::min(static_cast<std::size_t>(u), nx_ - 2), j = std::min(static_cast<std::size_t>(v), ny_ - 2);
-        covered_[i * (ny_ - 1) + j] = 0;
-    }
+    if (nx_ < 2) return;
+    const double u = (x - x0_) * inverseHx_, v = (y - y0_) * inverseHy_;
+    if (!(u >= 0.0 && v >= 0.0 && u <= static_cast<double>(nx_ - 1) && v <= static_cast<double>(ny_ - 1))) return;
+    const std::size_t i = std::min(static_cast<std::size_t>(u), nx_ - 2);
+    const std::size_t j = std::min(static_cast<std::size_t>(v), ny_ - 2);
+    covered_[i * (ny_ - 1) + j] = 0;
 }
 
 std::size_t HermiteSurface::cellsNotCovered() const {
