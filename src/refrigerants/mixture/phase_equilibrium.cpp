@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tavrel::props::mixture {
 
@@ -51,8 +52,9 @@ struct PhaseValue {
 //   at a given p: r_N+1 = p_bulk / p - 1, r_N+2 = p_incipient / p - 1.
 class SaturationProblem {
 public:
-    SaturationProblem(const MixtureModel& model, const double* z, SaturationKind kind)
-        : model_(model), z_(z), n_(model.size()), kind_(kind) {
+    // Tc: the mixture's critical temperature (K) when known, else 0.
+    SaturationProblem(const MixtureModel& model, const double* z, SaturationKind kind, double Tc)
+        : model_(model), z_(z), n_(model.size()), kind_(kind), Tc_(Tc) {
         bubble_ = kind == SaturationKind::BubbleAtTemperature || kind == SaturationKind::BubbleAtPressure;
         fixedT_ = kind == SaturationKind::BubbleAtTemperature || kind == SaturationKind::DewAtTemperature;
         unknowns_ = n_ + (fixedT_ ? 2 : 3);
@@ -126,7 +128,7 @@ public:
         if (!residuals(u, spec, r)) return false;
         double norm = maxAbs(r);
         for (int iter = 0; iter < 60; ++iter) {
-            if (norm < 1e-11) return acceptable(u);
+            if (norm < 1e-11) return acceptable(u, spec);
             Matrix J{};
             if (!jacobian(u, spec, r, J)) return false;
             Vector du{};
@@ -162,9 +164,9 @@ public:
             if (!stepped) return false;
             double stepNorm = 0.0;
             for (std::size_t i = 0; i < unknowns_; ++i) stepNorm = std::max(stepNorm, std::abs(scale * du[i]));
-            if (stepNorm < 1e-13 && norm < 1e-8) return acceptable(u);
+            if (stepNorm < 1e-13 && norm < 1e-8) return acceptable(u, spec);
         }
-        return norm < 1e-9 && acceptable(u);
+        return norm < 1e-9 && acceptable(u, spec);
     }
 
     double maxAbs(const Vector& r) const {
@@ -176,11 +178,17 @@ public:
         return m;
     }
 
-    // A bubble point has the denser bulk phase, a dew point the denser incipient phase; the
-    // trivial solution (both phases alike) is rejected.
-    bool acceptable(const Vector& u) const {
+    // A bubble point has the denser bulk phase, a dew point the denser incipient phase. Two
+    // nearly alike phases are rejected: the trivial solution (with the incipient composition equal
+    // to the bulk one any density satisfies the equations; true solutions differ more unless
+    // within about a millikelvin of the critical point), and, further than 0.5 K below the
+    // critical temperature, the nearly critical solutions that an equation with wiggles inside
+    // the two-phase region (R1234yf's) offers there (true solutions differ by more than a fifth
+    // in density at 0.5 K below it).
+    bool acceptable(const Vector& u, double spec) const {
         const double lnRatio = u[0] - u[1];
-        if (std::abs(lnRatio) < 1e-5) return false;
+        if (std::abs(lnRatio) < 1e-3) return false;
+        if (Tc_ > 0.0 && temperature(u, spec) < Tc_ - 0.5 && std::abs(lnRatio) < 0.05) return false;
         return bubble_ ? lnRatio > 0.0 : lnRatio < 0.0;
     }
 
@@ -284,6 +292,7 @@ private:
     const double* z_;
     std::size_t n_;
     SaturationKind kind_;
+    double Tc_ = 0.0;
     bool bubble_ = true, fixedT_ = true;
     std::size_t unknowns_ = 0;
 };
@@ -308,7 +317,7 @@ bool solveSaturation(const MixtureModel& model, const double* z, SaturationKind 
     if (!(spec > 0.0) || !finite(spec) || model.size() == 0) return false;
     for (std::size_t i = 0; i < model.size(); ++i)
         if (!(z[i] > 0.0)) return false;
-    const SaturationProblem problem(model, z, kind);
+    const SaturationProblem problem(model, z, kind, Tc);
 
     Vector u{};
     if (problem.initialGuess(spec, u) && problem.newton(u, spec)) {
@@ -442,22 +451,30 @@ public:
         return finite(lambda);
     }
 
-    // The temperature at which the smallest eigenvalue vanishes at volume V (the spinodal),
-    // searched from T0.
+    // The spinodal temperature of volume V: the highest temperature at which the smallest
+    // eigenvalue vanishes, where the homogeneous fluid coming from high temperatures turns
+    // unstable. Searched downward from a stable state above T0: deeper in the unstable region
+    // the eigenvalue may change sign again (an equation with narrow critical-region terms,
+    // such as that of R1234yf, has such islands), and those zeros are not the spinodal.
     bool spinodalTemperature(double V, double T0, double& T) const {
         Composition vec{};
-        double a = T0, la = 0.0;
-        if (!smallestEigen(T0, V, la, vec)) return false;
-        // The eigenvalue grows with temperature: step toward its zero until it changes sign.
-        double b = a, lb = la;
-        const double factor = la > 0.0 ? 0.98 : 1.02;
-        for (int i = 0; i < 80 && (la > 0.0) == (lb > 0.0); ++i) {
-            a = b;
-            la = lb;
-            b = a * factor;
+        double b = 1.02 * T0, lb = 0.0;
+        if (!smallestEigen(b, V, lb, vec)) return false;
+        for (int i = 0; i < 40 && !(lb > 0.0); ++i) {
+            b *= 1.02;
             if (!smallestEigen(b, V, lb, vec)) return false;
         }
-        if ((la > 0.0) == (lb > 0.0)) return false;
+        if (!(lb > 0.0)) return false;
+        // Small steps: below the critical point the band of negative eigenvalues under the
+        // spinodal can be only a few kelvin wide before such an island.
+        double a = b, la = lb;
+        for (int i = 0; i < 400 && lb > 0.0; ++i) {
+            a = b;
+            la = lb;
+            b = a * 0.998;
+            if (!smallestEigen(b, V, lb, vec)) return false;
+        }
+        if (lb > 0.0) return false;
         // Secant with bisection safeguard (Illinois).
         for (int i = 0; i < 100; ++i) {
             double c = b - lb * (b - a) / (lb - la);
@@ -537,47 +554,56 @@ bool findCriticalPoint(const MixtureModel& model, const double* z, CriticalPoint
         Tguess = T;
         return crit.cubic(T, V, C);
     };
-    double V0 = vr, T0 = 0.0, C0 = 0.0;
-    if (!h(V0, T0, C0)) return false;
-    // Bracket the zero of C by stepping the volume.
-    double V1 = V0, T1 = T0, C1 = C0;
-    const double factor = 1.05;
-    bool bracketed = false;
-    for (int i = 0; i < 40 && !bracketed; ++i) {
-        // Try both directions alternately with growing steps.
-        const double span = std::pow(factor, i / 2 + 1);
-        const double Vt = (i % 2 == 0) ? V0 * span : V0 / span;
-        double Tt = 0.0, Ct = 0.0;
-        if (!h(Vt, Tt, Ct)) continue;
-        if ((Ct > 0.0) != (C0 > 0.0)) {
-            V1 = Vt;
-            T1 = Tt;
-            C1 = Ct;
-            bracketed = true;
+    // Scan the volume around the reducing volume: every sign change of C brackets a zero. An
+    // equation with wiggles inside the two-phase region can give further zeros in pairs, at
+    // lower temperatures than the true critical point; the zero at the highest temperature is it.
+    struct Sample {
+        double V, T, C;
+    };
+    std::vector<Sample> samples;
+    for (double f = 0.7; f < 1.41; f += 0.02) {
+        Sample sample{vr * f, 0.0, 0.0};
+        if (h(sample.V, sample.T, sample.C)) samples.push_back(sample);
+    }
+    bool found = false;
+    double bestT = 0.0, bestV = 0.0;
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        const Sample& lo = samples[k - 1];
+        const Sample& hi = samples[k];
+        if ((lo.C > 0.0) == (hi.C > 0.0)) continue;
+        // Secant with bisection safeguard (Illinois) between the two samples.
+        double a = lo.V, ca = lo.C, b = hi.V, cb = hi.C, Tb = hi.T;
+        Tguess = std::max(lo.T, hi.T);
+        bool ok = true;
+        for (int i = 0; i < 100; ++i) {
+            double c = b - cb * (b - a) / (cb - ca);
+            if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
+            double Tc = 0.0, cc = 0.0;
+            if (!h(c, Tc, cc)) {
+                ok = false;
+                break;
+            }
+            if ((cc > 0.0) == (cb > 0.0)) {
+                ca *= 0.5;
+            } else {
+                a = b;
+                ca = cb;
+            }
+            b = c;
+            cb = cc;
+            Tb = Tc;
+            if (std::abs(b - a) < 1e-10 * b || cc == 0.0) break;
+        }
+        if (ok && finite(Tb) && (!found || Tb > bestT)) {
+            found = true;
+            bestT = Tb;
+            bestV = b;
         }
     }
-    if (!bracketed) return false;
-    double a = V0, ca = C0, b = V1, cb = C1, Tb = T1;
-    for (int i = 0; i < 100; ++i) {
-        double c = b - cb * (b - a) / (cb - ca);
-        if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
-        double Tc = 0.0, cc = 0.0;
-        if (!h(c, Tc, cc)) return false;
-        if ((cc > 0.0) == (cb > 0.0)) {
-            ca *= 0.5;
-        } else {
-            a = b;
-            ca = cb;
-        }
-        b = c;
-        cb = cc;
-        Tb = Tc;
-        if (std::abs(b - a) < 1e-10 * b || cc == 0.0) break;
-    }
-    out.T = Tb;
-    out.rho = 1.0 / b;
+    if (!found) return false;
+    out.T = bestT;
+    out.rho = 1.0 / bestV;
     out.p = model.pressure(out.T, out.rho, z);
-    (void)T0;
     return finite(out.T) && finite(out.p) && out.p > 0.0;
 }
 
