@@ -44,17 +44,60 @@ TEST(BlendCatalogue, ListsTheFifteenBlendsAndFindsThemWithoutRegardToCase) {
     EXPECT_FALSE(makeBlendModel(""));
 }
 
-// The program is offered the blends whose mixture data is complete; the solver works on all.
-TEST(BlendCatalogue, EveryBlendBuildsAndOnlyCompleteOnesAreOffered) {
-    const std::vector<std::string> complete = {"R404A", "R407A", "R407C", "R407F", "R410A", "R507A"};
+// Every blend builds and is offered to the program: no pair's model is incomplete.
+TEST(BlendCatalogue, EveryBlendBuildsAndIsOffered) {
     for (const mixture::BlendDefinition& b : mixture::blendDefinitions()) {
         double sum = 0.0;
         for (const auto& c : b.components) sum += c.massPercent;
         EXPECT_NEAR(sum, 100.0, 1e-9) << b.name;
         EXPECT_TRUE(BlendModel::create(b, true)) << b.name;
-        const bool offered = std::find(complete.begin(), complete.end(), b.name) != complete.end();
-        EXPECT_EQ(static_cast<bool>(makeBlendModel(b.name)), offered) << b.name;
+        EXPECT_TRUE(makeBlendModel(b.name)) << b.name;
     }
+    for (const mixture::BinaryPair& p : mixture::binaryPairs()) EXPECT_FALSE(p.incomplete) << p.first << "/" << p.second;
+}
+
+// Pairs whose published departure function could not be transcribed carry fitted reducing
+// parameters and no departure term; the pairs of the 2023 paper carry theirs.
+TEST(BinaryPairs, FittedPairsHaveNoDepartureFunctionAndPublishedOnesKeepTheirs) {
+    int fitted = 0;
+    for (const mixture::BinaryPair& p : mixture::binaryPairs()) {
+        if (p.fitted) {
+            ++fitted;
+            EXPECT_EQ(p.F, 0.0) << p.first << "/" << p.second;
+            EXPECT_EQ(p.departure, nullptr) << p.first << "/" << p.second;
+            EXPECT_NE(p.source.find("fitted"), std::string_view::npos) << p.first << "/" << p.second;
+        }
+    }
+    EXPECT_EQ(fitted, 5);
+    for (const auto& [a, b] : {std::pair{"R32", "R1234yf"}, {"R32", "R1234ze(E)"}, {"R125", "R1234yf"}}) {
+        mixture::BinaryPair p;
+        ASSERT_TRUE(mixture::findBinaryPair(a, b, p)) << a << "/" << b;
+        EXPECT_FALSE(p.fitted);
+        EXPECT_EQ(p.F, 1.0);
+        ASSERT_NE(p.departure, nullptr) << a << "/" << b;
+        EXPECT_FALSE(p.departure->terms.empty());
+    }
+    // R744/R32 has no published parameters: the linear rule.
+    mixture::BinaryPair co2;
+    ASSERT_TRUE(mixture::findBinaryPair("R32", "R744", co2));
+    EXPECT_TRUE(co2.estimated);
+}
+
+// A replacement pair given to BlendModel::create takes the place of the data's (used to fit).
+TEST(BinaryPairs, AReplacementPairChangesTheBlend) {
+    const mixture::BlendDefinition& def = *mixture::findBlend("R513A");
+    mixture::BinaryPair p;
+    ASSERT_TRUE(mixture::findBinaryPair("R134a", "R1234yf", p));  // the reverse of the data's order
+    p.gammaT *= 1.01;
+    const auto changed = BlendModel::create(def, false, {p});
+    const auto published = BlendModel::create(def, false);
+    ASSERT_TRUE(changed);
+    ASSERT_TRUE(published);
+    SaturationState a, b;
+    ASSERT_TRUE(changed->bubbleAtTemperature(273.15, a));
+    ASSERT_TRUE(published->bubbleAtTemperature(273.15, b));
+    EXPECT_GT(std::abs(a.p / b.p - 1.0), 1e-3);
+    EXPECT_NEAR(changed->mixtureModel().pair(1, 0).gammaT, p.gammaT, 1e-15);
 }
 
 TEST(BinaryPairs, ReversedLookupInvertsTheBetas) {

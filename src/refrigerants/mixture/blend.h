@@ -19,8 +19,10 @@ public:
     // The model of a blend; null when a component's equation of state or a pair's parameters are
     // missing, or when the critical point or the reference state cannot be established. A pair
     // whose published model is incomplete here also gives null unless allowIncomplete is set
-    // (for diagnostics and tests of the solver on every blend).
-    static std::unique_ptr<BlendModel> create(const mixture::BlendDefinition& blend, bool allowIncomplete = false);
+    // (for diagnostics and tests of the solver on every blend). Pairs in `replacements` take the
+    // place of the published data of the same two fluids (for fitting their parameters).
+    static std::unique_ptr<BlendModel> create(const mixture::BlendDefinition& blend, bool allowIncomplete = false,
+                                              const std::vector<mixture::BinaryPair>& replacements = {});
 
     std::string_view name() const override { return name_; }
     bool isBlend() const override { return true; }

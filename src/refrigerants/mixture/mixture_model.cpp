@@ -129,36 +129,49 @@ bool MixtureModel::build(const std::vector<const PureFluidData*>& fluids, std::s
                         std::string(fluids_[j]->name);
                 return false;
             }
-            const double Tij = std::sqrt(Tc_[i] * Tc_[j]);
-            const double cube = std::cbrt(vc_[i]) + std::cbrt(vc_[j]);
-            const double vij = cube * cube * cube / 8.0;
-            if (p.lemmonForm) {
-                // T_r = sum x_i T_i + sum x_i x_j xi_ij is GERG's form with beta = 1 and
-                // 2 gamma T_ij = T_i + T_j + xi_ij (the same for volumes with zeta).
-                p.betaT = p.betaV = 1.0;
-                p.gammaT = (Tc_[i] + Tc_[j] + p.xi) / (2.0 * Tij);
-                p.gammaV = (vc_[i] + vc_[j] + p.zeta) / (2.0 * vij);
-            } else if (p.estimated) {
-                p.betaT = p.betaV = 1.0;
-                p.gammaT = (Tc_[i] + Tc_[j]) / (2.0 * Tij);
-                p.gammaV = (vc_[i] + vc_[j]) / (2.0 * vij);
-            }
-            PairTerms& t = terms_[i][j];
-            t.cT = 2.0 * p.betaT * p.gammaT * Tij;
-            t.cV = 2.0 * p.betaV * p.gammaV * vij;
-            t.beta2T = p.betaT * p.betaT;
-            t.beta2V = p.betaV * p.betaV;
-            t.F = p.F;
-            t.departure = p.departure;
-            pairs_[i][j] = p;
-            BinaryPair q = p;
-            std::swap(q.first, q.second);
-            q.betaT = 1.0 / p.betaT;
-            q.betaV = 1.0 / p.betaV;
-            pairs_[j][i] = q;
+            setPair(i, j, p);
         }
     }
     return true;
+}
+
+void MixtureModel::setPair(std::size_t i, std::size_t j, const BinaryPair& given) {
+    if (i >= n_ || j >= n_ || i == j) return;
+    BinaryPair p = given;
+    if (i > j) {
+        // Store the pair in the order (lower index, higher index).
+        std::swap(i, j);
+        std::swap(p.first, p.second);
+        p.betaT = 1.0 / p.betaT;
+        p.betaV = 1.0 / p.betaV;
+    }
+    const double Tij = std::sqrt(Tc_[i] * Tc_[j]);
+    const double cube = std::cbrt(vc_[i]) + std::cbrt(vc_[j]);
+    const double vij = cube * cube * cube / 8.0;
+    if (p.lemmonForm) {
+        // T_r = sum x_i T_i + sum x_i x_j xi_ij is GERG's form with beta = 1 and
+        // 2 gamma T_ij = T_i + T_j + xi_ij (the same for volumes with zeta).
+        p.betaT = p.betaV = 1.0;
+        p.gammaT = (Tc_[i] + Tc_[j] + p.xi) / (2.0 * Tij);
+        p.gammaV = (vc_[i] + vc_[j] + p.zeta) / (2.0 * vij);
+    } else if (p.estimated) {
+        p.betaT = p.betaV = 1.0;
+        p.gammaT = (Tc_[i] + Tc_[j]) / (2.0 * Tij);
+        p.gammaV = (vc_[i] + vc_[j]) / (2.0 * vij);
+    }
+    PairTerms& t = terms_[i][j];
+    t.cT = 2.0 * p.betaT * p.gammaT * Tij;
+    t.cV = 2.0 * p.betaV * p.gammaV * vij;
+    t.beta2T = p.betaT * p.betaT;
+    t.beta2V = p.betaV * p.betaV;
+    t.F = p.F;
+    t.departure = p.departure;
+    pairs_[i][j] = p;
+    BinaryPair q = p;
+    std::swap(q.first, q.second);
+    q.betaT = 1.0 / p.betaT;
+    q.betaV = 1.0 / p.betaV;
+    pairs_[j][i] = q;
 }
 
 bool MixtureModel::complete() const {
