@@ -15,7 +15,9 @@ namespace tavrel::props {
 // + sum n * ln(c + d*exp(theta*tau))              (Planck-Einstein, generalized; the usual
 //                                                  n*ln(1 - exp(-v*tau)) is c = 1, d = -1, theta = -v)
 // + cp0 given as sum c * T^t (cp0/R), integrated from T0 (used where a publication gives cp0
-//   instead of alpha0; Tc is the temperature that defines tau for these terms)
+//   instead of alpha0; Tc is the temperature that defines tau for these terms; the -ln(tau)
+//   that the integration of a cp0 term brings is not part of it: it comes separately as
+//   logTau = -1, as the data of R22 and R143a have it)
 // + cp0 in the Aly-Lee form (cp0/R = A + B*((C/T)/sinh(C/T))^2 + D*((E/T)/cosh(E/T))^2).
 // The constants a1 and a2 only fix the reference state, which the property layer resets.
 struct IdealPowerTerm { double n, t; };
