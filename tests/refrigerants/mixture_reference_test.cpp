@@ -2,6 +2,8 @@
 #include "refrigerants/mixture/blend.h"
 #include "refrigerants/mixture/blend_model.h"
 
+#include "refrigerants/blend_tolerances.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -30,26 +32,8 @@ struct ReferencePoint {
     double expected;   // bar, °C, kJ/kg, kJ/(kg K), m3/kg
 };
 
-// Tolerances of one blend: pressure and volume relative, the others absolute (K, kJ/kg,
-// kJ/(kg K)).
-struct Tolerances {
-    double pressure, temperature, enthalpy, entropy, volume, criticalT, criticalP;
-};
-
-// Those suggested with the reference values for blends, met by every blend whose published
-// mixture model is complete here: 0.1 % in pressure, 0.1 K, 0.2 kJ/kg, 0.001 kJ/(kg K); 0.1 % in
-// volume.
-constexpr Tolerances kSuggested{1e-3, 0.1, 0.2, 1e-3, 1e-3, 0.1, 1e-3};
-
-// The blends with fitted reducing parameters (see mixture_data.cpp): the largest deviations
-// from their whole reference set, rounded up (MixtureFit.DISABLED_ReportDeviations prints them).
-Tolerances tolerancesOf(const std::string& blend) {
-    if (blend == "R448A") return {1e-3, 0.1, 0.2, 1e-3, 1.5e-3, 0.15, 2.5e-3};
-    if (blend == "R449A") return {1e-3, 0.1, 0.2, 1e-3, 1e-3, 0.1, 1.5e-3};
-    if (blend == "R450A") return {1.5e-3, 0.1, 0.5, 1.5e-3, 5e-3, 1.6, 2.5e-2};
-    if (blend == "R513A") return {1e-3, 0.1, 0.3, 1e-3, 3.5e-3, 0.4, 4.5e-3};
-    return kSuggested;
-}
+using tavrel::reference::Tolerances;
+Tolerances tolerancesOf(const std::string& blend) { return tavrel::reference::blendTolerances(blend); }
 
 // Source: CoolProp 8.0.1dev HEOS, multi-fluid model, at the ASHRAE nominal compositions
 // (the project's reference file of property calls). For the blends with fitted pairs the points

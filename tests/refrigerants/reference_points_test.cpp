@@ -11,6 +11,8 @@
 #include "refrigerants/fluid_factory.h"
 #include "refrigerants/trefrigerant.h"
 
+#include "refrigerants/blend_tolerances.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,15 +77,15 @@ struct Check {
     double tolerance;
 };
 
-Check checkFor(const std::string& operation, std::size_t index, bool blend) {
-    if (operation == "dew-pressure" || operation == "bubble-pressure") return {"pressure", true, blend ? 1e-3 : 5e-4};
-    if (operation == "dew-temperature" || operation == "bubble-temperature") return {"temperature", false, blend ? 0.1 : 0.05};
-    if (operation == "liquid-enthalpy" || operation == "vapour-enthalpy") return {"enthalpy", false, blend ? 0.2 : 0.1};
-    if (operation == "vapour-volume") return {"volume", true, blend ? 2e-3 : 5e-4};
-    if (operation == "vapour-entropy") return {"entropy", false, 0.001};
+Check checkFor(const std::string& operation, std::size_t index, const tavrel::reference::Tolerances& tol) {
+    if (operation == "dew-pressure" || operation == "bubble-pressure") return {"pressure", true, tol.pressure};
+    if (operation == "dew-temperature" || operation == "bubble-temperature") return {"temperature", false, tol.temperature};
+    if (operation == "liquid-enthalpy" || operation == "vapour-enthalpy") return {"enthalpy", false, tol.enthalpy};
+    if (operation == "vapour-volume") return {"volume", true, tol.volume};
+    if (operation == "vapour-entropy") return {"entropy", false, tol.entropy};
     if (operation == "critical")
-        return index == 0 ? Check{"critical temperature", false, blend ? 0.1 : 0.05}
-                          : Check{"critical pressure", true, blend ? 1e-3 : 5e-4};
+        return index == 0 ? Check{"critical temperature", false, tol.criticalT}
+                          : Check{"critical pressure", true, tol.criticalP};
     return {"?", false, 0.0};
 }
 
@@ -141,6 +143,8 @@ bool throughTrefrigerant(const std::string& name, const ReferencePoint& point, s
 void checkRefrigerant(const std::string& name, Evaluator evaluate) {
     if (!props::sharedFluidModel(name)) GTEST_SKIP() << name << ": no equation-of-state data in the program yet";
     const bool blend = props::sharedFluidModel(name)->isBlend();
+    const tavrel::reference::Tolerances tolerances =
+        blend ? tavrel::reference::blendTolerances(name) : tavrel::reference::kPureTolerances;
     std::map<std::string, double> worst;  // quantity -> largest deviation seen
     int points = 0, failures = 0;
     for (const ReferencePoint& point : referencePoints()) {
@@ -158,7 +162,7 @@ void checkRefrigerant(const std::string& name, Evaluator evaluate) {
             continue;
         }
         for (std::size_t i = 0; i < point.expected.size() && i < result.size(); ++i) {
-            const Check check = checkFor(point.operation, i, blend);
+            const Check check = checkFor(point.operation, i, tolerances);
             const double deviation = check.relative ? std::abs(result[i] / point.expected[i] - 1.0)
                                                     : std::abs(result[i] - point.expected[i]);
             worst[check.quantity] = std::max(worst[check.quantity], deviation);
