@@ -21,7 +21,8 @@ double single(float v) {
     return std::strtod(buf, nullptr);
 }
 
-std::string letter(char c) { return std::string(1, c); }
+// A letter of a record, an 8-bit character.
+std::string letter(char c) { return codec::cp1252ToUtf8(std::string(1, c)); }
 
 template <std::size_t N>
 json doubles(const std::array<double, N>& a) {

@@ -291,7 +291,7 @@ void TdataStore::loadCatalogueFiles(const FileSource& source) {
             h->number = r.number;
             h->kept = r.kept;
             h->prefix = r.prefix;
-            h->name = std::string(1, r.prefix) + std::to_string(r.number);
+            h->name = codec::cp1252ToUtf8(std::string(1, r.prefix)) + std::to_string(r.number);
             headings.push_back(std::move(h));
         }
     }

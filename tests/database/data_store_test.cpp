@@ -3,6 +3,7 @@
 #include "database/data_store.h"
 
 #include "catalogue_fixture.h"
+#include "database/catalogue_dump.h"
 #include "core/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,18 @@ TEST(CatalogueLanguage, TranslateNamesCaptionsSuppliesFamiliesAndHeadings) {
     auto acc = s.accessories(*s.compressors[0], true);
     ASSERT_EQ(acc.size(), 1u);
     EXPECT_EQ(acc[0]->text, "Rotalock valves");
+}
+
+TEST(CatalogueLanguage, EightBitLettersBecomeTextOfTheirCodePage) {
+    CatalogueFixture f;
+    f.headings.records.push_back({12, 0, '\xBF'});  // an inverted question mark in Windows-1252
+    f.header.records.push_back({30, "Caf\xC3\xA9", '\xE9', 'C', 1.0f});
+    TdataStore s = loadFixture(f);
+    EXPECT_EQ(s.headingByNumber(12)->name, "\xC2\xBF" "12");
+    EXPECT_EQ(s.familyByNumber(30, 'C')->name, "Caf\xC3\xA9");
+    std::string dump;
+    EXPECT_NO_THROW(dump = dumpCatalogue(s, {}).dump());  // the JSON document holds valid UTF-8 only
+    EXPECT_NE(dump.find("\"letter\":\"\xC3\xA9\""), std::string::npos);
 }
 
 TEST(CatalogueModels, CompressorRecordsBecomeModelsWithTheirLinks) {
