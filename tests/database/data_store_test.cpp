@@ -4,6 +4,8 @@
 
 #include "catalogue_fixture.h"
 #include "database/catalogue_dump.h"
+#include "database/refrigerant_binding.h"
+#include "refrigerants/trefrigerant.h"
 #include "core/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,24 @@ TEST(CatalogueRefrigerants, ABinderGivesEachItsPropertyEntry) {
     TdataStore s;
     s.load(f.source(), nullptr, options);
     EXPECT_EQ(bound, (std::vector<std::string>{"R404A", "R407C"}));
+}
+
+TEST(CatalogueRefrigerants, TheEngineBinderMakesTheirPropertyEntries) {
+    CatalogueFixture f;
+    f.header.records.push_back({44, "NOT-A-FLUID", 'R', 'G', 1.1f});
+    TdataStore::Options options;
+    options.bindRefrigerant = bindTrefrigerant;
+    TdataStore s;
+    s.load(f.source(), nullptr, options);
+    ASSERT_TRUE(s.usable());
+    for (const auto& r : s.refrigerants) {
+        ASSERT_TRUE(r->properties) << r->name;
+        EXPECT_EQ(r->properties->name(), r->name);
+        EXPECT_EQ(r->properties->number(), r->number);
+        EXPECT_EQ(r->properties->glideLetter(), r->glideLetter);
+        EXPECT_EQ(r->properties->isentropicExponent(), r->isentropicExponent);
+    }
+    EXPECT_FALSE(s.refrigerantByNumber(44)->properties->bound());  // a name the engine does not know
 }
 
 TEST(CatalogueSupplies, RecordsAboveThirtyNineHertzAreSupplies) {
