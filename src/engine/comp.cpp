@@ -342,11 +342,8 @@ void TComp::buildDigitalEnvelopes(int percent, const TCompData* upperSet, const 
     }
 }
 
-int TComp::digitalModulation(const TConditions& c, double ratio) {
+int TComp::digitalSets(const TCompData*& lowerSet, const TCompData*& upperSet, double& t) {
     const int p = modulationPercent_;
-    const TCompData* lowerSet = nullptr;
-    const TCompData* upperSet = nullptr;
-    double t = 0.0;
     if (data_[2]) {
         if (p <= 32) return status::kModulationTooLow;
         if (p < 66.6) {
@@ -367,6 +364,14 @@ int TComp::digitalModulation(const TConditions& c, double ratio) {
     // Above 100 % the data would be extrapolated: the full-load data holds.
     t = std::clamp(t, 0.0, 1.0);
     buildDigitalEnvelopes(p, upperSet, lowerSet, t);
+    return 0;
+}
+
+int TComp::digitalModulation(const TConditions& c, double ratio) {
+    const TCompData* lowerSet = nullptr;
+    const TCompData* upperSet = nullptr;
+    double t = 0.0;
+    if (const int s = digitalSets(lowerSet, upperSet, t); s < 0) return s;
     if (t == 0.0) return coreRating(c, lowerSet, ratio);
     if (t == 1.0) return coreRating(c, upperSet, ratio);
 
@@ -477,6 +482,27 @@ int TComp::MatchModulation(TConditions conditions, int productMode) {
     return result;
 }
 
+int TComp::EnvelopeStatus(TConditions c) {
+    results_ = {};
+    int s = status::kNoCalculation;
+    try {
+        const TCompData* set = data_[0];
+        if (CapacityControlKind() == 102) {
+            const TCompData* lowerSet = nullptr;
+            double t = 0.0;
+            s = digitalSets(lowerSet, set, t);
+            if (s < 0) return s;
+        }
+        if (set == nullptr || refrigerant_ == nullptr) return status::kNoCalculation;
+        Rating r(*this, c, *set, *refrigerant_, 1.0);
+        s = r.states();
+        if (s >= 0) s = r.checkEnvelopes();
+    } catch (...) {
+        s = status::kNoCalculation;
+    }
+    return s;
+}
+
 // ---- the core rating ------------------------------------------------------------------------
 
 TComp::Rating::Rating(TComp& comp, const TConditions& c, const TCompData& set, Trefrigerant& refrigerant, double ratio)
@@ -491,7 +517,7 @@ TComp::Rating::Rating(TComp& comp, const TConditions& c, const TCompData& set, T
       percent(comp.modulationPercent()),
       speedHz(comp.speed()) {}
 
-int TComp::Rating::prepare() {
+int TComp::Rating::states() {
     supercritical = refr.isCarbonDioxide() && c.condPressure > refr.criticalPressure();
     phases = comp.familyNumber() == 6 || comp.supply() == nullptr
                  ? 0
@@ -558,14 +584,23 @@ int TComp::Rating::prepare() {
         tsg = tsDew + superheat;
     }
     tliq = supercritical ? c.gasCoolerOutletTemp : tdBub - credited;
+    if (refr.anyFailed()) return status::kProperty;
+    if (!finite(ps) || !finite(pd) || !finite(tsg) || !finite(tliq)) return status::kNoCalculation;
+    return 0;
+}
 
+int TComp::Rating::checkEnvelopes() {
+    return CheckEnvelopes(comp, set, speedHz, superheat, tsg, pd, envCond, envEvap);
+}
+
+int TComp::Rating::prepare() {
+    const int s = states();
+    if (s < 0) return s;
     const int kind = rec.dataKind;
     if (kind != 3 && kind != 4 && tliq < envEvap && !supercritical) return status::kLiquidTooCold;
     if (tsg > kHottestSuctionGas) return status::kSuctionGasTooHot;
-    if (refr.anyFailed()) return status::kProperty;
-    if (!finite(ps) || !finite(pd) || !finite(tsg) || !finite(tliq)) return status::kNoCalculation;
 
-    envelopeStatus = CheckEnvelopes(comp, set, speedHz, superheat, tsg, pd, envCond, envEvap);
+    envelopeStatus = checkEnvelopes();
     if (envelopeStatus < 0) return envelopeStatus;
     if (envelopeStatus > 1 && envelopeStatus != 4 && envelopeStatus != 5 && envelopeStatus != 8)
         return status::kProperty;

@@ -99,6 +99,10 @@ public:
     // The discharge pressure of the best COP of a transcritical CO2 compressor.
     int OptimumDischargePressure(TConditions conditions, double& pressureOut);
 
+    // The envelope check of a point as the rating makes it (speed and modulation as set): 0 or a
+    // positive envelope status, or the negative status of the check or of the states before it.
+    int EnvelopeStatus(TConditions conditions);
+
     // The digital envelope of slot 1..6 of a modulated compressor and its type record (null
     // before the first rating at a modulation percent, or where the slot is empty).
     Tenvelope* DigitalEnvelope(int slot) const;
@@ -116,6 +120,9 @@ private:
     // The core rating with one data set (the rating preparation, polynomial, correction).
     int coreRating(const TConditions& c, const TCompData* set, double ratio);
     int digitalModulation(const TConditions& c, double ratio);
+    // The two data sets and the fraction between them at the modulation percent, with the
+    // digital envelopes built; -25 below the lowest data set.
+    int digitalSets(const TCompData*& lowerSet, const TCompData*& upperSet, double& t);
     int midPointIteration(const TConditions& c, double ratio);
     // Builds the digital envelopes at a percent between two data sets.
     void buildDigitalEnvelopes(int percent, const TCompData* upper, const TCompData* lower, double t);

@@ -47,7 +47,9 @@ struct TComp::Rating {
     Rating(TComp& comp, const TConditions& c, const TCompData& set, Trefrigerant& refrigerant, double ratio);
 
     // Steps of the core rating; each returns a status (negative ends the rating).
-    int prepare();
+    int states();          // saturation states, suction gas and liquid
+    int checkEnvelopes();  // the envelope check of those states
+    int prepare();         // both, with the liquid and suction-gas limits
     int evaluate();
     int correct();    // to the actual suction gas and liquid state
     int injection();  // the vapour-injection rating (economiser balance)
