@@ -1,0 +1,88 @@
+// tavrel-cli envelope: tests one operating point against a compressor's operating envelopes.
+//   tavrel-cli envelope ZS21KAE-TFD --evap -10 --cond 45
+#include "command.h"
+#include "condition_options.h"
+
+#include "core/translation.h"
+#include "refrigerants/complete_conditions.h"
+#include "refrigerants/trefrigerant.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+namespace cli = tavrel::cli;
+using tavrel::cli::CliError;
+
+struct EnvelopeOptions {
+    cli::ConditionOptions conditions;
+    std::string model, speed, loading;
+};
+
+void run(const EnvelopeOptions& o) {
+    const int productMode = cli::productModeOf(o.conditions);
+    const int supply = cli::supplyCodeOf(o.conditions);
+    auto catalogue = cli::loadCatalogue(o.conditions);
+    if (!o.conditions.refrigerant.empty()) cli::refrigerantNamed(*catalogue, o.conditions.refrigerant);
+    tavrel::TComp* model = catalogue->models->compressorByName(o.model, o.conditions.refrigerant, supply);
+    if (model == nullptr) throw CliError("unknown model '" + o.model + "' (for the refrigerant and supply asked)");
+    const tavrel::db::CompressorEntry* entry = catalogue->models->entryOf(*model);
+    if (entry == nullptr || entry->refrigerant == nullptr || model->refrigerant() == nullptr)
+        throw CliError("model '" + model->name() + "' has no usable refrigerant");
+
+    cli::PresetContext context = cli::presetContextFor(*entry->refrigerant, productMode);
+    context.applicationCode = entry->ratingPreset == 1 ? 1 : 2;
+    tavrel::TConditions c = cli::readConditions(o.conditions, context);
+    if (model->IsVariableSpeed()) {
+        double speed = model->NominalSpeed();
+        if (model->CapacityControlKind() == 1) speed /= 60.0;
+        if (!o.speed.empty()) speed = cli::parseNumber(o.speed, "--speed");
+        model->SetSpeed(static_cast<float>(speed));
+    }
+    if (model->IsModulated()) {
+        double loading = 100.0;
+        if (!o.loading.empty()) loading = cli::parseNumber(o.loading, "--loading");
+        if (loading < 0.0 || loading > 100.0) throw CliError("--loading: '" + o.loading + "' is not between 0 and 100 %");
+        model->SetModulation(static_cast<int>(std::nearbyint(loading)));
+    }
+    const int complete = tavrel::Complete(c, model->refrigerant());
+    const int status = c.invalid ? -5 : model->EnvelopeStatus(c);
+
+    if (cli::globals().json) {
+        nlohmann::ordered_json doc;
+        doc["model"] = model->name();
+        doc["refrigerant"] = model->refrigerant()->name();
+        doc["evaporating"] = c.satSuctionTemp;
+        doc["condensing"] = c.satDischargeTemp;
+        doc["dischargePressure"] = c.condPressure;
+        doc["superheat"] = c.superheat;
+        doc["status"] = status;
+        doc["statusText"] = tavrel::StatusText(status);
+        if (complete != 0) doc["completeResult"] = complete;
+        cli::printOrderedJson(doc);
+        return;
+    }
+    std::cout << fmt::format("{}  {}  evaporating {:.2f} °C, condensing {:.2f} °C ({:.3f} bar), superheat {:.2f} K\n",
+                             model->name(), model->refrigerant()->DisplayName(c.ratingPoint), c.satSuctionTemp,
+                             c.satDischargeTemp, c.condPressure, c.superheat);
+    const std::string& text = tavrel::StatusText(status);
+    std::cout << "status " << status << (text.empty() ? (status == 0 ? "  inside" : "") : "  " + text) << '\n';
+}
+
+void setupEnvelope(CLI::App& app) {
+    static EnvelopeOptions options;
+    auto* cmd = app.add_subcommand("envelope", "Test an operating point against a compressor's operating envelopes");
+    cmd->add_option("model", options.model, "Model name")->required();
+    cli::addConditionOptions(*cmd, options.conditions);
+    cmd->add_option("--speed", options.speed, "Speed of variable-speed models, Hz (default: the data's nominal speed)");
+    cmd->add_option("--loading", options.loading, "Modulation of modulated models, % (default 100)");
+    cmd->footer("Condition values are °C, K and bar absolute.");
+    cmd->callback([] { run(options); });
+}
+
+}  // namespace
+
+TAVREL_CLI_COMMAND(250, setupEnvelope);

@@ -1,0 +1,125 @@
+#!/bin/bash
+# tavrel-cli rate, conditions and envelope against the shipped sample catalogue.
+# Arguments: the tavrel-cli executable and the program folder.
+set -u
+cli="$1"
+folder="$2"
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Runs the command; expects exit code 0 and every given text in its output.
+expect_ok() {
+    local what="$1"
+    shift
+    local -a texts=()
+    while [ "$1" != "--" ]; do
+        texts+=("$1")
+        shift
+    done
+    shift
+    local out
+    out=$("$cli" "$@" 2>&1)
+    local rc=$?
+    if [ $rc -ne 0 ]; then
+        fail "$what: exit code $rc: $out"
+        return
+    fi
+    for t in "${texts[@]}"; do
+        if ! grep -qF -- "$t" <<<"$out"; then
+            fail "$what: '$t' not in the output:"
+            echo "$out" | head -40
+        fi
+    done
+}
+
+# Runs the command; expects a non-zero exit code and one line on standard error containing the text.
+expect_error() {
+    local what="$1" text="$2"
+    shift 2
+    local out err rc
+    err=$("$cli" "$@" 2>&1 >/dev/null)
+    rc=$?
+    if [ $rc -eq 0 ]; then
+        fail "$what: exit code 0"
+        return
+    fi
+    if [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ]; then fail "$what: more than one line: $err"; fi
+    if ! grep -qF -- "$text" <<<"$err"; then fail "$what: '$text' not in '$err'"; fi
+}
+
+# The value of a result kind in the JSON output of rate (the first "value" after the kind's key).
+json_value() {
+    awk -v key="\"$1\": {" 'index($0, key) { found = 1 } found && /"value"/ { gsub(/[",]/, ""); print $2; exit }'
+}
+
+model=ZS21KAE-TFD  # R404A, ten-coefficient polynomials in W, rated at 20 °C return gas, no subcooling
+export TAVREL_DATA="$folder"
+
+# At its own rating basis (20 °C return gas, no subcooling) the model gives its polynomial: at
+# 5/50 °C the sample's capacity polynomial (W) is 17552.9 + 2651.88 - 6838.8 + 94.71 - 1033.2
+# - 36.9 = 12390.59 W.
+expect_ok "text output" "Model        $model" "Refrigerant  R404A" "Capacity" "kW" "Status       0" -- \
+    rate --model "$model" --evap 5 --cond 50 --return-gas 20
+capacity=$("$cli" rate --model "$model" --evap 5 --cond 50 --return-gas 20 --json | json_value 1)
+awk -v q="$capacity" 'BEGIN { exit !(q > 12.390589 && q < 12.390591) }' || fail "capacity at the rating basis: $capacity kW"
+
+# Negative numbers; away from the rating basis (10 K superheat at -10 °C) the capacity is below
+# the polynomial's 8.2 kW at 20 °C return gas.
+expect_ok "negative numbers and --json" "\"model\": \"$model\"" "\"status\": 0" "\"results\"" "\"caption\"" \
+    "\"display\"" "\"unit\"" "\"conditions\"" "\"evapPressure\"" -- \
+    rate --model "$model" --evap -10 --cond 45 --superheat 10 --json
+capacity=$("$cli" rate --model "$model" --evap -10 --cond 45 --superheat 10 --json | json_value 1)
+awk -v q="$capacity" 'BEGIN { exit !(q > 6.5 && q < 8.2) }' || fail "capacity at 10 K superheat: $capacity kW"
+
+# The superheat limit of the envelope type: 30 K is outside, with its status text.
+expect_ok "status text" "\"status\": -16" "\"statusText\": \"" -- \
+    rate --model "$model" --evap -10 --cond 45 --return-gas 20 --json
+
+# Presets, and options beside a preset override its values.
+expect_ok "preset" "\"evapTemp\": -10.0" "\"condTemp\": 45.0" -- rate --model "$model" --preset en-mt --json
+expect_ok "preset overridden" "\"superheat\": 8.0" "\"useReturnGas\": false" "\"evapTemp\": -15.0" -- \
+    rate --model "$model" --preset en-mt --superheat 8 --evap -15 --json
+expect_ok "presets listed by --help" "en-lt" "ahri-mt" "hp-ht" "cert" "r744" -- rate --help
+
+# Imperial units: capacity in kBtu/h.
+expect_ok "imperial" "kBtu/h" "EER" -- rate --model "$model" --evap -10 --cond 45 --superheat 10 --units imperial
+
+# Modulation and a family in catalogue order.
+expect_ok "digital modulation" "\"status\": 0" "\"loadingPercent\": 75" -- \
+    rate --model ZBD45KCE-TFD --preset en-mt --superheat 10 --loading 75 --json
+expect_ok "family" "\"family\"" "\"models\"" "ZR48K5E-TFD" "ZR48K5E-TF5" "ZPV066-TFD" -- \
+    rate --family "Scroll compressors for AC" --evap 5 --cond 50 --json
+expect_ok "transcritical CO2" "\"status\": 0" "\"condPressure\": 90.0" -- rate --model 2KME-1K-40S --preset r744 --json
+
+# Errors: one line, non-zero exit.
+expect_error "unknown model" "unknown model" rate --model NO-SUCH-MODEL --evap -10 --cond 45
+expect_error "unknown refrigerant" "unknown refrigerant" rate --model "$model" --refrigerant R999 --evap -10 --cond 45
+expect_error "model without data for a refrigerant" "no data" rate --model "$model" --refrigerant R134a --evap -10 --cond 45
+expect_error "unknown preset" "unknown preset" rate --model "$model" --preset en-xx
+expect_error "missing --evap" "--evap" rate --model "$model" --cond 45
+expect_error "missing model" "--model" rate --evap -10 --cond 45
+expect_error "not a number" "not a number" rate --model "$model" --evap -10 --cond abc
+expect_error "both superheat and return gas" "not both" rate --model "$model" --evap -10 --cond 45 --superheat 5 --return-gas 10
+expect_error "unknown family" "unknown compressor family" rate --family "No such family" --evap -10 --cond 45
+expect_error "unknown units" "--units" rate --model "$model" --evap -10 --cond 45 --units furlongs
+
+# conditions: every field by name with the result code.
+expect_ok "conditions" "\"result\": 0" "\"superheat\": 20.0" "\"evapPressure\"" "\"condPressure\"" -- \
+    conditions --refrigerant R404A --evap -10 --cond 45 --json
+expect_ok "conditions text" "evapPressure" "result       0" -- conditions --refrigerant R407C --evap -10 --cond 45 --rating-point mid
+expect_error "conditions without refrigerant" "--refrigerant" conditions --evap -10 --cond 45
+
+# envelope: the envelope test of a point.
+expect_ok "inside the envelope" "\"status\": 0" -- envelope "$model" --evap -10 --cond 45 --json
+expect_ok "above the envelope" "\"status\": -1" -- envelope "$model" --evap 30 --cond 45 --json
+expect_error "envelope of an unknown model" "unknown model" envelope NO-SUCH-MODEL --evap -10 --cond 45
+
+if [ $failures -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all passed"
