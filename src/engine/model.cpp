@@ -3,6 +3,7 @@
 #include "core/translation.h"
 #include "core/units.h"
 #include "database/data_store.h"
+#include "engine/table.h"
 #include "refrigerants/trefrigerant.h"
 
 #include <cmath>
@@ -43,7 +44,12 @@ int TCModel::Calculate(TConditions, int) {
 
 void TCModel::SetupTableGrid(TTableObject&, int) {}
 
-void TCModel::FillTable(TTableObject&, TConditions, int, int) {}
+void TCModel::FillTable(TTableObject& table, TConditions, int, int unitSystem) {
+    // The default fill: an empty table on the model's grid. Models add the rows.
+    table.Clear();
+    if (table.automaticGrid) SetupTableGrid(table, unitSystem);
+    table.filled = true;
+}
 
 bool TCModel::GetEnvelopeExtent(double&, double&, double&, double&) { return false; }
 
