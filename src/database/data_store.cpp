@@ -591,13 +591,14 @@ void TdataStore::loadPerformanceData(const FileSource& source) {
                 crate->envelopes[s - 1] = env;
             }
         } else {
-            // Variable speed: three envelopes in slots 1, 3 and 5, from the ids of slots 2, 4 and 6.
+            // Variable speed: three envelopes in slots 1, 3 and 5, from the ids of slots 2, 4 and 6;
+            // each takes the type byte of slot 2.
             for (int s = 1; s <= 5; s += 2) {
                 if (r.envelopeIds[s] == 0) continue;
                 EnvelopeData env;
                 env.slot = s;
                 env.id = r.envelopeIds[s];
-                env.type = r.envelopeTypes[s];
+                env.type = r.envelopeTypes[1];
                 env.variableSpeed = true;
                 env.nominalSpeed = r.nominalSpeed;
                 crate->envelopes[s - 1] = env;

@@ -592,7 +592,8 @@ TEST(CataloguePerformance, VariableSpeedPointsGoToTheFirstSlotOfTheirPair) {
     }
     EXPECT_EQ(crate->envelopes[0]->id, 1);
     EXPECT_EQ(crate->envelopes[0]->type, 11);
-    EXPECT_EQ(crate->envelopes[4]->type, 13);
+    EXPECT_EQ(crate->envelopes[4]->type, 11);  // every variable-speed envelope takes slot 2's type byte
+    EXPECT_EQ(crate->envelopes[4]->id, 3);
     EXPECT_EQ(crate->envelopes[4]->points[4].speed, 50.0f);  // slot 6 lands in slot 5
     for (int slot : {2, 4, 6}) EXPECT_FALSE(crate->envelopes[static_cast<std::size_t>(slot - 1)]);
 }
