@@ -1,5 +1,7 @@
 #include "engine/model_catalogue.h"
 
+#include "database/refrigerant_binding.h"
+
 #include "refrigerants/trefrigerant.h"
 
 #include <algorithm>
@@ -17,11 +19,7 @@ bool sameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-db::RefrigerantBinder MakeRefrigerantBinder() {
-    return [](const db::RefrigerantEntry& entry) {
-        return std::make_shared<Trefrigerant>(entry.name, entry.number, entry.glideLetter, entry.isentropicExponent);
-    };
-}
+db::RefrigerantBinder MakeRefrigerantBinder() { return db::bindTrefrigerant; }
 
 db::TdataStore::Options EngineLoadOptions() {
     db::TdataStore::Options options;

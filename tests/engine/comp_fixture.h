@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,6 +109,21 @@ struct CompFixture {
 
     std::unique_ptr<TCompData> secondData, thirdData;
 };
+
+// The suction-gas correction of volumetric efficiency solved independently of the engine: the
+// correction equation l (1 + (T_ref - 25)(0.0186 - 0.03673 l + 0.018368 l²)) = e by bisection.
+inline double referenceSuctionCorrection(double tAct, double tRef, double c, double eta) {
+    const double e = std::clamp(c * std::min(eta, 1.0), 0.1, 1.14);
+    auto slope = [](double l) { return 0.0186 - 0.03673 * l + 0.018368 * l * l; };
+    auto g = [&](double l) { return l * (1 + (tRef - 25) * slope(l)) - e; };
+    double lo = 0.01, hi = 1.5;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (g(lo) * g(mid) <= 0 ? hi : lo) = mid;
+    }
+    const double l = 0.5 * (lo + hi);
+    return l * (1 + (tAct - 25) * slope(l)) / e;
+}
 
 // Conditions completed for a refrigerant: evaporating and condensing (dew) temperatures,
 // superheat and subcooling.

@@ -44,20 +44,6 @@ std::array<double, 10> toFahrenheit(const std::array<double, 10>& c, double scal
     return f;
 }
 
-// The suction-gas correction solved independently: bisection for l in the correction equation.
-double referenceCorrection(double tAct, double tRef, double c, double eta) {
-    const double e = std::clamp(c * std::min(eta, 1.0), 0.1, 1.14);
-    auto slope = [](double l) { return 0.0186 - 0.03673 * l + 0.018368 * l * l; };
-    auto g = [&](double l) { return l * (1 + (tRef - 25) * slope(l)) - e; };
-    double lo = 0.01, hi = 1.5;
-    for (int i = 0; i < 200; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        (g(lo) * g(mid) <= 0 ? hi : lo) = mid;
-    }
-    const double l = 0.5 * (lo + hi);
-    return l * (1 + (tAct - 25) * slope(l)) / e;
-}
-
 }  // namespace
 
 // At its own rating basis (10 K superheat, no subcooling, no capacity control, multipliers 1)
@@ -163,7 +149,7 @@ TEST(CompRating, OtherSuperheatsAndSubcoolingsAgreeWithAHandCalculation) {
                 double factor = 1.0;
                 if (corrected) {
                     const double eta = r->VapourVolume(ps, tRat) * mRat / 0.003;
-                    factor = referenceCorrection(tSg, tRat, 1.1, eta);
+                    factor = referenceSuctionCorrection(tSg, tRat, 1.1, eta);
                 }
                 const double m = mRat * factor * r->VapourVolume(ps, tRat) / r->VapourVolume(ps, tSg);
                 const double q = m * (r->VapourEnthalpy(ps, tSg) - r->LiquidEnthalpy(pd, k.cond - k.subcooling));
@@ -189,7 +175,7 @@ TEST(CompRating, SuctionCorrectionFactor) {
     const Case cases[] = {{20, 0, 1.0, 0.8}, {-10, 10, 1.2, 0.7}, {35, 20, 1.0, 0.6}, {5, -20, 0.9, 0.95}, {30, 30, 1.0, 0.8}};
     for (const Case& k : cases) {
         bool ok = false;
-        EXPECT_NEAR(VolEffCorrection(k.tAct, k.tRef, k.c, k.eta, &ok), referenceCorrection(k.tAct, k.tRef, k.c, k.eta), 2e-5);
+        EXPECT_NEAR(VolEffCorrection(k.tAct, k.tRef, k.c, k.eta, &ok), referenceSuctionCorrection(k.tAct, k.tRef, k.c, k.eta), 2e-5);
         EXPECT_TRUE(ok);
     }
     // A rating temperature at which Newton's derivative vanishes: no endless loop, no NaN.
