@@ -1,0 +1,75 @@
+// Project files (".sel"): one piece of work — the customer's details, the operating conditions,
+// the product mode, the unit system, the families shown and the chosen model with its
+// refrigerant and power supply. INI files in 8-bit text.
+#pragma once
+
+#include "core/conditions.h"
+#include "core/settings.h"
+
+#include <optional>
+#include <string>
+
+namespace tavrel {
+
+class IniFile;
+
+// The project details, edited in the project details dialog and printed on reports.
+struct ProjectDetails {
+    std::string name, contact, company, address1, address2, address3, postcode;  // the seven edited fields
+    std::string place, currency;
+    std::string electricity = "1", directCost = "1";
+};
+
+// Cuts every field to its kept length (name, contact, company, address lines, place: 30;
+// postcode, currency, electricity, direct cost: 10).
+void CutProjectDetails(ProjectDetails& d);
+
+// The chosen model as a project stores it.
+struct ProjectModel {
+    std::string name;
+    std::string refrigerant;
+    int supplyCode = 1;
+};
+
+// What a project file holds.
+struct ProjectData {
+    ProjectDetails details;
+    TConditions conditions;
+    int productMode = 0;
+    int unitSystem = 1;
+    std::string help;      // the help file name; empty: none written
+    std::string language;  // the language file name; empty: none written
+    FamilySet group, groupU, groupV;
+    std::optional<ProjectModel> model;
+};
+
+// Writes a complete project file afresh (nothing of an earlier file at that path survives),
+// atomically: on failure the old file is left as it was, false is returned and `error` says why.
+bool WriteProject(const std::string& path, const ProjectData& data, std::string* error = nullptr);
+
+// A project file as read. Keys that are missing take the current values passed in.
+struct ProjectRead {
+    ProjectDetails details;
+    TConditions conditions;
+    int productMode = 0;
+    int unitSystem = 1;
+    std::string help;                    // empty: none stored
+    std::optional<std::string> language; // present only when stored
+    std::string refrigerant;             // the current refrigerant's name, or "R22" with none
+    int supplyCode = 1;
+    // The family sets: a set stored as "X" or missing is empty.
+    FamilySet group, groupU, groupV;
+    std::string modelName;  // empty when none is stored ("X")
+};
+
+// Reads a project. `currentMode`, `currentUnits` and `currentRefrigerant` are the defaults of
+// "mode", "units" and "refrigerant" (an empty current refrigerant gives "R22"). "mode" and
+// "units" outside their ranges read as the current values. The conditions start from
+// `currentConditions` and take every key the file stores.
+ProjectRead ReadProject(const IniFile& ini, int currentMode, int currentUnits, const std::string& currentRefrigerant,
+                        const TConditions& currentConditions);
+
+// The window title's project part: the file name without folder and extension.
+std::string ProjectTitleName(const std::string& path);
+
+}  // namespace tavrel

@@ -1,0 +1,133 @@
+// The settings file "tavrel71.ini" in the user folder: window placement, language, help,
+// product mode, unit system, default tables, refrigerant, power supply, the family sets shown,
+// the dealer's details, the currency and prices, and the last operating conditions. The file
+// is read once at start and written when the main window closes; the comparison list and the
+// user families keep their own sections in the same file.
+//
+// Texts are held in UTF-8; the file keeps 8-bit text (Latin-1), which is what a family set's
+// letters beyond 127 need.
+#pragma once
+
+#include "core/conditions.h"
+
+#include <array>
+#include <bitset>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrel {
+
+class IniFile;
+
+inline constexpr const char* kSettingsFileName = "tavrel71.ini";
+inline constexpr int kProductModeCount = 9;  // product modes 0..8
+
+// A set of family numbers 0..255.
+using FamilySet = std::bitset<256>;
+
+// A family set as letters: one character of code 64 + number per member, ascending (family 1
+// is "A"). Members that no 8-bit character can carry (0 and above 191) are left out. The
+// result is 8-bit text, ready for the file.
+std::string FamilySetLetters(const FamilySet& set);
+// Letters back to a set: each character c adds family (c − 64) when that lies in 1..255;
+// other characters are ignored. Reads the file's 8-bit text.
+FamilySet ParseFamilySet(std::string_view letters);
+
+// The user's own company, printed on reports (section "DEALER").
+struct DealerDetails {
+    std::string salesman, company, address1, address2, address3, postcode, phone, fax, email;
+    std::string printFont = "Arial";  // read only: never written
+    std::string pdfFont = "Arial";    // read only: never written
+};
+
+// Locale and energy prices (section "CUST").
+struct CustomerSettings {
+    std::string place = "X";  // climate place name
+    std::string currency = "$";
+    std::string electricity = "1";  // price per kWh, as text
+    std::string directCost = "1";   // direct cost factor, as text
+    int currencyFormat = 0;   // 0 before the amount, 1 after, 2 before with a blank, 3 after with a blank
+    int currencyNegative = 0;  // one of the 16 negative currency formats
+    int currencyDecimals = 2;
+};
+
+struct WindowPlacement {
+    int left = 0, top = 0, width = 790, height = 550;
+    bool maximised = false;
+};
+
+// Everything the settings file carries besides the sections others own.
+struct AppSettings {
+    WindowPlacement window;
+    bool autoSelect = true;  // models picked by capacity (true) or by hand
+    int activity = 0;        // index of the active result tab
+    std::string modelName = "X";  // the last chosen model
+    std::string hpFile = "X";     // the user heat-pump file
+    std::string language = "english.lng";
+    std::string help = "help.chm";
+    int productMode = 0;
+    int unitSystem = 1;
+    std::array<int, 6> defaultTables{};  // DefCTable, DefUCTable, DefHCTable, DefFTable, DefUFTable, DefHFTable
+    std::string refrigerant = "R404A";   // empty: none chosen
+    char glide = 'N';                    // the chosen refrigerant's glide letter (written only)
+    int powerSupply = 1;                 // 0: none chosen
+    FamilySet group, groupU, groupV, groupP;  // compressors, condensing units, valves, heat pumps
+    DealerDetails dealer;
+    CustomerSettings customer;
+    TConditions conditions;
+    std::string applicationName = "Vostrand Tavrel Software";
+};
+
+// The window keys, "autoSelect" and "Activity" of section "DEFAULTS". "Activity" below 0 reads
+// as 0; the window ignores an index that is not below its number of tabs.
+void ReadWindowKeys(const IniFile& ini, AppSettings& s);
+// "language" to "groupP" of "DEFAULTS", the sections "DEALER" and "CUST", and the conditions
+// of "settings". The four family sets are emptied first. "mode" and "units" outside their
+// ranges read as their defaults (0 and 1).
+void ReadSettings(const IniFile& ini, AppSettings& s);
+// "name" and "hpfile" of "DEFAULTS".
+void ReadModelKeys(const IniFile& ini, AppSettings& s);
+
+// Everything the program writes at a successful close: "winmax", "Activity", "autoSelect",
+// "hpfile", then the keys of ReadSettings and the window placement. "language", "refrigerant"
+// with "glide", "powerSupply" and "name" only when they are set (a model name of "X" or empty
+// is none).
+void WriteSettings(IniFile& ini, const AppSettings& s);
+
+// The help file name as the settings keep it: the extension becomes ".chm"; empty gives
+// "english.chm".
+std::string NormaliseHelpName(std::string_view name);
+
+// Copies every "*.sel" file of the program folder that has no namesake (without regard to
+// case) in the user folder, whole and byte for byte, into the user folder. Returns the names
+// copied; a file that cannot be copied is passed over.
+std::vector<std::string> CopySampleProjects(const std::string& programFolder, const std::string& userFolder);
+
+// ---- the first run ----
+
+// What the first-run dialog asks.
+struct FirstRunChoice {
+    enum class Application { AirConditioning, Refrigeration, CondensingUnits, Heating };
+    Application application = Application::AirConditioning;
+    bool scroll = true;        // scroll compressors
+    bool semiHermetic = true;  // the semi-hermetic line (not offered for heating)
+    std::string language = "ENGLISH";  // a language file name without extension
+    std::string help = "ENGLISH";      // a help name without extension; empty for none
+};
+
+// True when the dialog's OK may be pressed: at least one product line (for heating: scroll).
+bool FirstRunCanAccept(const FirstRunChoice& choice);
+
+// A family of the catalogue as the first run needs it.
+struct FamilyRef {
+    char kind = 'C';  // 'C', 'H', 'U', 'V', 'P'
+    int number = 0;
+    int rangeCode = 0;
+};
+
+// The settings of a first run: product mode, refrigerant, conditions and family sets from the
+// choice, every other value at its default. `helpExists` tells whether the chosen help exists.
+AppSettings FirstRunSettings(const FirstRunChoice& choice, const std::vector<FamilyRef>& families, bool helpExists);
+
+}  // namespace tavrel

@@ -1,0 +1,123 @@
+// Project files: a fresh file on every save, the keys written and their defaults when read,
+// and a round trip of a condensing-unit project.
+#include "core/ini_file.h"
+#include "core/project.h"
+#include "core/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrel;
+using tavrel::testing_support::ScratchFolder;
+
+namespace {
+
+ProjectData unitProject() {
+    ProjectData d;
+    d.details.name = "Cold store";
+    d.details.company = "Frost & Co";
+    d.details.electricity = "0.25";
+    d.conditions.ambientTemp = 27.0;
+    d.conditions.evapTemp = -10.0;
+    d.productMode = 1;
+    d.unitSystem = 2;
+    d.help = "english.chm";
+    d.language = "english.lng";
+    d.group = ParseFamilySet("B");
+    d.groupU = ParseFamilySet("T");
+    d.groupV = ParseFamilySet("h");
+    d.model = ProjectModel{"OCU-ZS21KAE-TFD", "R404A", 1};
+    return d;
+}
+
+}  // namespace
+
+TEST(Project, ACondensingUnitProjectReadsBackWhatWasSaved) {
+    ScratchFolder folder;
+    const std::string path = folder.file("cold store.sel");
+    ASSERT_TRUE(WriteProject(path, unitProject()));
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path));
+    const ProjectRead r = ReadProject(ini, 0, 1, "R22", TConditions{});
+    EXPECT_EQ(r.details.name, "Cold store");
+    EXPECT_EQ(r.details.company, "Frost & Co");
+    EXPECT_EQ(r.details.electricity, "0.25");
+    EXPECT_DOUBLE_EQ(r.conditions.ambientTemp, 27.0);
+    EXPECT_EQ(r.productMode, 1);
+    EXPECT_EQ(r.unitSystem, 2);
+    EXPECT_EQ(r.help, "english.chm");
+    ASSERT_TRUE(r.language.has_value());
+    EXPECT_EQ(*r.language, "english.lng");
+    EXPECT_EQ(r.group, ParseFamilySet("B"));
+    EXPECT_EQ(r.groupU, ParseFamilySet("T"));
+    EXPECT_EQ(r.groupV, ParseFamilySet("h"));
+    EXPECT_EQ(r.modelName, "OCU-ZS21KAE-TFD");
+    EXPECT_EQ(r.refrigerant, "R404A");
+    EXPECT_EQ(r.supplyCode, 1);
+}
+
+TEST(Project, ASaveWritesAFreshFile) {
+    ScratchFolder folder;
+    const std::string path = folder.write("p.sel", "[DEFAULTS]\r\nstale=1\r\n[settings]\r\nname=OLD\r\nrefrigerant=R22\r\n");
+    ProjectData d = unitProject();
+    d.model.reset();
+    ASSERT_TRUE(WriteProject(path, d));
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path));
+    EXPECT_FALSE(ini.hasKey("DEFAULTS", "stale"));
+    // Without a model no name, refrigerant or supply: reopening keeps the current refrigerant
+    // and takes supply 1.
+    EXPECT_FALSE(ini.hasKey("settings", "name"));
+    const ProjectRead r = ReadProject(ini, 0, 1, "R407C", TConditions{});
+    EXPECT_EQ(r.modelName, "");
+    EXPECT_EQ(r.refrigerant, "R407C");
+    EXPECT_EQ(r.supplyCode, 1);
+    EXPECT_EQ(ReadProject(ini, 0, 1, "", TConditions{}).refrigerant, "R22");
+}
+
+TEST(Project, MissingKeysTakeTheCurrentValues) {
+    IniFile ini;
+    ini.parse("[DEFAULTS]\r\nproject=Only a name\r\n[settings]\r\ngroup=X\r\nmode=12\r\n");
+    TConditions current;
+    current.economiserSubcooling = 7.0;  // no key of the file holds it
+    const ProjectRead r = ReadProject(ini, 3, 2, "R410A", current);
+    EXPECT_EQ(r.productMode, 3);  // 12 is no product mode
+    EXPECT_EQ(r.unitSystem, 2);
+    EXPECT_TRUE(r.group.none());
+    EXPECT_TRUE(r.groupU.none());
+    EXPECT_FALSE(r.language.has_value());
+    EXPECT_EQ(r.details.electricity, "1");
+    EXPECT_EQ(r.details.directCost, "1");
+    EXPECT_DOUBLE_EQ(r.conditions.economiserSubcooling, 7.0);
+}
+
+TEST(Project, DetailsAreCutToTheirLengths) {
+    ProjectDetails d;
+    d.name = std::string(45, 'n');
+    d.postcode = std::string(15, 'p');
+    d.currency = "EURO-DOLLAR";
+    CutProjectDetails(d);
+    EXPECT_EQ(d.name.size(), 30u);
+    EXPECT_EQ(d.postcode.size(), 10u);
+    EXPECT_EQ(d.currency, "EURO-DOLLA");
+}
+
+TEST(Project, ALongPathIsKeptWhole) {
+    ScratchFolder folder;
+    const std::string deep = folder.path() + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+    std::filesystem::create_directories(deep);
+    const std::string path = deep + "/project.sel";
+    ASSERT_GT(path.size(), 100u);
+    ASSERT_TRUE(WriteProject(path, unitProject()));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(ProjectTitleName(path), "project");
+}
+
+TEST(Project, AFailedSaveLeavesTheOldFile) {
+    ScratchFolder folder;
+    const std::string path = folder.write("keep.sel", "[DEFAULTS]\r\nproject=Old\r\n");
+    injectAtomicWriteFault(AtomicWriteFault::Rename);
+    std::string error;
+    EXPECT_FALSE(WriteProject(path, unitProject(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ScratchFolder::read(path), "[DEFAULTS]\r\nproject=Old\r\n");
+}
