@@ -336,8 +336,10 @@ int TComp::coreRating(const TConditions& c, const TCompData* set, double ratio) 
 void TComp::buildDigitalEnvelopes(int percent, const TCompData* upperSet, const TCompData* lowerSet, double t) {
     for (int slot = 1; slot <= 6; ++slot) {
         auto& env = digital_[static_cast<std::size_t>(slot - 1)];
-        BuildDigitalEnvelope(env, percent, upperSet ? upperSet->envelope(slot) : nullptr,
-                             lowerSet ? lowerSet->envelope(slot) : nullptr, t);
+        const Tenvelope* lower = lowerSet ? lowerSet->envelope(slot) : nullptr;
+        BuildDigitalEnvelope(env, percent, upperSet ? upperSet->envelope(slot) : nullptr, lower, t);
+        // The digital envelope is asked as its sources are (discharge pressures for CO2).
+        if (env && lower) env->SetPressureFlag(lower->hasPressureFlag());
         digitalTypes_[static_cast<std::size_t>(slot - 1)] = env && lowerSet ? lowerSet->envelopeType(slot) : nullptr;
     }
 }
