@@ -61,6 +61,11 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Every file reader under libFuzzer for FUZZ_SECONDS each (clang, AddressSanitizer, UBSan).
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	JOBS=$(JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
+
 bench: build
 	$(BUILD)/bin/tavrel-bench
 
