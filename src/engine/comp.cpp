@@ -176,7 +176,7 @@ bool TComp::IsTranscritical() const { return data_[0] && data_[0]->record().type
 float TComp::NominalSpeed() const { return data_[0] ? static_cast<float>(data_[0]->record().nominalSpeed) : 0.0f; }
 
 int TComp::SupplyVoltage() const {
-    if (motorVoltage_ > 0.0f) return static_cast<int>(std::nearbyint(motorVoltage_));
+    if (motorVoltage_ > 0.0f && motorVoltage_ < 1e6f) return static_cast<int>(std::nearbyint(motorVoltage_));
     return TCModel::SupplyVoltage();
 }
 
@@ -479,7 +479,7 @@ int TComp::MatchModulation(TConditions conditions, int productMode) {
             }
         }
     }
-    const int result = finite(percent) ? static_cast<int>(std::nearbyint(percent)) : 100;
+    const int result = finite(percent) ? static_cast<int>(std::nearbyint(std::clamp(percent, 0.0, 100.0))) : 100;
     SetModulation(result);
     return result;
 }
@@ -521,9 +521,10 @@ TComp::Rating::Rating(TComp& comp, const TConditions& c, const TCompData& set, T
 
 int TComp::Rating::states() {
     supercritical = refr.isCarbonDioxide() && c.condPressure > refr.criticalPressure();
-    phases = comp.familyNumber() == 6 || comp.supply() == nullptr
+    const double supplyPhases = comp.supply() ? comp.supply()->phases : 0.0;
+    phases = comp.familyNumber() == 6 || !(supplyPhases >= 0.0 && supplyPhases <= 12.0)
                  ? 0
-                 : static_cast<int>(std::nearbyint(comp.supply()->phases));
+                 : static_cast<int>(std::nearbyint(supplyPhases));
     voltage = comp.SupplyVoltage();
 
     // The credited subcooling.

@@ -39,7 +39,11 @@ void run(const EnvelopeOptions& o) {
     if (model->IsVariableSpeed()) {
         double speed = model->NominalSpeed();
         if (model->CapacityControlKind() == 1) speed /= 60.0;
-        if (!o.speed.empty()) speed = cli::parseNumber(o.speed, "--speed");
+        if (!(speed > 0.0)) speed = 50.0;  // data without a nominal speed
+        if (!o.speed.empty()) {
+            speed = cli::parseNumber(o.speed, "--speed");
+            if (!(speed > 0.0 && speed <= 1000.0)) throw CliError("--speed: '" + o.speed + "' is not a speed above 0 and up to 1000 Hz");
+        }
         model->SetSpeed(static_cast<float>(speed));
     }
     if (model->IsModulated()) {

@@ -101,8 +101,11 @@ Rated rateModel(const cli::LoadedCatalogue& catalogue, TComp& model, const RateO
     if (model.IsVariableSpeed()) {
         double speed = model.NominalSpeed();
         if (model.CapacityControlKind() == 1) speed /= 60.0;
-        if (!o.speed.empty()) speed = cli::parseNumber(o.speed, "--speed");
-        if (speed <= 0.0) throw CliError("--speed: a speed must be above 0 Hz");
+        if (!(speed > 0.0)) speed = 50.0;  // data without a nominal speed
+        if (!o.speed.empty()) {
+            speed = cli::parseNumber(o.speed, "--speed");
+            if (!(speed > 0.0 && speed <= 1000.0)) throw CliError("--speed: '" + o.speed + "' is not a speed above 0 and up to 1000 Hz");
+        }
         model.SetSpeed(static_cast<float>(speed));
         c.speedHz = static_cast<float>(speed);
     }
