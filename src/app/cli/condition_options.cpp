@@ -71,6 +71,7 @@ double parseNumber(const std::string& text, const std::string& option) {
 std::string presetHelp() {
     std::string help = "Rating preset, as the preset buttons set it (options given beside it override its values):";
     for (const PresetName& p : kPresets) help += fmt::format("\n  {:<8} {}", p.name, p.what);
+    help += "\nWith R744 en-lt, en-mt and en-ht set the CO2 points: -35/-5 °C, -10 °C at 90 bar, -5 °C at 90 bar.";
     return help;
 }
 
