@@ -1,0 +1,129 @@
+#include "ui/application.h"
+
+#include "core/folders.h"
+#include "core/ini_file.h"
+#include "core/settings.h"
+#include "core/translation.h"
+#include "database/data_store.h"
+#include "engine/model_catalogue.h"
+#include "ui/controllers/main_controller.h"
+#include "ui/controllers/model_pool.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/qt_services.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QSplashScreen>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace tavrel::ui {
+
+namespace {
+
+QPixmap splashPicture() {
+    if (auto about = resolveProgramFile("about.bmp")) {
+        QPixmap picture(QString::fromStdString(*about));
+        if (!picture.isNull()) return picture;
+    }
+    QPixmap picture(460, 220);
+    picture.fill(QColor(24, 64, 112));
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    QFont title = p.font();
+    title.setPointSize(26);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(0, 40, 460, 60), Qt::AlignCenter, "Vostrand Tavrel 7");
+    QFont small = p.font();
+    small.setPointSize(11);
+    small.setBold(false);
+    p.setFont(small);
+    p.drawText(QRect(0, 120, 460, 30), Qt::AlignCenter, "Compressors, condensing units, heat pumps and valves");
+    p.drawText(QRect(0, 170, 460, 30), Qt::AlignCenter, "Loading the product catalogue...");
+    return picture;
+}
+
+void loadHeatPumps(db::TdataStore& store, const AppSettings& settings) {
+    std::string path;
+    if (settings.hpFile.size() > 4 && QFileInfo::exists(QString::fromStdString(settings.hpFile)))
+        path = settings.hpFile;
+    else if (auto standard = resolveProgramFile("hpump7.ZPT"))
+        path = *standard;
+    if (path.empty()) return;
+    try {
+        store.LoadHeatPumpFile(path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavrel: the heat-pump file %s could not be read (%s); no user heat pumps are listed\n", path.c_str(),
+                     e.what());
+    }
+}
+
+}  // namespace
+
+int RunTavrel(const LaunchOptions& options) {
+    QApplication::setApplicationName("Tavrel 7");
+    QSplashScreen splash(splashPicture());
+    splash.show();
+    QApplication::processEvents();
+
+    const std::string program = programFolder();
+    const std::string user = userFolder();
+    CopySampleProjects(program, user);
+
+    const std::string settingsPath = user + kSettingsFileName;
+    IniFile ini;
+    const bool haveSettings = QFileInfo::exists(QString::fromStdString(settingsPath)) && ini.load(settingsPath);
+
+    auto store = std::make_unique<db::TdataStore>();
+    store->load(program, haveSettings ? &ini : nullptr, EngineLoadOptions());
+    if (!store->usable()) {
+        // Nothing is asked and nothing is written when the catalogue cannot be used.
+        splash.close();
+        std::string text = "The product database in " + program + " could not be loaded, so Tavrel cannot start.";
+        for (const std::string& error : store->errors()) text += "\n" + error;
+        QMessageBox::critical(nullptr, "Tavrel - " + QString::fromStdString(Translate("strDBOpen")), QString::fromStdString(text));
+        return 1;
+    }
+
+    AppSettings settings;
+    if (haveSettings) {
+        ReadWindowKeys(ini, settings);
+        ReadSettings(ini, settings);
+        ReadModelKeys(ini, settings);
+    } else {
+        splash.hide();
+        TfrmFirstRun dialog(TfrmFirstRun::languageNames(), TfrmFirstRun::helpNames());
+        if (dialog.exec() != QDialog::Accepted) return 0;  // nothing chosen, nothing written
+        const FirstRunChoice choice = dialog.choice();
+        std::vector<FamilyRef> families;
+        for (const auto& f : store->families) families.push_back({f->kind, f->number, f->range()});
+        const bool helpExists = !choice.help.empty() && resolveProgramFile("help/" + choice.help + "/index.html").has_value();
+        settings = FirstRunSettings(choice, families, helpExists);
+        splash.show();
+        QApplication::processEvents();
+    }
+    loadHeatPumps(*store, settings);
+    ApplyLanguage(options.language.value_or(settings.language), *store);
+    if (options.language) settings.language = *options.language;
+
+    ModelPool pool(*store);
+    std::unique_ptr<MainController> controller;
+    QtServices services(nullptr, [&controller] { return controller ? controller->settings().help : std::string(); });
+    controller = std::make_unique<MainController>(*store, pool, services, settings);
+    TfrmActivity window(*controller, *store, settingsPath);
+    services.setParent(&window);
+    window.applyPlacement(settings.window);
+    window.show();
+    splash.finish(&window);
+    const int code = QApplication::exec();
+    return code;
+}
+
+}  // namespace tavrel::ui

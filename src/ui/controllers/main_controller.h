@@ -1,0 +1,220 @@
+// The main window's state and every handler behind it, without Qt: the operating conditions the
+// inputs edit, the product mode, refrigerant and supply, the family lists and their ticks, the
+// candidate list and the model shown, the project, and the settings written at close. The Qt
+// window forwards each user action to a handler and then shows viewState().
+#pragma once
+
+#include "core/conditions.h"
+#include "core/project.h"
+#include "core/rating_presets.h"
+#include "core/settings.h"
+#include "database/data_store.h"
+#include "engine/model.h"
+#include "ui/controllers/family_lists.h"
+#include "ui/controllers/model_pool.h"
+#include "ui/controllers/services.h"
+#include "ui/controllers/view_state.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrel::ui {
+
+// The window interface: what dialogs and studies may ask of the main window. Every operation
+// does nothing unless the window overrides it.
+class TfrmUpdate {
+public:
+    virtual ~TfrmUpdate() = default;
+    virtual void SetModel(TCModel* /*model*/) {}
+    virtual void SetConditions(const TConditions& /*conditions*/) {}
+    virtual void RefreshTranscritical() {}
+    virtual void RecalcDerived() {}
+    virtual void ShowModelStatus(int /*status*/) {}
+    virtual void SetBrowseHint(const std::string& /*text*/) {}
+    virtual void ListFamilyModels(int /*refrigerantCode*/, std::vector<TCModel*>& /*list*/) {}
+    virtual void SetRefrigerant(const db::RefrigerantEntry* /*refrigerant*/) {}
+    virtual void LockBrowsing(bool /*locked*/) {}
+    virtual void OpenValveKind(char /*kind*/, double /*capacity*/) {}
+};
+
+class MainController : public TfrmUpdate {
+public:
+    // The catalogue must be usable; it, the pool and the services outlive the controller.
+    // `settings` come from the settings file or the first run.
+    MainController(db::TdataStore& store, ModelPool& pool, UiServices& services, AppSettings settings);
+
+    // Loads a language file by name (the window's routine: texts, catalogue names, captions);
+    // used when an opened project names another language.
+    void setLanguageLoader(std::function<void(const std::string&)> loader) { loadLanguage_ = std::move(loader); }
+
+    MainViewState viewState() const;
+
+    // ---- inputs (display values) ----
+    // A number edit by component name: edEvap, edCond, edSGR, edUseSH, edLiq, edPressDrop,
+    // edInlet, edWaterOut, edCap, edRPM, edLoading.
+    void onEdit(const std::string& name, double displayValue);
+    // A choice box by component name: boxEvap, boxCond, boxSGR, boxLiq, boxUseAll, boxGlide,
+    // boxRPM, rangeBox.
+    void onChoice(const std::string& name, int index);
+    void onRefrigerant(int index);  // boxRefrig
+    void onSupply(int index);       // boxSupply
+    void onFrequency(int hertz);    // rad50Hz / rad60Hz
+    void onCapacityMode(bool capacity);  // radCapacity / radManual
+    void onSelectModel(int index);  // boxSelect
+    void onErpOnly(bool only);      // chkSEPR
+    void onPreset(PresetButton button);
+    void onRatingStandard(bool en);  // radISO / radARI
+    void onClearSystem();            // btnClearSys
+    void onBrowse(int direction);    // btnPrevModel (-1), btnNextModel (+1)
+
+    // ---- family lists and tabs ----
+    void onFamilyTicked(FamilyBoxId box, int section, int item, bool checked);
+    void onFamilyPage(int page);
+    void onResultTab(int index);
+    void onNotesLink(const std::string& anchor);
+
+    // ---- menus ----
+    void onUnitSystem(int unitSystem);
+    // After the language changed (texts, catalogue names): captions, notes, summary.
+    void onLanguageChanged();
+    void newProject();
+    void openProject();
+    bool saveProject();
+    bool saveProjectAs();
+    void editProjectDetails();
+    void openOnline(const std::string& entry);  // mnuTavrel8, mnuWebSite, mnuDownload, btnDwnldDraw, btn3Ddraw
+    void showHelp(bool atContext);
+    void printDrawing();
+    void saveDrawing();
+
+    // ---- closing ----
+    // Asks about an unsaved project; true when closing may go ahead.
+    bool closeRequested();
+    // The settings as they are now, with the window's placement and active tab.
+    AppSettings currentSettings(const WindowPlacement& placement) const;
+    // Writes the settings file (keeping the sections others own) and the user families.
+    bool writeSettings(const std::string& path, const WindowPlacement& placement, std::string* error = nullptr) const;
+
+    // ---- the window interface ----
+    void SetModel(TCModel* model) override;
+    void SetConditions(const TConditions& conditions) override;
+    void RefreshTranscritical() override;
+    void RecalcDerived() override;
+    void ShowModelStatus(int status) override;
+    void SetBrowseHint(const std::string& text) override;
+    void ListFamilyModels(int refrigerantCode, std::vector<TCModel*>& list) override;
+    void SetRefrigerant(const db::RefrigerantEntry* refrigerant) override;
+    void LockBrowsing(bool locked) override;
+
+    // ---- state, for the window and the tests ----
+    const TConditions& conditions() const { return conditions_; }
+    int productMode() const { return productMode_; }
+    int unitSystem() const { return unitSystem_; }
+    const db::RefrigerantEntry* refrigerant() const { return refrigerant_; }
+    const db::TSupply* supply() const { return supply_; }
+    TCModel* currentModel() const { return current_; }
+    const std::vector<TCModel*>& candidates() const { return candidates_; }
+    // The status shown for a model: the window's own (7 when no model reaches the capacity) or
+    // the model's.
+    int statusOf(const TCModel* model) const;
+    bool capacityMode() const { return capacityMode_; }
+    bool modified() const { return modified_; }
+    bool networkMode() const { return networkMode_; }
+    bool compressorsOnUnitPage() const { return compOnUnitPage_; }
+    const FamilySet& familySet(FamilyGroup group) const { return sets_[group]; }
+    const FamilyLists& familyLists() const { return lists_; }
+    int familyPage() const { return familyPage_; }
+    int activeTab() const { return activeTab_; }
+    bool transcritical() const;
+    const std::string& projectPath() const { return projectPath_; }
+    const ProjectDetails& projectDetails() const { return details_; }
+    const std::string& title() const { return title_; }
+    std::optional<PresetButton> pressedPreset() const { return pressed_; }
+    int completeResult() const { return completeResult_; }
+    const std::string& statusText() const { return statusText_; }
+    bool rangeBoxVisible() const;
+    int rangeIndex() const { return rangeIndex_; }
+    const AppSettings& settings() const { return settings_; }
+
+private:
+    // ---- chains ----
+    void inputsChanged();
+    void completeConditions();
+    void recalculateAll();
+    void setupProductMode(bool refill = true);
+    void refillModelList();
+    void selectByCapacity();
+    void showModel();
+    void sizeSpeedAndLoading();
+    void applyStoredSpeedAndLoading();
+    void releasePresets();
+    void applyR744Default();
+    void refreshRangeBox();
+    void loadNotes(const std::string& page);
+    void setTitleForProject();
+    bool writeProjectTo(const std::string& path);
+    bool askToSaveProject();  // false: the user cancelled
+    void recheckFamilies();
+
+    // ---- derived ----
+    std::vector<const db::TSupply*> suppliesShown() const;
+    std::vector<const db::RefrigerantEntry*> refrigerantsShown() const { return refrigerants_; }
+    bool anyVapourInjection() const { return hasVapourInjection_; }
+    std::string statusTextFor(int status) const;
+    int helpContext() const;
+    std::string versionText() const;
+    std::string unitsText() const;
+
+    db::TdataStore& store_;
+    ModelPool& pool_;
+    UiServices& services_;
+    AppSettings settings_;
+    std::function<void(const std::string&)> loadLanguage_;
+
+    TConditions conditions_;
+    int completeResult_ = 0;
+    int productMode_ = 0;
+    int unitSystem_ = 1;
+    std::vector<const db::RefrigerantEntry*> refrigerants_;
+    const db::RefrigerantEntry* refrigerant_ = nullptr;
+    const db::TSupply* supply_ = nullptr;
+    bool sixtyHertz_ = false;
+
+    FamilyLists lists_;
+    std::array<FamilySet, 4> sets_{};
+    FamilySet compressorPageSlot_, unitPageSlot_;
+    int familyPage_ = kPageComp;
+    int rangeIndex_ = 0;
+    bool capacityMode_ = true;
+    bool networkMode_ = false;
+    bool compOnUnitPage_ = false;
+    bool erpOnly_ = false;
+    bool hasVapourInjection_ = false, hasVariableSpeed_ = false, hasRpm_ = false, hasDigital_ = false;
+    bool browsingLocked_ = false;
+    bool modified_ = false;
+    bool speedInRpm_ = false;  // boxRPM shows "rpm"
+    bool en_ = true;           // radISO
+    std::optional<PresetButton> pressed_;
+
+    std::vector<TCModel*> candidates_;
+    TCModel* current_ = nullptr;
+    std::array<std::string, 4> remembered_;
+    std::map<const TCModel*, int> statusOverride_;
+    std::string statusText_;
+
+    int activeTab_ = 0;
+    std::string notesPage_;
+    std::string notesHtml_;
+    std::string notesFolder_;
+
+    ProjectDetails details_;
+    std::string projectPath_;
+    std::string title_;
+    std::string browseHint_;
+};
+
+}  // namespace tavrel::ui

@@ -1,0 +1,41 @@
+// What a controller asks of the desktop: message boxes, file dialogs, the project details
+// dialog, the shell, help and printing. The Qt windows implement it; tests use a recording fake.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tavrel::ui {
+
+enum class Answer { Yes, No, Cancel };
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    // A question with Yes, No and Cancel.
+    virtual Answer askYesNoCancel(const std::string& text) = 0;
+    // A question with Yes and No.
+    virtual bool askYesNo(const std::string& text) = 0;
+    virtual void showMessage(const std::string& text) = 0;
+    virtual void showError(const std::string& text) = 0;
+
+    // An open dialog for a project ("*.sel") starting in a folder; nothing when cancelled.
+    virtual std::optional<std::string> openProjectPath(const std::string& folder) = 0;
+    // A save dialog for a project (default extension "sel"; asks before overwriting a file).
+    virtual std::optional<std::string> saveProjectPath(const std::string& folder) = 0;
+    // A save dialog for a copy of a PDF drawing.
+    virtual std::optional<std::string> saveDrawingPath(const std::string& folder, const std::string& proposedName) = 0;
+
+    // The project details dialog over the seven editable fields; false when cancelled.
+    virtual bool editProjectDetails(std::string (&fields)[7]) = 0;
+
+    // Opens a web address with the system shell; false when that fails.
+    virtual bool openUrl(const std::string& url) = 0;
+    // The help window at a help context; 0 opens its contents.
+    virtual void showHelp(int context) = 0;
+    // Prints a PDF file; false when it could not be printed (or the user cancelled).
+    virtual bool printPdf(const std::string& path) = 0;
+};
+
+}  // namespace tavrel::ui

@@ -1,0 +1,828 @@
+#include "ui/main_window.h"
+
+#include "core/folders.h"
+#include "core/translation.h"
+#include "core/units.h"
+#include "refrigerants/trefrigerant.h"
+#include "ui/section_list_box.h"
+#include "ui/translate_window.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace tavrel::ui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+template <class W>
+W* make(QWidget* parent, const char* name) {
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* caption) {
+    auto* l = make<QLabel>(parent, name);
+    l->setText(caption);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, bool checkable = false) {
+    auto* b = make<QPushButton>(parent, name);
+    b->setText(caption);
+    b->setCheckable(checkable);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QDoubleSpinBox* number(QWidget* parent, const char* name) {
+    auto* e = make<QDoubleSpinBox>(parent, name);
+    e->setKeyboardTracking(false);  // one change per finished entry
+    e->setRange(-1e6, 1e6);
+    e->setDecimals(1);
+    e->setMinimumWidth(80);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, const char* name) {
+    auto* c = make<QComboBox>(parent, name);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return c;
+}
+
+QTableWidget* grid(QWidget* parent, const char* name, int columns) {
+    auto* g = make<QTableWidget>(parent, name);
+    g->setColumnCount(columns);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::NoSelection);
+    g->setFocusPolicy(Qt::NoFocus);
+    g->setShowGrid(true);
+    g->setWordWrap(false);
+    return g;
+}
+
+struct TabPage {
+    const char* name;
+    const char* caption;
+};
+constexpr TabPage kResultTabs[] = {
+    {"tabSummary", "Summary"},      {"tabTable", "Table"},          {"tabEnvelope", "Envelope"}, {"tabDrawing", "Drawing"},
+    {"tabCompare", "Selection List"}, {"tabOutput", "Report"},       {"tabTech", "Tech Data"},    {"tabAccess", "Accessories"},
+    {"tabMotorcode", "Motor Codes"}, {"tabNotes", "Notes"},
+};
+
+}  // namespace
+
+TfrmActivity::TfrmActivity(MainController& controller, db::TdataStore& store, std::string settingsPath, QWidget* parent)
+    : QMainWindow(parent), controller_(controller), store_(store), settingsPath_(std::move(settingsPath)) {
+    setObjectName("frmMain");
+    auto* central = new QWidget(this);
+    central->setObjectName("pnlMain");
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 0);
+    auto* top = new QWidget(central);
+    top->setObjectName("pnlTop");
+    auto* bottom = new QWidget(central);
+    bottom->setObjectName("pnlBottom");
+    layout->addWidget(top);
+    layout->addWidget(bottom, 1);
+    setCentralWidget(central);
+    buildMenus();
+    buildTop(top);
+    buildBottom(bottom);
+    buildStatusBar();
+    indexComponents();
+    connectInputs();
+    controller_.setLanguageLoader([this](const std::string& name) { loadLanguage(name); });
+    retranslate();
+    refresh();
+}
+
+TfrmActivity::~TfrmActivity() { controller_.setLanguageLoader(nullptr); }
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void TfrmActivity::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu");
+    auto menu = [&](QMenu* parent, const char* name, const char* caption) {
+        QMenu* m = parent ? parent->addMenu(caption) : bar->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+    auto entry = [&](QMenu* m, const char* name, const char* caption, std::function<void()> handler = {}) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        if (handler) connect(a, &QAction::triggered, this, [this, handler] { act(handler); });
+        return a;
+    };
+    MainController& c = controller_;
+
+    QMenu* file = menu(nullptr, "mnuFile", "&File");
+    entry(file, "mnuFileNew", "&New Project", [&c] { c.newProject(); });
+    entry(file, "mnuFileLoad", "&Open Project...", [&c] { c.openProject(); });
+    entry(file, "mnuFileSave", "&Save Project", [&c] { c.saveProject(); });
+    entry(file, "mnuFileSaveas", "Save Project &As...", [&c] { c.saveProjectAs(); });
+    file->addSeparator();
+    entry(file, "mnuOpenHPfile", "Open Heat Pump File...");
+    entry(file, "mnuSaveHPfile", "Save Heat Pump File");
+    entry(file, "mnuSaveHPfileAs", "Save Heat Pump File As...");
+    file->addSeparator();
+    QAction* exit = entry(file, "mnuFileExit", "E&xit");
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* config = menu(nullptr, "mnuConfig", "&Preferences");
+    unitsMenu_ = menu(config, "mnuConfigUnits", "&Units");
+    auto* units = new QActionGroup(this);
+    const std::pair<const char*, int> systems[] = {{"mnuConfigUnitsSI", kUnitsSI}, {"mnuConfigUnitsImperial", kUnitsImperial},
+                                                   {"mnuConfigUnitsKCal", kUnitsKCal}};
+    for (auto [name, system] : systems) {
+        QAction* a = entry(unitsMenu_, name, name, [&c, system = system] { c.onUnitSystem(system); });
+        a->setCheckable(true);
+        units->addAction(a);
+    }
+    entry(config, "mnuConfigTables", "Performance &Tables...");
+    entry(config, "mnuConfigUser", "&User Details...");
+    // The language files of the program folder, one entry each.
+    languageMenu_ = menu(config, "mnuConfigLang", "&Language...");
+    auto* languages = new QActionGroup(this);
+    const QStringList files = QDir(qs(programFolder())).entryList({"*.lng", "*.LNG"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : files) {
+        QAction* a = languageMenu_->addAction(name);  // a file name is no key: never translated
+        a->setCheckable(true);
+        languages->addAction(a);
+        connect(a, &QAction::triggered, this, [this, name] { loadLanguage(name.toStdString()); });
+    }
+    entry(config, "mnuconfigcurrency", "&Currency...");
+    entry(config, "mnuShowAllHeat", "Show all heat pumps");
+
+    QMenu* view = menu(nullptr, "mnuView", "&View");
+    entry(view, "mnuViewProject", "&Project Details...", [&c] { c.editProjectDetails(); });
+    entry(view, "mnuViewRefProp", "&Refrigerant Properties...");
+
+    QMenu* tools = menu(nullptr, "mnuTools", "&Tools");
+    QMenu* polynomials = menu(tools, "mnuPolynomials", "Polynomial &Coefficients");
+    entry(polynomials, "mnuISO", "EN1200");
+    entry(polynomials, "mnuARI", "ARI");
+    entry(tools, "mnuViewPack", "Compressor Pack");
+    entry(tools, "mnuNetwork", "Network Condensing Units");
+    entry(tools, "mnuViewSeasEff", "Seasonal Efficiency and Running Cost");
+    entry(tools, "mnuIPLV", "IPLV and ESEER Calculation");
+    entry(tools, "mnuSCOP", "SCOP Calculation");
+    entry(tools, "mnuCustFam", "Custom Families...");
+    entry(tools, "mnuComponents", "Circuit Components...");
+    entry(tools, "mnuHeatPump", "Heat Pump Editor...");
+
+    QMenu* online = menu(nullptr, "mnuOnLine", "&On-Line");
+    for (const char* name : {"mnuTavrel8", "mnuWebSite", "mnuDownload"}) {
+        const std::string n = name;
+        entry(online, name, name, [&c, n] { c.openOnline(n); });
+    }
+
+    QMenu* help = menu(nullptr, "mnuHelp", "&Help");
+    entry(help, "mnuHelpHelp", "&Contents", [&c] { c.showHelp(false); });
+    QAction* context = entry(help, "mnuHelpContext", "Context Help", [&c] { c.showHelp(true); });
+    context->setShortcut(QKeySequence::HelpContents);
+    entry(help, "mnuHelpAbout", "&About...");
+    entry(help, "mnuDisclaimer", "Disclaimer");
+    // F1 opens the help at the window's context even while the entry is hidden.
+    auto* f1 = new QAction(this);
+    f1->setShortcut(QKeySequence::HelpContents);
+    addAction(f1);
+    connect(f1, &QAction::triggered, this, [this] { act([this] { controller_.showHelp(true); }); });
+}
+
+void TfrmActivity::buildTop(QWidget* top) {
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    // Refrigerant, supply, speed and loading, glide reference.
+    auto* db = make<QGroupBox>(top, "boxDB");
+    auto* g = new QGridLayout(db);
+    g->addWidget(label(db, "lblRefrig", "Refrigerant"), 0, 0);
+    g->addWidget(combo(db, "boxRefrig"), 0, 1, 1, 2);
+    g->addWidget(label(db, "lblSupply", "Supply"), 1, 0);
+    g->addWidget(combo(db, "boxSupply"), 1, 1, 1, 2);
+    auto* hz = new QButtonGroup(db);
+    auto* r50 = make<QRadioButton>(db, "rad50Hz");
+    r50->setText("50 Hz");
+    auto* r60 = make<QRadioButton>(db, "rad60Hz");
+    r60->setText("60 Hz");
+    hz->addButton(r50);
+    hz->addButton(r60);
+    g->addWidget(r50, 2, 1);
+    g->addWidget(r60, 2, 2);
+    g->addWidget(combo(db, "boxGlide"), 3, 1, 1, 2);
+    g->addWidget(number(db, "edRPM"), 4, 0);
+    g->addWidget(combo(db, "boxRPM"), 4, 1);
+    g->addWidget(label(db, "lblHz", "Speed Hz"), 4, 2);
+    g->addWidget(number(db, "edLoading"), 5, 0);
+    g->addWidget(label(db, "lblLoading", "% Load"), 5, 1);
+    g->addWidget(button(db, "btnEditHP", "Edit HP"), 6, 1);
+    g->setRowStretch(7, 1);
+    row->addWidget(db);
+
+    // Condition inputs of compressors, condensing units and valves.
+    auto* ops = make<QGroupBox>(top, "panelCompOps");
+    conditionGrid_ = new QGridLayout(ops);
+    QGridLayout* cg = conditionGrid_;
+    auto captionCell = [&](std::initializer_list<QWidget*> widgets) {
+        auto* cell = new QWidget(ops);
+        auto* h = new QHBoxLayout(cell);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : widgets) {
+            w->setParent(cell);
+            h->addWidget(w);
+        }
+        return cell;
+    };
+    cg->addWidget(captionCell({combo(ops, "boxEvap"), label(ops, "lblEvap", "Evaporating Temp")}), 0, 0);
+    cg->addWidget(number(ops, "edEvap"), 0, 1);
+    ambientRowCond_ = captionCell({combo(ops, "boxCond"), label(ops, "lblAmbient", "Ambient")});
+    cg->addWidget(ambientRowCond_, 1, 0);
+    cg->addWidget(number(ops, "edCond"), 1, 1);
+    cg->addWidget(captionCell({combo(ops, "boxSGR")}), 2, 0);
+    cg->addWidget(number(ops, "edSGR"), 2, 1);
+    cg->addWidget(captionCell({combo(ops, "boxUseAll")}), 3, 0);
+    cg->addWidget(number(ops, "edUseSH"), 3, 1);
+    cg->addWidget(captionCell({combo(ops, "boxLiq"), label(ops, "lblCoolGas", "Cool gas temp")}), 4, 0);
+    cg->addWidget(number(ops, "edLiq"), 4, 1);
+    ambientRowDrop_ = captionCell({});
+    cg->addWidget(ambientRowDrop_, 5, 0);
+    cg->addWidget(number(ops, "edPressDrop"), 5, 1);
+    auto* presets = new QWidget(ops);
+    auto* ph = new QHBoxLayout(presets);
+    ph->setContentsMargins(0, 0, 0, 0);
+    auto* standard = new QButtonGroup(presets);
+    auto* iso = make<QRadioButton>(presets, "radISO");
+    iso->setText("EN");
+    auto* ari = make<QRadioButton>(presets, "radARI");
+    ari->setText("ARI");
+    standard->addButton(iso);
+    standard->addButton(ari);
+    ph->addWidget(iso);
+    ph->addWidget(ari);
+    for (auto [name, caption] : {std::pair{"btnLT", "LT"}, std::pair{"btnMT", "MT"}, std::pair{"btnHT", "HT"}})
+        ph->addWidget(button(presets, name, caption, true));
+    ph->addWidget(button(presets, "btnCert", "Cert", true));
+    ph->addWidget(button(presets, "btnNomCapCond", "Nominal", true));
+    ph->addWidget(button(presets, "btnAdvanced", "Advanced..."));
+    cg->addWidget(presets, 6, 0, 1, 2);
+    row->addWidget(ops);
+
+    // Heat-pump inputs.
+    auto* pump = make<QGroupBox>(top, "panelPumpOps");
+    auto* pg = new QGridLayout(pump);
+    pg->addWidget(label(pump, "lblBrineInlet", "Brine Inlet Temp"), 0, 0);
+    pg->addWidget(number(pump, "edInlet"), 0, 1);
+    pg->addWidget(label(pump, "lblWaterOut", "Water Outlet Temp"), 1, 0);
+    pg->addWidget(number(pump, "edWaterOut"), 1, 1);
+    auto* hpButtons = new QWidget(pump);
+    auto* hb = new QHBoxLayout(hpButtons);
+    hb->setContentsMargins(0, 0, 0, 0);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "btnHP" + std::to_string(i);
+        hb->addWidget(button(hpButtons, name.c_str(), ("A" + std::to_string(i)).c_str(), true));
+    }
+    pg->addWidget(hpButtons, 2, 0, 1, 2);
+    auto* pnlHP = make<QWidget>(pump, "pnlHP");
+    auto* hv = new QVBoxLayout(pnlHP);
+    hv->setContentsMargins(0, 0, 0, 0);
+    hv->addWidget(label(pnlHP, "lblHPsuperheat", ""));
+    hv->addWidget(label(pnlHP, "lblHPsubcool", ""));
+    pg->addWidget(pnlHP, 3, 0, 1, 2);
+    pg->setRowStretch(4, 1);
+    row->addWidget(pump);
+
+    // Selection by capacity or by hand.
+    auto* cap = make<QGroupBox>(top, "boxCap");
+    auto* sg = new QGridLayout(cap);
+    auto* choice = new QButtonGroup(cap);
+    auto* radCap = make<QRadioButton>(cap, "radCapacity");
+    radCap->setText("Required Capacity");
+    auto* radMan = make<QRadioButton>(cap, "radManual");
+    radMan->setText("Manual Selection");
+    choice->addButton(radCap);
+    choice->addButton(radMan);
+    sg->addWidget(radCap, 0, 0, 1, 2);
+    auto* edCap = number(cap, "edCap");
+    edCap->setDecimals(2);
+    sg->addWidget(edCap, 1, 0);
+    sg->addWidget(label(cap, "lblCapunits", "kW"), 1, 1);
+    sg->addWidget(radMan, 2, 0, 1, 2);
+    sg->addWidget(combo(cap, "boxSelect"), 3, 0, 1, 2);
+    sg->addWidget(combo(cap, "rangeBox"), 4, 0, 1, 2);
+    auto* erp = make<QCheckBox>(cap, "chkSEPR");
+    erp->setText("ErP models only");
+    sg->addWidget(erp, 5, 0, 1, 2);
+    auto* studies = new QWidget(cap);
+    auto* sh = new QHBoxLayout(studies);
+    sh->setContentsMargins(0, 0, 0, 0);
+    for (auto [name, caption] : {std::pair{"btnNetwork", "Network"}, std::pair{"btnPack", "Pack"}, std::pair{"btnSCOP", "SCOP"},
+                                 std::pair{"btnRunCost", "Cost"}, std::pair{"btnComponents", "Components"}})
+        sh->addWidget(button(studies, name, caption));
+    sg->addWidget(studies, 6, 0, 1, 2);
+    sg->setRowStretch(7, 1);
+    row->addWidget(cap);
+
+    // Network totals and line losses.
+    auto* net = make<QGroupBox>(top, "netBox");
+    auto* nv = new QVBoxLayout(net);
+    nv->addWidget(label(net, "lblMasterName", ""));
+    nv->addWidget(label(net, "lblSlaveName", ""));
+    nv->addWidget(label(net, "lblNetError", ""));
+    row->addWidget(net);
+    auto* losses = make<QGroupBox>(top, "grpLosses");
+    losses->setTitle("Line Losses");
+    auto* lv = new QVBoxLayout(losses);
+    lv->addWidget(label(losses, "lblSuctLoss", ""));
+    lv->addWidget(label(losses, "lblDiscLoss", ""));
+    lv->addWidget(label(losses, "lblLiqRise", ""));
+    lv->addWidget(button(losses, "btnClearSys", "Close"));
+    row->addWidget(losses);
+    row->addStretch(1);
+}
+
+void TfrmActivity::buildBottom(QWidget* bottom) {
+    auto* layout = new QHBoxLayout(bottom);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, bottom);
+    splitter->setObjectName("Splitter1");
+    layout->addWidget(splitter);
+
+    // Family pages.
+    tabFamily_ = make<QTabWidget>(splitter, "tabFamily");
+    const struct {
+        const char* page;
+        const char* caption;
+        std::vector<const char*> boxes;
+    } pages[] = {
+        {"pageComp", "Compressors", {"boxScroll", "boxSemi"}},
+        {"pageCond", "Cond Units", {"boxCUscroll", "boxCUEasy", "boxCUzpt"}},
+        {"pageVerd", "Verd", {"boxVerd"}},
+        {"pageHP", "HP", {"boxBrine", "boxAir"}},
+    };
+    for (const auto& p : pages) {
+        auto* page = make<QWidget>(tabFamily_, p.page);
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(2, 2, 2, 2);
+        for (const char* boxName : p.boxes) {
+            auto* box = new SectionListBox(page);
+            box->setObjectName(boxName);
+            v->addWidget(box);
+            familyBoxes_[boxName] = box;
+        }
+        tabFamily_->addTab(page, p.caption);
+    }
+    splitter->addWidget(tabFamily_);
+
+    // The model and its result tabs.
+    auto* right = new QWidget(splitter);
+    auto* rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    auto* panelModel = make<QWidget>(right, "PanelModel");
+    auto* mh = new QHBoxLayout(panelModel);
+    mh->setContentsMargins(0, 0, 0, 0);
+    mh->addWidget(button(panelModel, "btnPrevModel", "<"));
+    auto* model = label(panelModel, "lblModel", "");
+    QFont big = model->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    model->setFont(big);
+    mh->addWidget(model);
+    mh->addWidget(button(panelModel, "btnNextModel", ">"));
+    mh->addWidget(label(panelModel, "lblNetModel", ""));
+    mh->addStretch(1);
+    rv->addWidget(panelModel);
+
+    tabActivity_ = make<QTabWidget>(right, "tabActivity");
+    for (const TabPage& t : kResultTabs) {
+        auto* page = make<QWidget>(tabActivity_, t.name);
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(4, 4, 4, 4);
+        const std::string name = t.name;
+        if (name == "tabSummary") {
+            detsGrid_ = grid(page, "detsGrid", 2);
+            v->addWidget(detsGrid_);
+            v->addWidget(label(page, "lblSEPRmsg", ""));
+            v->addWidget(label(page, "lblError01", ""));
+        } else if (name == "tabTable") {
+            v->addWidget(label(page, "lblTablePending", ""));
+        } else if (name == "tabEnvelope") {
+            v->addWidget(label(page, "lblEnvelopePending", ""));
+        } else if (name == "tabDrawing") {
+            auto* pane = make<QWidget>(page, "DrawingPane");
+            auto* dh = new QHBoxLayout(pane);
+            dh->setContentsMargins(0, 0, 0, 0);
+            dh->addWidget(button(pane, "btnDwnldDraw", "Download all Drawings"));
+            dh->addWidget(button(pane, "btnVwDrawWeb", "View on Web"));
+            dh->addWidget(button(pane, "btnPrint", "Print"));
+            dh->addWidget(button(pane, "btnSaveDrawing", "Save as..."));
+            dh->addWidget(button(pane, "btn3Ddraw", "3D Drawings"));
+            dh->addStretch(1);
+            v->addWidget(pane);
+            v->addWidget(label(page, "lblError04", ""));
+            v->addWidget(label(page, "lblDrawerror", ""));
+            v->addWidget(label(page, "lblDrawDownload", ""));
+            viewer_ = make<QPdfView>(page, "viewer");
+            document_ = new QPdfDocument(this);
+            viewer_->setDocument(document_);
+            viewer_->setPageMode(QPdfView::PageMode::MultiPage);
+            viewer_->setZoomMode(QPdfView::ZoomMode::FitInView);
+            v->addWidget(viewer_, 1);
+        } else if (name == "tabCompare") {
+            v->addWidget(label(page, "lblComparePending", ""));
+        } else if (name == "tabOutput") {
+            v->addWidget(label(page, "lblReportPending", ""));
+        } else if (name == "tabTech") {
+            techGrid_ = grid(page, "techGrid", 2);
+            v->addWidget(techGrid_);
+            v->addWidget(label(page, "lblNoTechData", "No technical data available"));
+            v->addWidget(label(page, "lblError07", ""));
+        } else if (name == "tabAccess") {
+            accsGrid_ = grid(page, "accsGrid", 2);
+            v->addWidget(accsGrid_);
+            v->addWidget(label(page, "lblNoAccs", ""));
+            v->addWidget(label(page, "lblError08", ""));
+        } else if (name == "tabMotorcode") {
+            motorGrid_ = grid(page, "gridMotorCode", 6);
+            v->addWidget(motorGrid_);
+        } else if (name == "tabNotes") {
+            notes_ = make<QTextBrowser>(page, "theNotes");
+            notes_->setOpenLinks(false);
+            v->addWidget(notes_);
+        }
+        if (name != "tabDrawing" && name != "tabNotes") v->addStretch(1);
+        tabActivity_->addTab(page, t.caption);
+    }
+    rv->addWidget(tabActivity_, 1);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({260, 740});
+}
+
+void TfrmActivity::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("Status");
+    statusVersion_ = label(bar, "StatusVersion", "");
+    statusText_ = label(bar, "StatusText", "");
+    statusText_->setStyleSheet("color: red; padding-left: 5px;");
+    statusUnits_ = label(bar, "StatusUnits", "");
+    bar->addWidget(statusVersion_);
+    bar->addWidget(statusText_, 1);
+    bar->addPermanentWidget(statusUnits_);
+}
+
+void TfrmActivity::indexComponents() {
+    for (QObject* object : findChildren<QObject*>()) {
+        const std::string name = object->objectName().toStdString();
+        if (name.empty()) continue;
+        // A menu and its action share the name; the action carries what the view sets.
+        if (qobject_cast<QMenu*>(object) && components_.count(name)) continue;
+        if (auto* action = qobject_cast<QAction*>(object)) {
+            components_[name] = action;
+            continue;
+        }
+        if (!components_.count(name)) components_[name] = object;
+    }
+}
+
+QObject* TfrmActivity::component(const std::string& name) const {
+    auto it = components_.find(name);
+    return it == components_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wiring
+
+void TfrmActivity::act(const std::function<void()>& handler) {
+    if (applying_) return;
+    handler();
+    refresh();
+}
+
+void TfrmActivity::connectInputs() {
+    MainController& c = controller_;
+    for (const char* name : {"edEvap", "edCond", "edSGR", "edUseSH", "edLiq", "edPressDrop", "edInlet", "edWaterOut", "edCap",
+                             "edRPM", "edLoading"}) {
+        auto* edit = findChild<QDoubleSpinBox*>(name);
+        const std::string n = name;
+        connect(edit, &QDoubleSpinBox::valueChanged, this, [this, &c, n](double value) { act([&c, n, value] { c.onEdit(n, value); }); });
+    }
+    for (const char* name : {"boxEvap", "boxCond", "boxSGR", "boxLiq", "boxUseAll", "boxGlide", "boxRPM", "rangeBox"}) {
+        auto* box = findChild<QComboBox*>(name);
+        const std::string n = name;
+        connect(box, &QComboBox::activated, this, [this, &c, n](int index) { act([&c, n, index] { c.onChoice(n, index); }); });
+    }
+    connect(findChild<QComboBox*>("boxRefrig"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onRefrigerant(i); }); });
+    connect(findChild<QComboBox*>("boxSupply"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSupply(i); }); });
+    connect(findChild<QComboBox*>("boxSelect"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSelectModel(i); }); });
+    auto radio = [&](const char* name, std::function<void()> handler) {
+        connect(findChild<QRadioButton*>(name), &QRadioButton::toggled, this, [this, handler](bool on) {
+            if (on) act(handler);
+        });
+    };
+    radio("rad50Hz", [&c] { c.onFrequency(50); });
+    radio("rad60Hz", [&c] { c.onFrequency(60); });
+    radio("radCapacity", [&c] { c.onCapacityMode(true); });
+    radio("radManual", [&c] { c.onCapacityMode(false); });
+    radio("radISO", [&c] { c.onRatingStandard(true); });
+    radio("radARI", [&c] { c.onRatingStandard(false); });
+    connect(findChild<QCheckBox*>("chkSEPR"), &QCheckBox::toggled, this, [this, &c](bool on) { act([&c, on] { c.onErpOnly(on); }); });
+    auto click = [&](const char* name, std::function<void()> handler) {
+        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, handler] { act(handler); });
+    };
+    click("btnLT", [&c] { c.onPreset(PresetButton::LT); });
+    click("btnMT", [&c] { c.onPreset(PresetButton::MT); });
+    click("btnHT", [&c] { c.onPreset(PresetButton::HT); });
+    click("btnHP1", [&c] { c.onPreset(PresetButton::HP1); });
+    click("btnHP2", [&c] { c.onPreset(PresetButton::HP2); });
+    click("btnHP3", [&c] { c.onPreset(PresetButton::HP3); });
+    click("btnHP4", [&c] { c.onPreset(PresetButton::HP4); });
+    click("btnCert", [&c] { c.onPreset(PresetButton::Certified); });
+    click("btnNomCapCond", [&c] { c.onPreset(PresetButton::ValveNominal); });
+    click("btnClearSys", [&c] { c.onClearSystem(); });
+    click("btnPrevModel", [&c] { c.onBrowse(-1); });
+    click("btnNextModel", [&c] { c.onBrowse(+1); });
+    click("btnPrint", [&c] { c.printDrawing(); });
+    click("btnSaveDrawing", [&c] { c.saveDrawing(); });
+    click("btnDwnldDraw", [&c] { c.openOnline("btnDwnldDraw"); });
+    click("btn3Ddraw", [&c] { c.openOnline("btn3Ddraw"); });
+
+    const auto& definitions = FamilyBoxDefinitions();
+    for (std::size_t b = 0; b < definitions.size(); ++b) {
+        SectionListBox* box = familyBoxes_.at(definitions[b].name);
+        const auto id = static_cast<FamilyBoxId>(b);
+        connect(box, &SectionListBox::itemToggled, this, [this, &c, id](int section, int item, bool checked) {
+            act([&c, id, section, item, checked] { c.onFamilyTicked(id, section, item, checked); });
+        });
+    }
+    connect(tabFamily_, &QTabWidget::currentChanged, this, [this, &c](int page) { act([&c, page] { c.onFamilyPage(page); }); });
+    connect(tabActivity_, &QTabWidget::currentChanged, this, [this, &c](int tab) { act([&c, tab] { c.onResultTab(tab); }); });
+    connect(notes_, &QTextBrowser::anchorClicked, this, [this, &c](const QUrl& url) {
+        const std::string target = url.scheme().startsWith("http") ? url.toString().toStdString()
+                                   : url.hasFragment() && url.path().isEmpty() ? url.fragment().toStdString()
+                                                                               : url.path().toStdString();
+        act([&c, target] { c.onNotesLink(target); });
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language
+
+void ApplyLanguage(const std::string& name, db::TdataStore& store) {
+    auto path = resolveProgramFile(name);
+    std::string error;
+    if (!path) {
+        FreeLanguage();
+        LoadGlobalTexts();
+        std::fprintf(stderr, "tavrel: language file %s not found in %s; showing the built-in English texts\n", name.c_str(),
+                     programFolder().c_str());
+    } else if (!LoadLanguage(*path, &error)) {
+        std::fprintf(stderr, "tavrel: %s; showing the built-in English texts\n", error.c_str());
+    }
+    store.TranslateNames([](std::string_view key) { return LookupLoaded(key); });
+    Trefrigerant::setSuffixes(Translate("strMidPoint"), Translate("strDewPoint"));
+}
+
+void TfrmActivity::loadLanguage(const std::string& name) {
+    ApplyLanguage(name, store_);
+    retranslate();
+    controller_.onLanguageChanged();
+    refresh();
+}
+
+void TfrmActivity::retranslate() {
+    TranslateMenu(menuBar());
+    TranslateWindow(this);
+    if (languageMenu_) {
+        for (QAction* a : languageMenu_->actions())
+            a->setChecked(a->text().compare(qs(CurrentLanguageFile()), Qt::CaseInsensitive) == 0);
+    }
+    const char* pageKeys[][2] = {{"pageComp", "Compressors"}, {"pageCond", "Cond Units"}, {"pageVerd", "Verd"}, {"pageHP", "HP"}};
+    for (int i = 0; i < tabFamily_->count(); ++i) {
+        auto loaded = LookupLoaded(pageKeys[i][0]);
+        tabFamily_->setTabText(i, qs(loaded ? *loaded : pageKeys[i][1]));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing the view
+
+void TfrmActivity::refresh() { apply(controller_.viewState()); }
+
+void TfrmActivity::applyControl(QObject* object, const Control& c) {
+    const QSignalBlocker blocker(object);
+    if (auto* action = qobject_cast<QAction*>(object)) {
+        if (c.visible) action->setVisible(*c.visible);
+        if (c.enabled) action->setEnabled(*c.enabled);
+        if (c.checked) action->setChecked(*c.checked);
+        if (c.text) action->setText(qs(*c.text));
+        return;
+    }
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return;
+    if (c.hint) widget->setToolTip(qs(*c.hint));
+    if (c.enabled) widget->setEnabled(*c.enabled);
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget)) {
+        if (c.decimals) spin->setDecimals(*c.decimals);
+        if (c.minimum && c.maximum) spin->setRange(*c.minimum, *c.maximum);
+        if (c.step) spin->setSingleStep(*c.step);
+        if (c.value) spin->setValue(*c.value);
+        if (c.red) spin->setStyleSheet(*c.red ? "QDoubleSpinBox { background: #ff8080; }" : "");
+    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        if (c.items) {
+            QStringList items;
+            for (const auto& item : *c.items) items << qs(item);
+            QStringList current;
+            for (int i = 0; i < box->count(); ++i) current << box->itemText(i);
+            if (items != current) {
+                box->clear();
+                box->addItems(items);
+            }
+        }
+        if (c.index) box->setCurrentIndex(*c.index);
+    } else if (auto* labelWidget = qobject_cast<QLabel*>(widget)) {
+        if (c.text) labelWidget->setText(qs(*c.text));
+        if (c.red) labelWidget->setStyleSheet(*c.red ? "color: red;" : "");
+    } else if (auto* buttonWidget = qobject_cast<QAbstractButton*>(widget)) {
+        if (c.text) buttonWidget->setText(qs(*c.text));
+        if (c.checked && buttonWidget->isCheckable()) buttonWidget->setChecked(*c.checked);
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        if (c.text) group->setTitle(qs(*c.text));
+    }
+    if (c.bold) {
+        QFont f = widget->font();
+        f.setBold(*c.bold);
+        widget->setFont(f);
+    }
+    if (c.visible) widget->setVisible(*c.visible);
+}
+
+void TfrmActivity::showGrid(QTableWidget* g, const GridRows& rows, bool heading) {
+    g->setUpdatesEnabled(false);
+    g->clearContents();
+    g->setRowCount(static_cast<int>(rows.size()));
+    const QColor fixed = palette().color(QPalette::Button);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t col = 0; col < rows[r].size() && static_cast<int>(col) < g->columnCount(); ++col) {
+            auto* item = new QTableWidgetItem(qs(rows[r][col]));
+            const bool fixedCell = (col == 0 && g->columnCount() == 2) || (heading && r == 0);
+            if (fixedCell) {
+                item->setBackground(fixed);
+                QFont f = item->font();
+                if (heading && r == 0) f.setBold(true);
+                item->setFont(f);
+            }
+            if (col > 0 && g->columnCount() == 2) item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            g->setItem(static_cast<int>(r), static_cast<int>(col), item);
+        }
+    }
+    g->resizeColumnsToContents();
+    for (int col = 0; col < g->columnCount(); ++col) g->setColumnWidth(col, g->columnWidth(col) + 20);
+    g->resizeRowsToContents();
+    g->setUpdatesEnabled(true);
+}
+
+void TfrmActivity::showDrawing(const std::string& path) {
+    if (path == drawingShown_) return;
+    drawingShown_ = path;
+    document_->close();
+    if (!path.empty() && document_->load(qs(path)) != QPdfDocument::Error::None) {
+        // A drawing that cannot be opened is reported as no drawing.
+        if (auto* error = findChild<QLabel*>("lblDrawerror")) {
+            error->setText(qs(Translate("strNoDrawings")));
+            error->setVisible(true);
+        }
+        viewer_->setVisible(false);
+        drawingShown_.clear();
+    }
+}
+
+void TfrmActivity::apply(const MainViewState& view) {
+    applying_ = true;
+    setWindowTitle(qs(view.title));
+    for (const auto& [name, control] : view.controls) {
+        if (QObject* object = component(name)) applyControl(object, control);
+    }
+    // The caption beside the extra input sits beside the valves' pressure drop when that is
+    // shown, else beside the condensing input (ambient, discharge pressure).
+    if (auto* ambient = findChild<QLabel*>("lblAmbient")) {
+        const bool drop = view.control("edPressDrop").visible.value_or(false);
+        QWidget* cell = drop ? ambientRowDrop_ : ambientRowCond_;
+        if (ambient->parentWidget() != cell) {
+            cell->layout()->addWidget(ambient);
+            ambient->setVisible(view.control("lblAmbient").visible.value_or(false));
+        }
+    }
+    for (const FamilyBoxView& box : view.familyBoxes) {
+        auto it = familyBoxes_.find(box.name);
+        if (it != familyBoxes_.end()) it->second->show(box);
+    }
+    {
+        const QSignalBlocker blocker(tabFamily_);
+        tabFamily_->setCurrentIndex(view.familyPage);
+    }
+    {
+        const QSignalBlocker blocker(tabActivity_);
+        for (std::size_t i = 0; i < view.tabs.size(); ++i) {
+            tabActivity_->setTabVisible(static_cast<int>(i), view.tabs[i].visible);
+            tabActivity_->setTabText(static_cast<int>(i), qs(view.tabs[i].caption));
+        }
+        tabActivity_->setCurrentIndex(view.activeTab);
+    }
+    showGrid(detsGrid_, view.summary, false);
+    showGrid(techGrid_, view.techData, true);
+    showGrid(accsGrid_, view.accessories, true);
+    showGrid(motorGrid_, view.motorCodes, true);
+    if (view.notesHtml != notesShown_) {
+        notesShown_ = view.notesHtml;
+        notes_->setSearchPaths({qs(view.notesFolder)});
+        notes_->setHtml(qs(view.notesHtml));
+    }
+    // The drawing is loaded while its tab is shown.
+    if (tabActivity_->currentWidget() && tabActivity_->currentWidget()->objectName() == "tabDrawing") showDrawing(view.drawingPath);
+    statusVersion_->setText(qs(view.statusVersion));
+    statusText_->setText(qs(view.statusText));
+    statusUnits_->setText(qs(view.statusUnits));
+    applying_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement and closing
+
+void TfrmActivity::applyPlacement(const WindowPlacement& p) {
+    QRect rect(p.left, p.top, std::max(p.width, 200), std::max(p.height, 150));
+    // A placement from another screen layout is moved onto the screen.
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        if (!area.intersects(rect)) rect.moveTopLeft(area.topLeft());
+    }
+    setGeometry(rect);
+    if (p.maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+WindowPlacement TfrmActivity::placement() const {
+    WindowPlacement p;
+    const QRect g = isMaximized() ? normalGeometry() : geometry();
+    p.left = g.left();
+    p.top = g.top();
+    p.width = g.width();
+    p.height = g.height();
+    p.maximised = isMaximized();
+    return p;
+}
+
+void TfrmActivity::closeEvent(QCloseEvent* event) {
+    if (!controller_.closeRequested()) {
+        event->ignore();
+        refresh();
+        return;
+    }
+    if (!settingsPath_.empty()) {
+        std::string error;
+        if (!controller_.writeSettings(settingsPath_, placement(), &error))
+            QMessageBox::warning(this, qs(Translate("strTavrel")),
+                                 qs("The settings could not be saved (" + error + "); the previous settings file is kept."));
+    }
+    event->accept();
+}
+
+}  // namespace tavrel::ui

@@ -1,0 +1,107 @@
+#include "ui/qt_services.h"
+
+#include "core/translation.h"
+#include "core/units.h"
+#include "ui/dialogs.h"
+#include "ui/help_window.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace tavrel::ui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString title() { return qs(Translate("strTavrel")); }
+
+}  // namespace
+
+QtServices::QtServices(QWidget* parent, std::function<std::string()> helpName)
+    : parent_(parent), helpName_(std::move(helpName)) {}
+
+QtServices::~QtServices() { delete help_.data(); }
+
+Answer QtServices::askYesNoCancel(const std::string& text) {
+    const auto answer = QMessageBox::question(parent_, title(), qs(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    return answer == QMessageBox::Yes ? Answer::Yes : answer == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
+bool QtServices::askYesNo(const std::string& text) {
+    return QMessageBox::question(parent_, title(), qs(text), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void QtServices::showMessage(const std::string& text) { QMessageBox::information(parent_, title(), qs(text)); }
+
+void QtServices::showError(const std::string& text) { QMessageBox::critical(parent_, title(), qs(text), QMessageBox::Cancel); }
+
+std::optional<std::string> QtServices::openProjectPath(const std::string& folder) {
+    const QString path = QFileDialog::getOpenFileName(parent_, qs(StripChar('&', Translate("mnuFileLoad"))), qs(folder),
+                                                      "Projects (*.sel *.SEL);;All files (*)");
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+std::optional<std::string> QtServices::saveProjectPath(const std::string& folder) {
+    QFileDialog dialog(parent_, qs(StripChar('&', Translate("mnuFileSaveas"))), qs(folder), "Projects (*.sel *.SEL)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("sel");
+    dialog.selectFile("*.sel");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtServices::saveDrawingPath(const std::string& folder, const std::string& proposedName) {
+    QFileDialog dialog(parent_, qs(Translate("btnSaveDrawing")), qs(folder), "Acrobat Files (*.pdf);;All Files (*)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("pdf");
+    dialog.selectFile(qs(proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+bool QtServices::editProjectDetails(std::string (&fields)[7]) {
+    TfrmProjectDetails dialog(parent_);
+    dialog.setFields(fields);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.fields(fields);
+    return true;
+}
+
+bool QtServices::openUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(qs(url))); }
+
+void QtServices::showHelp(int context) {
+    if (!help_) help_ = new HelpWindow(parent_);
+    // Without help pages a request does nothing.
+    help_->showPage(helpName_ ? helpName_() : std::string(), context);
+}
+
+bool QtServices::printPdf(const std::string& path) {
+    QPdfDocument document;
+    if (document.load(qs(path)) != QPdfDocument::Error::None || document.pageCount() == 0) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QRect area = painter.viewport();
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0 && !printer.newPage()) break;
+        const QSizeF points = document.pagePointSize(page);
+        const QSize size = points.scaled(area.size(), Qt::KeepAspectRatio).toSize();
+        const QImage image = document.render(page, size);
+        painter.drawImage(QPoint(area.x() + (area.width() - size.width()) / 2, area.y()), image);
+    }
+    painter.end();
+    return true;
+}
+
+}  // namespace tavrel::ui

@@ -1,0 +1,42 @@
+// The desktop's side of the controllers' services: message boxes, file dialogs, the project
+// details dialog, the system shell, the help window and printing of PDF drawings.
+#pragma once
+
+#include "ui/controllers/services.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace tavrel::ui {
+
+class HelpWindow;
+
+class QtServices : public UiServices {
+public:
+    // `helpName` gives the help file the settings name at the time of a request.
+    QtServices(QWidget* parent, std::function<std::string()> helpName);
+    ~QtServices() override;
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    Answer askYesNoCancel(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
+    void showMessage(const std::string& text) override;
+    void showError(const std::string& text) override;
+    std::optional<std::string> openProjectPath(const std::string& folder) override;
+    std::optional<std::string> saveProjectPath(const std::string& folder) override;
+    std::optional<std::string> saveDrawingPath(const std::string& folder, const std::string& proposedName) override;
+    bool editProjectDetails(std::string (&fields)[7]) override;
+    bool openUrl(const std::string& url) override;
+    void showHelp(int context) override;
+    bool printPdf(const std::string& path) override;
+
+private:
+    QPointer<QWidget> parent_;
+    std::function<std::string()> helpName_;
+    QPointer<HelpWindow> help_;
+};
+
+}  // namespace tavrel::ui
