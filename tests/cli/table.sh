@@ -1,0 +1,102 @@
+#!/bin/bash
+# tavrel-cli table against the shipped sample catalogue: automatic and given grids, the axes of
+# units, heat pumps and valves, JSON cells that equal single ratings, and bad input.
+# Arguments: the tavrel-cli executable and the program folder.
+set -u
+cli="$1"
+folder="$2"
+failures=0
+export TAVREL_DATA="$folder"
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Runs the command; expects exit code 0 and every given text in its output.
+expect_ok() {
+    local what="$1"
+    shift
+    local -a texts=()
+    while [ "$1" != "--" ]; do
+        texts+=("$1")
+        shift
+    done
+    shift
+    local out
+    out=$("$cli" "$@" 2>&1)
+    local rc=$?
+    if [ $rc -ne 0 ]; then
+        fail "$what: exit code $rc: $out"
+        return
+    fi
+    for t in "${texts[@]}"; do
+        grep -qF -- "$t" <<<"$out" || fail "$what: '$t' not in the output: $(head -c 600 <<<"$out")"
+    done
+}
+
+# Runs the command; expects a non-zero exit code, nothing on standard output and one line on
+# standard error containing the text.
+expect_error() {
+    local what="$1" text="$2"
+    shift 2
+    local out err rc
+    err=$("$cli" "$@" 2>&1 >/dev/null)
+    rc=$?
+    out=$("$cli" "$@" 2>/dev/null)
+    [ $rc -ne 0 ] || { fail "$what: exit code 0"; return; }
+    [ -z "$out" ] || fail "$what: printed '$out'"
+    [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$what: more than one line: $err"
+    grep -qF -- "$text" <<<"$err" || fail "$what: '$text' not in '$err'"
+}
+
+# The value of a result kind in JSON output (the first "value" after the kind's key).
+json_value() {
+    awk -v key="\"$1\": {" 'index($0, key) { found = 1 } found && /"value"/ { gsub(/[",]/, ""); print $2; exit }'
+}
+
+compressor=ZS21KAE-TFD
+unit=OCU-ZS21KAE-TFD
+heatpump="Brine/water 8 kW"
+valve=TX3-N03
+
+# The automatic grid of a compressor: condensing rows over evaporating columns.
+expect_ok "compressor table" "Model        $compressor (compressor)" "cond\\evap" "Capacity" -- \
+    table --model "$compressor" --superheat 10
+# A given grid: 3 × 3 cells, each with its temperatures, status and results by value kind.
+out=$("$cli" table --model "$compressor" --superheat 10 --grid evap:-10:0:5,cond:40:50:5 --json)
+[ "$(grep -c '"statusText"' <<<"$out")" -eq 9 ] || fail "3 x 3 grid: $(grep -c '"statusText"' <<<"$out") cells"
+for t in '"cells"' '"grid"' '"evap": -10.0' '"cond": 50.0' '"results"' '"caption"' '"display"' '"automatic": false'; do
+    grep -qF -- "$t" <<<"$out" || fail "grid JSON: '$t' missing"
+done
+
+# A cell is the rating at its point.
+cell=$("$cli" table --model "$compressor" --superheat 10 --subcool 3 --grid evap:-5:-5:1,cond:45:45:1 --json | json_value 1)
+rated=$("$cli" rate --model "$compressor" --superheat 10 --subcool 3 --evap -5 --cond 45 --json | json_value 1)
+[ -n "$cell" ] && [ "$cell" = "$rated" ] || fail "table cell $cell kW, rating $rated kW"
+
+# Imperial display: −10 °C is shown as 14.0 °F.
+expect_ok "imperial" "14.0" "°F" -- table --model "$compressor" --superheat 10 --grid evap:-10:0:5,cond:40:50:5 --units imperial
+
+# Units, heat pumps and valves have their own axes.
+expect_ok "unit table" "ambient\\evap" "27.0" "49.0" -- table --model "$unit" --return-gas 20
+expect_ok "unit JSON" '"axis": "ambient"' '"ambient": 32.0' '"kind": "condensingUnit"' -- \
+    table --model "$unit" --return-gas 20 --grid evap:-10:-5:5,ambient:32:43:11 --json
+expect_ok "heat-pump table" "water\\source" "Heating" -- table --model "$heatpump"
+expect_ok "heat-pump JSON" '"water": 35.0' '"source": 0.0' '"kind": "heatPump"' -- \
+    table --model "$heatpump" --grid source:0:5:5,water:35:45:10 --json
+expect_ok "valve table" "cond\\evap" -- table --model "$valve" --subcool 2
+
+# Bad input.
+expect_error "unknown model" "unknown model" table --model NO-SUCH-MODEL
+expect_error "no model" "--model is required" table --superheat 10
+expect_error "grid the wrong way round" "lies below its start" table --model "$compressor" --grid evap:0:-10:5,cond:40:50:5
+expect_error "grid of more than 22 values" "at most 22" table --model "$compressor" --grid evap:-60:60:5,cond:40:50:5
+expect_error "grid step" "must be above 0" table --model "$compressor" --grid evap:-10:0:0,cond:40:50:5
+expect_error "grid axis of another model" "not an axis" table --model "$unit" --grid evap:-10:0:5,cond:40:50:5
+expect_error "grid text" "not a number" table --model "$compressor" --grid evap:-10:x:5,cond:40:50:5
+expect_error "one axis" "give two axes" table --model "$compressor" --grid evap:-10:0:5
+expect_error "value kind" "not a value kind" table --model "$compressor" --kind 40
+
+[ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "table: all passed"
