@@ -22,13 +22,29 @@ int supplyCodeOf(const db::ModelEntry& entry) { return entry.supply ? entry.supp
 
 }  // namespace
 
-ModelPool::ModelPool(const db::TdataStore& store) : store_(&store), catalogue_(std::make_unique<ModelCatalogue>(store)) {
+ModelPool::ModelPool(const db::TdataStore& store)
+    : store_(&store), catalogue_(std::make_unique<ModelCatalogue>(store)),
+      products_(std::make_unique<ProductCatalogue>(store, *catalogue_)) {
     for (const auto& compressor : catalogue_->compressors())
         if (const db::CompressorEntry* entry = catalogue_->entryOf(*compressor)) byEntry_[entry] = compressor.get();
-    for (const auto& unit : store.condensingUnits) addPlaceholder(*unit);
-    for (const auto& unit : store.networkUnits) addPlaceholder(*unit);
-    for (const auto& valve : store.valves) addPlaceholder(*valve);
-    rebuildHeatPumps();
+    for (const auto& unit : products_->condensingUnits())
+        if (unit->entry()) byEntry_[unit->entry()] = unit.get();
+    for (const auto& unit : products_->networkUnits())
+        if (unit->entry()) byEntry_[unit->entry()] = unit.get();
+    for (const auto& valve : products_->valves())
+        if (valve->entry()) byEntry_[valve->entry()] = valve.get();
+    // Anything the engine has no model for is listed with one that reports "no calculation".
+    for (const auto& unit : store.condensingUnits)
+        if (!byEntry_.count(unit.get())) addPlaceholder(*unit);
+    for (const auto& unit : store.networkUnits)
+        if (!byEntry_.count(unit.get())) addPlaceholder(*unit);
+    for (const auto& valve : store.valves)
+        if (!byEntry_.count(valve.get())) addPlaceholder(*valve);
+    for (const auto& heatPump : products_->heatPumps()) {
+        if (!heatPump->entry()) continue;
+        byEntry_[heatPump->entry()] = heatPump.get();
+        heatPumpKeys_.push_back(heatPump->entry());
+    }
 }
 
 TCModel* ModelPool::addPlaceholder(const db::ModelEntry& entry) {
@@ -41,13 +57,14 @@ TCModel* ModelPool::addPlaceholder(const db::ModelEntry& entry) {
 }
 
 void ModelPool::rebuildHeatPumps() {
-    for (const auto& model : heatPumps_) byEntry_.erase(model->entry());
-    heatPumps_.clear();
-    for (const auto& heatPump : store_->heatPumps) {
-        auto model = std::make_unique<TCModel>(heatPump->name, heatPump->catalogueId, 'P');
-        model->LinkCatalogue(*heatPump);
-        byEntry_[heatPump.get()] = model.get();
-        heatPumps_.push_back(std::move(model));
+    // The old heat-pump entries may be gone: their keys are only compared, never read.
+    for (const db::ModelEntry* key : heatPumpKeys_) byEntry_.erase(key);
+    heatPumpKeys_.clear();
+    products_->RebuildHeatPumps();
+    for (const auto& heatPump : products_->heatPumps()) {
+        if (!heatPump->entry()) continue;
+        byEntry_[heatPump->entry()] = heatPump.get();
+        heatPumpKeys_.push_back(heatPump->entry());
     }
 }
 

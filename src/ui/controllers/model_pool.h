@@ -1,12 +1,13 @@
 // The engine's model of every catalogue product, and the catalogue query behind the main
-// window's candidate list. Compressors are the engine's TComp models; products whose kind has no
-// model of its own yet are listed with a model that reports "no calculation".
+// window's candidate list. A product the engine has no model for is listed with a model that
+// reports "no calculation".
 #pragma once
 
 #include "core/settings.h"
 #include "database/data_store.h"
 #include "engine/model.h"
 #include "engine/model_catalogue.h"
+#include "engine/product_catalogue.h"
 
 #include <memory>
 #include <unordered_map>
@@ -26,15 +27,21 @@ public:
     TCModel* modelFor(const db::ModelEntry* entry) const;
     // After the user heat-pump list changed: models for the heat pumps now in the catalogue.
     void rebuildHeatPumps();
+    // Puts another model in place of an entry's (not owned; tests rate with models of their own).
+    void replace(const db::ModelEntry* entry, TCModel* model) { byEntry_[entry] = model; }
+
+    const ModelCatalogue& compressors() const { return *catalogue_; }
+    const ProductCatalogue& products() const { return *products_; }
 
 private:
     TCModel* addPlaceholder(const db::ModelEntry& entry);
 
     const db::TdataStore* store_;
     std::unique_ptr<ModelCatalogue> catalogue_;
+    std::unique_ptr<ProductCatalogue> products_;
     std::vector<std::unique_ptr<TCModel>> placeholders_;
-    std::vector<std::unique_ptr<TCModel>> heatPumps_;
     std::unordered_map<const db::ModelEntry*, TCModel*> byEntry_;
+    std::vector<const db::ModelEntry*> heatPumpKeys_;
 };
 
 // What the catalogue query admits.
