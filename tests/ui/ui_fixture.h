@@ -1,0 +1,153 @@
+// What the window tests share: the test catalogue (tests/ui/catalogue, built in memory), the
+// engine's models over it, a recording stand-in for the desktop services, models of fixed
+// capacities, and scratch program and user folders so that no test reads the installed files.
+#pragma once
+
+#include "core/scratch_folder.h"
+#include "core/settings.h"
+#include "database/catalogue_source.h"
+#include "database/data_store.h"
+#include "engine/model_catalogue.h"
+#include "ui/controllers/main_controller.h"
+#include "ui/controllers/model_pool.h"
+#include "ui/controllers/services.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrel::ui::testing {
+
+// The services, answering from scripts and recording what was asked.
+class FakeServices : public UiServices {
+public:
+    std::deque<Answer> answers;                    // askYesNoCancel; Yes when empty
+    std::deque<bool> yesNo;                        // askYesNo; true when empty
+    std::optional<std::string> openPath, savePath, drawingPath;
+    bool detailsOk = true;
+    std::string details[7];                        // what the details dialog returns on OK
+    bool browserWorks = true;
+    std::vector<std::string> questions, messages, errors, urls, printed;
+    std::vector<int> helpContexts;
+
+    Answer askYesNoCancel(const std::string& text) override {
+        questions.push_back(text);
+        if (answers.empty()) return Answer::Yes;
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    bool askYesNo(const std::string& text) override {
+        questions.push_back(text);
+        if (yesNo.empty()) return true;
+        bool a = yesNo.front();
+        yesNo.pop_front();
+        return a;
+    }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void showError(const std::string& text) override { errors.push_back(text); }
+    std::optional<std::string> openProjectPath(const std::string&) override { return openPath; }
+    std::optional<std::string> saveProjectPath(const std::string&) override { return savePath; }
+    std::optional<std::string> saveDrawingPath(const std::string&, const std::string&) override { return drawingPath; }
+    bool editProjectDetails(std::string (&fields)[7]) override {
+        if (!detailsOk) return false;
+        for (int i = 0; i < 7; ++i) fields[i] = details[i];
+        return true;
+    }
+    bool openUrl(const std::string& url) override {
+        urls.push_back(url);
+        return browserWorks;
+    }
+    void showHelp(int context) override { helpContexts.push_back(context); }
+    bool printPdf(const std::string& path) override {
+        printed.push_back(path);
+        return true;
+    }
+};
+
+// A model of fixed results: a capacity (heating capacity 1.3 times it), a pressure drop and a
+// status, whatever the conditions. Counts its calculations.
+class FixedModel : public TCModel {
+public:
+    FixedModel(const db::ModelEntry& entry, double capacity, int status = 0, double drop = 0.0)
+        : TCModel(entry.name, entry.catalogueId, entry.classLetter), capacity(capacity), drop(drop), fixedStatus(status) {
+        LinkCatalogue(entry);
+    }
+    int Calculate(TConditions, int) override {
+        ++calculations;
+        Results& r = mutableResults();
+        r = {};
+        if (fixedStatus >= 0) {
+            r[1] = capacity;
+            r[2] = capacity / 3.0;
+            r[4] = 3.0;
+            r[11] = capacity * 1.3;
+            r[15] = drop;
+        }
+        setStatus(fixedStatus);
+        return fixedStatus;
+    }
+    double capacity;
+    double drop;
+    int fixedStatus;
+    int calculations = 0;
+};
+
+// The catalogue of tests/ui/catalogue with the engine's models.
+struct TestCatalogue {
+    db::TdataStore store;
+    std::unique_ptr<ModelPool> pool;
+
+    TestCatalogue() {
+        const db::CatalogueFiles files = db::readCatalogueSources(std::string(TAVREL_TEST_DATA_DIR) + "/../ui/catalogue");
+        db::MemorySource source;
+        std::optional<codec::Bytes> heatPumps;
+        for (auto& [name, bytes] : files.serialize()) {
+            if (name == db::kHeatPumpFile.fileName)
+                heatPumps = bytes;
+            else
+                source.put(name, bytes);
+        }
+        store.load(source, nullptr, EngineLoadOptions());
+        if (heatPumps) store.LoadHeatPumps(codec::ByteView(*heatPumps));
+        pool = std::make_unique<ModelPool>(store);
+    }
+
+    const db::ModelEntry* entry(const std::string& name) const { return store.modelByName(name); }
+    std::vector<FamilyRef> families() const {
+        std::vector<FamilyRef> out;
+        for (const auto& f : store.families) out.push_back({f->kind, f->number, f->range()});
+        return out;
+    }
+};
+
+// Scratch program, user and documents folders for one test.
+struct ScratchFolders {
+    tavrel::testing_support::ScratchFolder program, user, documents;
+    tavrel::testing_support::ScopedEnvironment environment;
+    ScratchFolders() {
+        environment.set("TAVREL_DATA", program.path());
+        environment.set("TAVREL_USER_DIR", user.path());
+        environment.set("TAVREL_DOCUMENTS", documents.path());
+    }
+};
+
+// Settings as the first run makes them for an application.
+inline AppSettings FirstRun(const TestCatalogue& catalogue, FirstRunChoice::Application application) {
+    FirstRunChoice choice;
+    choice.application = application;
+    return FirstRunSettings(choice, catalogue.families(), false);
+}
+
+// The value of the summary row whose caption starts with `caption`; empty when none.
+inline std::string SummaryValue(const MainViewState& view, const std::string& caption) {
+    for (const auto& row : view.summary)
+        if (row.size() == 2 && row[0].rfind(caption, 0) == 0) return row[1];
+    return {};
+}
+
+}  // namespace tavrel::ui::testing
