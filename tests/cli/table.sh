@@ -87,6 +87,30 @@ expect_ok "heat-pump JSON" '"water": 35.0' '"source": 0.0' '"kind": "heatPump"' 
     table --model "$heatpump" --grid source:0:5:5,water:35:45:10 --json
 expect_ok "valve table" "cond\\evap" -- table --model "$valve" --subcool 2
 
+# A cell of a unit, heat pump or valve table is the rating of that product at its point (once
+# rate rates them).
+if "$cli" rate --help 2>/dev/null | grep -q -- --ambient; then
+    near() {  # near what got expected relative-tolerance
+        awk -v a="$2" -v b="$3" -v t="$4" 'BEGIN { d = a / b - 1; if (d < 0) d = -d; exit !(b != 0 && d <= t) }' ||
+            fail "$1: got '$2', expected '$3'"
+    }
+    # The unit's cell is balanced from the fitted start, the rating from ambient + 5 K: both to 0.005 K.
+    cell=$("$cli" table --model "$unit" --return-gas 20 --grid evap:-10:-10:1,ambient:32:32:1 --json | json_value 1)
+    rated=$("$cli" rate --model "$unit" --return-gas 20 --evap -10 --ambient 32 --json | json_value 1)
+    near "unit cell and rating" "$cell" "$rated" 1e-3
+    cell=$("$cli" table --model "$heatpump" --grid source:0:0:1,water:35:35:1 --json | json_value 11)
+    rated=$("$cli" rate --model "$heatpump" --water-out 35 --source 0 --json | json_value 11)
+    [ -n "$cell" ] && [ "$cell" = "$rated" ] || fail "heat-pump cell $cell kW, rating $rated kW"
+    cell=$("$cli" table --model "$valve" --subcool 2 --grid evap:-10:-10:1,cond:40:40:1 --json | json_value 1)
+    rated=$("$cli" rate --model "$valve" --subcool 2 --evap -10 --cond 40 --json | json_value 1)
+    [ -n "$cell" ] && [ "$cell" = "$rated" ] || fail "valve cell $cell kW, rating $rated kW"
+    expect_error "ambient for a compressor" "apply to units" rate --model "$compressor" --evap -10 --cond 40 --ambient 30
+    expect_error "condensing for a unit" "give --ambient" rate --model "$unit" --evap -10 --cond 40
+    expect_error "heat pump without water" "--water-out and --source" rate --model "$heatpump" --source 0
+else
+    echo "note: rate does not rate units, heat pumps and valves yet; their cells were not compared"
+fi
+
 # Bad input.
 expect_error "unknown model" "unknown model" table --model NO-SUCH-MODEL
 expect_error "no model" "--model is required" table --superheat 10

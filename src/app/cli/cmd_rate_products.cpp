@@ -64,15 +64,15 @@ std::string unitOf(int kind, int unitSystem) {
 
 // ---- the catalogue ------------------------------------------------------------------------------
 
-std::unique_ptr<ProductSet> loadProducts(const ConditionOptions& options) {
+std::unique_ptr<ProductSet> productsOf(LoadedCatalogue& catalogue, const ConditionOptions& options) {
     auto set = std::make_unique<ProductSet>();
-    set->catalogue = loadCatalogue(options);
+    set->catalogue = &catalogue;
     // The user's heat pumps: the heat-pump file of the program folder.
     const std::string folder = given(options.data) ? options.data : programFolder();
     try {
         db::FolderSource source(folder);
         if (auto bytes = source.read("hpump7.ZPT")) {
-            const HeatPumpFileReport report = LoadHeatPumpBytes(set->catalogue->store, codec::ByteView(*bytes));
+            const HeatPumpFileReport report = LoadHeatPumpBytes(catalogue.store, codec::ByteView(*bytes));
             if (report.droppedBytes > 0)
                 set->heatPumpNote = fmt::format("hpump7.ZPT: a partial last record of {} bytes was left out",
                                                 report.droppedBytes);
@@ -80,7 +80,14 @@ std::unique_ptr<ProductSet> loadProducts(const ConditionOptions& options) {
     } catch (const std::exception& e) {
         set->heatPumpNote = std::string("the heat-pump file could not be read: ") + e.what();
     }
-    set->products = std::make_unique<ProductCatalogue>(set->catalogue->store, *set->catalogue->models);
+    set->products = std::make_unique<ProductCatalogue>(catalogue.store, *catalogue.models);
+    return set;
+}
+
+std::unique_ptr<ProductSet> loadProducts(const ConditionOptions& options) {
+    std::unique_ptr<LoadedCatalogue> catalogue = loadCatalogue(options);
+    auto set = productsOf(*catalogue, options);
+    set->owned = std::move(catalogue);
     return set;
 }
 
@@ -120,7 +127,7 @@ std::vector<int> resultKindsFor(const TCModel& model, int productMode) {
     std::vector<int> kinds;
     if (kind == "valve") return {1, 15, 12};
     if (kind == "heatPump") {
-        kinds = {11, 2, 4, 1, 3, 7, 9, 10, 12, 20, 21, 22};
+        kinds = {11, 2, 4, 1, 3, 7, 9, 10, 12, 21, 22};
     } else {
         kinds = {1, 2, 3, 4, 5, 6, 7, 8};
         if (kind == "condensingUnit") kinds.push_back(9);
@@ -279,10 +286,11 @@ void printRating(const TCModel& m, const TConditions& c, int completeResult, int
 
 }  // namespace
 
-bool rateProduct(const std::string& name, const ConditionOptions& conditions, const ProductRateOptions& product,
-                 const std::string& speed, const std::string& loading, const std::string& units) {
+bool rateProduct(LoadedCatalogue& catalogue, const std::string& name, const ConditionOptions& conditions,
+                 const ProductRateOptions& product, const std::string& speed, const std::string& loading,
+                 const std::string& units) {
     const int unitSystem = unitSystemNamed(units);
-    auto set = loadProducts(conditions);
+    auto set = productsOf(catalogue, conditions);
     TCModel* model = set->products->productByName(name);
     // A compressor of that name is rated by `rate` itself.
     if (model == nullptr || set->catalogue->models->compressorByName(name) != nullptr) {

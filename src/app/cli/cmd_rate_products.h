@@ -19,11 +19,14 @@ namespace tavrel::cli {
 // The catalogue of the program folder with its compressors, units, valves and the heat pumps of
 // the program folder's heat-pump file.
 struct ProductSet {
-    std::unique_ptr<LoadedCatalogue> catalogue;
+    std::unique_ptr<LoadedCatalogue> owned;  // when the set loaded the catalogue itself
+    LoadedCatalogue* catalogue = nullptr;
     std::unique_ptr<ProductCatalogue> products;
     std::string heatPumpNote;  // why the heat-pump file was read only in part, or not at all
 };
 std::unique_ptr<ProductSet> loadProducts(const ConditionOptions& options);
+// The same over a catalogue loaded already (its heat-pump list is replaced by the file's).
+std::unique_ptr<ProductSet> productsOf(LoadedCatalogue& catalogue, const ConditionOptions& options);
 
 // The model of a name: a compressor (for the refrigerant and supply of the options, when given),
 // else a condensing unit, network unit, heat pump or valve; null when none has the name.
@@ -61,9 +64,11 @@ struct ProductRateOptions {
 void addProductRateOptions(CLI::App& command, ProductRateOptions& options);
 
 // Rates the unit, heat pump or valve of a name at the conditions of the options and prints the
-// rating (JSON with --json). False, having done nothing, when no unit, heat pump or valve has
-// the name (then it is a compressor's, or unknown).
-bool rateProduct(const std::string& model, const ConditionOptions& conditions, const ProductRateOptions& product,
-                 const std::string& speed, const std::string& loading, const std::string& units);
+// rating (JSON with --json). False, having printed nothing, when no unit, heat pump or valve has
+// the name, or a compressor has it (the rate command rates compressors itself); then the options
+// of this kind must not have been given (a one-line error otherwise).
+bool rateProduct(LoadedCatalogue& catalogue, const std::string& model, const ConditionOptions& conditions,
+                 const ProductRateOptions& product, const std::string& speed, const std::string& loading,
+                 const std::string& units);
 
 }  // namespace tavrel::cli
