@@ -156,8 +156,13 @@ json resultJson(int kind, double value, int unitSystem, int productMode, const T
 
 json resultsJson(const TCModel& model, const Results& results, int unitSystem, int productMode, const TConditions& c) {
     json out = json::object();
-    for (int kind : resultKindsFor(model, productMode))
-        out[std::to_string(kind)] = resultJson(kind, results[static_cast<std::size_t>(kind)], unitSystem, productMode, c);
+    const bool transcritical = productKindOf(model) == "compressor" && model.IsTranscritical();
+    for (int kind : resultKindsFor(model, productMode)) {
+        json entry = resultJson(kind, results[static_cast<std::size_t>(kind)], unitSystem, productMode, c);
+        // A transcritical compressor's table carries the discharge pressure it was rated at.
+        if (kind == 15 && transcritical) entry["caption"] = "Discharge pressure";
+        out[std::to_string(kind)] = entry;
+    }
     return out;
 }
 
