@@ -495,7 +495,8 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 740});
+    splitter->setSizes({330, 700});
+    tabFamily_->setMinimumWidth(300);
 }
 
 void TfrmActivity::buildStatusBar() {

@@ -646,3 +646,27 @@ TEST_F(MainControllerTest, SavingAskedAndDeclinedWritesNothing) {
     EXPECT_TRUE(c->saveProject());
     EXPECT_TRUE(std::filesystem::exists(*services.savePath));
 }
+
+TEST_F(MainControllerTest, AnErpUnitShowsItsSeasonalRatioAndIsRatedAgainAtTheConditions) {
+    AppSettings s = FirstRun(catalogue, App::CondensingUnits);
+    s.autoSelect = false;
+    s.modelName = "OCU-ZS21KAE-TFD";  // ErP rating at medium temperature
+    auto c = make(s);
+    ASSERT_NE(c->currentModel(), nullptr);
+    ASSERT_EQ(c->currentModel()->name(), "OCU-ZS21KAE-TFD");
+    const MainViewState view = c->viewState();
+    EXPECT_TRUE(view.control("lblSEPRmsg").visible.value_or(false));
+    ASSERT_EQ(c->statusOf(c->currentModel()), 0);
+    {
+        bool heading = false;
+        for (const auto& row : view.summary) heading = heading || row[0] == Translate("strPerfErPMT");
+        EXPECT_TRUE(heading);
+        // The unit shows its rating at the window's conditions, not at the last ErP point.
+        ModelCatalogue compressors(catalogue.store);
+        ProductCatalogue products(catalogue.store, compressors);
+        TCModel* reference = products.productByName("OCU-ZS21KAE-TFD");
+        ASSERT_NE(reference, nullptr);
+        reference->Calculate(c->conditions(), 1);
+        EXPECT_EQ(SummaryValue(view, "Capacity"), FormatValue(1, 1, reference->GetValue(1)));
+    }
+}

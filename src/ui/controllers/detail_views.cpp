@@ -145,6 +145,19 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
             addRow(rows, withUnit(Translate("strEvapPress"), 21, x.unitSystem), formatKind(21, x.unitSystem, model.GetValue(21), true));
             addRow(rows, withUnit(Translate("strCondPress"), 22, x.unitSystem), formatKind(22, x.unitSystem, model.GetValue(22), true));
         }
+        // The seasonal ratio of units with an ErP rating: medium temperature first.
+        auto sepr = [&](const SeprSummary& s, const char* heading, const char* ratio, const char* ambient) {
+            if (!s.rated || !s.valid) return;
+            addRow(rows, Translate(heading), "");
+            if (s.smallUnit) {
+                addRow(rows, Translate("strCOPat") + " " + ambient + DegreeC(), fmt::format("{:.2f}", s.result));
+            } else {
+                addRow(rows, Translate(ratio), fmt::format("{:.2f}", s.result));
+                addRow(rows, Translate("strAnnualElectricity") + " " + Translate("strkWhy"), fmt::format("{:.0f}", s.annualElectricity));
+            }
+        };
+        sepr(x.seprMedium, "strPerfErPMT", "strMTsepr", "-10/32 ");
+        sepr(x.seprLow, "strPerfErPLT", "strLTsepr", "-35/32 ");
     } else if (mode == 3 || mode == 4) {
         addRow(rows, Translate("strValve"), model.name());
         const db::ValveEntry* valve = valveEntry(model);

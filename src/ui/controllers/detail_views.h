@@ -14,6 +14,15 @@
 
 namespace tavrel::ui {
 
+// The SEPR of a condensing unit with an ErP rating at one temperature level.
+struct SeprSummary {
+    bool rated = false;   // the unit has an ErP rating at this level
+    bool valid = false;   // the evaluation succeeded
+    bool smallUnit = false;  // the result is the COP at point A
+    double result = 0.0;
+    double annualElectricity = 0.0;  // kWh per year
+};
+
 // What a summary needs besides the model.
 struct SummaryContext {
     TConditions conditions;
@@ -22,6 +31,7 @@ struct SummaryContext {
     int status = 0;               // the status shown (the model's, or the window's override)
     bool transcritical = false;   // an R744 point above the critical point
     bool midPoint = false;        // a blend with glide rated at its mid point
+    SeprSummary seprLow, seprMedium;  // condensing units with an ErP rating
 };
 
 // The two-column rows of the summary (caption, value).

@@ -5,6 +5,8 @@
 #include "core/translation.h"
 #include "core/units.h"
 #include "database/catalogue_source.h"
+#include "engine/sepr.h"
+#include "engine/unit.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
 #include "ui/controllers/detail_views.h"
@@ -320,8 +322,31 @@ int MainController::statusOf(const TCModel* model) const {
     return it != statusOverride_.end() ? it->second : model->status();
 }
 
+void MainController::evaluateSepr() {
+    seprLow_ = seprMedium_ = SeprSummary{};
+    auto* unit = productMode_ == 1 ? dynamic_cast<Tunit*>(current_) : nullptr;
+    if (!unit || unit->kindCode() < 1) return;
+    auto evaluate = [&](bool low) {
+        SeprSummary out;
+        out.rated = true;
+        Tsepr calculator;
+        calculator.Evaluate(*unit, low);
+        out.valid = calculator.status >= 0;
+        out.smallUnit = calculator.smallUnit;
+        out.result = calculator.result;
+        out.annualElectricity = calculator.annualElectricity;
+        return out;
+    };
+    const int kind = unit->kindCode();
+    if (kind == 1 || kind == 3) seprLow_ = evaluate(true);
+    if (kind == 2 || kind == 3) seprMedium_ = evaluate(false);
+    // The evaluation leaves the unit rated at its last point: rate it again at the conditions.
+    unit->Calculate(conditions_, productMode_);
+}
+
 void MainController::showModel() {
     int status = 0;
+    evaluateSepr();
     if (current_) {
         status = statusOf(current_);
         if ((productMode_ == 0 || productMode_ == 2) && status >= 0 && current_->IsPreliminary()) status = 4;
@@ -1483,6 +1508,8 @@ MainViewState MainController::viewState() const {
         context.status = statusOf(current_);
         context.transcritical = trans;
         context.midPoint = glide && c.ratingPoint == 'M';
+        context.seprLow = seprLow_;
+        context.seprMedium = seprMedium_;
         v.summary = SummaryRows(*current_, context);
         show("detsGrid", true);
         show("lblError01", false);
@@ -1512,7 +1539,8 @@ MainViewState MainController::viewState() const {
     for (const char* name : {"lblError01", "lblError04", "lblError07", "lblError08"}) ctl[name].text = Translate("strNotSelected");
     ctl["lblNoTechData"].text = textOr("lblNoTechData", "No technical data available");
     ctl["lblNoAccs"].text = textOr("lblNoAccs", "No accessories listed for this model");
-    show("lblSEPRmsg", false);
+    ctl["lblSEPRmsg"].text = Translate("strSEPRmsg");
+    show("lblSEPRmsg", seprLow_.rated || seprMedium_.rated);
 
     // ---- drawing ----
     {

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "database/data_store.h"
 #include "engine/model.h"
+#include "ui/controllers/detail_views.h"
 #include "ui/controllers/family_lists.h"
 #include "ui/controllers/model_pool.h"
 #include "ui/controllers/services.h"
@@ -149,6 +150,7 @@ private:
     void refillModelList();
     void selectByCapacity();
     void showModel();
+    void evaluateSepr();
     void sizeSpeedAndLoading();
     void applyStoredSpeedAndLoading();
     void releasePresets();
@@ -204,6 +206,7 @@ private:
     TCModel* current_ = nullptr;
     std::array<std::string, 4> remembered_;
     std::map<const TCModel*, int> statusOverride_;
+    SeprSummary seprLow_, seprMedium_;
     std::string statusText_;
 
     int activeTab_ = 0;
