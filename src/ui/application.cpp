@@ -67,6 +67,14 @@ void loadHeatPumps(db::TdataStore& store, const AppSettings& settings) {
 
 }  // namespace
 
+std::optional<std::string> CatalogueLoadError(const db::TdataStore& store, const std::string& program) {
+    if (store.usable()) return std::nullopt;
+    std::string text = Translate("strDBOpen") + ": the product database in " + program +
+                       " could not be loaded, so Tavrel cannot start. Nothing has been changed.";
+    for (const std::string& error : store.errors()) text += "\n" + error;
+    return text;
+}
+
 int RunTavrel(const LaunchOptions& options) {
     QApplication::setApplicationName("Tavrel 7");
     QSplashScreen splash(splashPicture());
@@ -83,12 +91,10 @@ int RunTavrel(const LaunchOptions& options) {
 
     auto store = std::make_unique<db::TdataStore>();
     store->load(program, haveSettings ? &ini : nullptr, EngineLoadOptions());
-    if (!store->usable()) {
+    if (auto error = CatalogueLoadError(*store, program)) {
         // Nothing is asked and nothing is written when the catalogue cannot be used.
         splash.close();
-        std::string text = "The product database in " + program + " could not be loaded, so Tavrel cannot start.";
-        for (const std::string& error : store->errors()) text += "\n" + error;
-        QMessageBox::critical(nullptr, "Tavrel - " + QString::fromStdString(Translate("strDBOpen")), QString::fromStdString(text));
+        QMessageBox::critical(nullptr, "Tavrel", QString::fromStdString(*error));
         return 1;
     }
 

@@ -6,7 +6,15 @@
 #include <optional>
 #include <string>
 
+namespace tavrel::db {
+class TdataStore;
+}
+
 namespace tavrel::ui {
+
+// The database error shown when the catalogue of a program folder cannot be used (the program
+// then closes without writing its settings); nothing when it can be used.
+std::optional<std::string> CatalogueLoadError(const db::TdataStore& store, const std::string& programFolder);
 
 struct LaunchOptions {
     std::optional<std::string> language;  // a language file that overrides the settings' choice

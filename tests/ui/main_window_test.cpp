@@ -4,6 +4,7 @@
 
 #include "core/ini_file.h"
 #include "core/translation.h"
+#include "ui/application.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/section_list_box.h"
@@ -227,4 +228,17 @@ TEST(HelpWindow, PagesByContextWithTheContentsAsFallback) {
     EXPECT_NE(HelpPagePath("ENGLISH.chm", 12).find("ctx12.html"), std::string::npos);
     EXPECT_NE(HelpPagePath("english.chm", 7).find("index.html"), std::string::npos);
     EXPECT_NE(HelpPagePath("german.chm", 12).find("ctx12.html"), std::string::npos);  // English help stands in
+}
+
+TEST(Startup, AnEmptyProgramFolderGivesADatabaseErrorAndWritesNoSettings) {
+    ScratchFolders folders;
+    db::TdataStore store;
+    store.load(folders.program.path());
+    auto error = CatalogueLoadError(store, folders.program.path());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(folders.program.path()), std::string::npos);
+    EXPECT_NE(error->find(Translate("strDBOpen")), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folders.user.file(kSettingsFileName)));
+    TestCatalogue good;
+    EXPECT_FALSE(CatalogueLoadError(good.store, "x").has_value());
 }

@@ -1449,7 +1449,16 @@ MainViewState MainController::viewState() const {
         if (mode == 5 || mode == 6) kindKey = "strComponent";
         if (heatPumps) kindKey = "strHeatPump";
         model.hint = Translate(kindKey);
-        ctl["lblNetModel"].text = std::string();
+        // Network units say whether they are a master or a slave unit.
+        std::string network;
+        if (mode == 1 && networkMode_ && current_) {
+            for (const auto& set : store_.networkSets) {
+                for (std::size_t i = 0; i < set->units.size(); ++i) {
+                    if (set->units[i] && set->units[i] == current_->entry()) network = Translate(i < 2 ? "strMaster" : "strSlave");
+                }
+            }
+        }
+        ctl["lblNetModel"].text = network;
         long position = -1;
         if (current_) {
             auto it = std::find(candidates_.begin(), candidates_.end(), current_);
