@@ -5,11 +5,14 @@
 #include "core/ini_file.h"
 #include "core/translation.h"
 #include "ui/application.h"
+#include "ui/dialogs.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/section_list_box.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -241,4 +244,36 @@ TEST(Startup, AnEmptyProgramFolderGivesADatabaseErrorAndWritesNoSettings) {
     EXPECT_FALSE(std::filesystem::exists(folders.user.file(kSettingsFileName)));
     TestCatalogue good;
     EXPECT_FALSE(CatalogueLoadError(good.store, "x").has_value());
+}
+
+TEST(FirstRunDialog, ChoicesAndTheRulesOfItsButtons) {
+    TfrmFirstRun dialog({"ENGLISH", "GERMAN"}, {"deutsch", "english"});
+    auto* ok = dialog.findChild<QPushButton*>("btnOK");
+    auto* scroll = dialog.findChild<QCheckBox*>("chkScroll");
+    auto* semi = dialog.findChild<QCheckBox*>("chkSemi");
+    ASSERT_TRUE(ok && scroll && semi);
+    EXPECT_EQ(dialog.choice().application, FirstRunChoice::Application::AirConditioning);
+    EXPECT_EQ(dialog.choice().language, "ENGLISH");
+    EXPECT_EQ(dialog.choice().help, "english");  // starts on English, not on the first entry
+    EXPECT_TRUE(ok->isEnabled());
+    scroll->setChecked(false);
+    EXPECT_TRUE(ok->isEnabled());
+    semi->setChecked(false);
+    EXPECT_FALSE(ok->isEnabled());
+    scroll->setChecked(true);
+    semi->setChecked(true);
+    dialog.findChild<QRadioButton*>("radHeating")->setChecked(true);
+    EXPECT_FALSE(semi->isChecked());
+    EXPECT_FALSE(semi->isEnabled());
+    EXPECT_TRUE(ok->isEnabled());
+    scroll->setChecked(false);
+    EXPECT_FALSE(ok->isEnabled());
+    dialog.findChild<QRadioButton*>("radRefrig")->setChecked(true);
+    EXPECT_TRUE(semi->isEnabled());
+    semi->setChecked(true);
+    EXPECT_TRUE(ok->isEnabled());
+    const FirstRunChoice choice = dialog.choice();
+    EXPECT_EQ(choice.application, FirstRunChoice::Application::Refrigeration);
+    EXPECT_FALSE(choice.scroll);
+    EXPECT_TRUE(choice.semiHermetic);
 }
