@@ -75,9 +75,9 @@ expect_ok "negative numbers and --json" "\"model\": \"$model\"" "\"status\": 0" 
 capacity=$("$cli" rate --model "$model" --evap -10 --cond 45 --superheat 10 --json | json_value 1)
 awk -v q="$capacity" 'BEGIN { exit !(q > 6.5 && q < 8.2) }' || fail "capacity at 10 K superheat: $capacity kW"
 
-# The superheat limit of the envelope type: 30 K is outside, with its status text.
+# The suction gas limit of the envelope type (30 °C): 35 °C return gas is outside, with its status text.
 expect_ok "status text" "\"status\": -16" "\"statusText\": \"" -- \
-    rate --model "$model" --evap -10 --cond 45 --return-gas 20 --json
+    rate --model "$model" --evap -10 --cond 45 --return-gas 35 --json
 
 # Presets, and options beside a preset override its values.
 expect_ok "preset" "\"evapTemp\": -10.0" "\"condTemp\": 45.0" -- rate --model "$model" --preset en-mt --json
