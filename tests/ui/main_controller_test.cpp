@@ -381,6 +381,13 @@ TEST_F(MainControllerTest, ValveSectionsChooseTheValveKind) {
     EXPECT_FALSE(view.tabs[2].visible);  // no envelope for valves
     EXPECT_FALSE(view.tabs[9].visible);  // no notes tab
     EXPECT_EQ(view.helpContext, 19);
+    c->onFamilyTicked(kBoxVerd, 4, 0, true);  // Head Pressure Control
+    EXPECT_EQ(c->productMode(), 5);
+    EXPECT_FALSE(c->familyLists().anyChecked(kBoxVerd, 0));
+    c->onFamilyTicked(kBoxVerd, 3, 0, true);  // Pressure Regulators
+    EXPECT_EQ(c->productMode(), 6);
+    ASSERT_EQ(c->candidates().size(), 1u);
+    EXPECT_EQ(c->candidates()[0]->name(), "EPR-15");
 }
 
 TEST_F(MainControllerTest, HeatPumpBoxesAreExclusive) {
