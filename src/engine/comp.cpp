@@ -1,4 +1,5 @@
 #include "engine/comp.h"
+#include "engine/table.h"
 
 #include "engine/check_envelopes.h"
 #include "engine/comp_rating.h"
@@ -188,6 +189,12 @@ const db::TenvObj* TComp::DigitalEnvelopeType(int slot) const {
     return slot >= 1 && slot <= 6 && digital_[static_cast<std::size_t>(slot - 1)]
                ? digitalTypes_[static_cast<std::size_t>(slot - 1)]
                : nullptr;
+}
+
+void TComp::SetupTableGrid(TTableObject& table, int unitSystem) { SetupCompressorTableGrid(*this, table, unitSystem); }
+
+void TComp::FillTable(TTableObject& table, TConditions conditions, int productMode, int unitSystem) {
+    FillCompressorTable(*this, table, conditions, productMode, unitSystem);
 }
 
 bool TComp::GetEnvelopeExtent(double& minCond, double& maxCond, double& maxEvap, double& minEvap) {

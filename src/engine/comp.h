@@ -86,6 +86,10 @@ public:
     bool IsCertified() const override;
     bool IsTranscritical() const override;
     int Calculate(TConditions conditions, int productMode) override;
+    // The default grid from the envelopes, and every cell rated (transcritical cells at their
+    // optimum discharge pressure).
+    void SetupTableGrid(TTableObject& table, int unitSystem) override;
+    void FillTable(TTableObject& table, TConditions conditions, int productMode, int unitSystem) override;
     bool GetEnvelopeExtent(double& minCond, double& maxCond, double& maxEvap, double& minEvap) override;
     int MatchModulation(TConditions conditions, int productMode) override;
     float NominalSpeed() const override;

@@ -293,19 +293,4 @@ void FillCompressorTable(TComp& comp, TTableObject& table, TConditions c, int pr
     }
 }
 
-void SetupModelTableGrid(TCModel& model, TTableObject& table, int unitSystem) {
-    if (auto* comp = dynamic_cast<TComp*>(&model))
-        SetupCompressorTableGrid(*comp, table, unitSystem);
-    else
-        model.SetupTableGrid(table, unitSystem);
-}
-
-void FillModelTable(TCModel& model, TTableObject& table, const TConditions& conditions, int productMode,
-                    int unitSystem) {
-    if (auto* comp = dynamic_cast<TComp*>(&model))
-        FillCompressorTable(*comp, table, conditions, productMode, unitSystem);
-    else
-        model.FillTable(table, conditions, productMode, unitSystem);
-}
-
 }  // namespace tavrel

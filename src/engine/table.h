@@ -121,12 +121,6 @@ void SetupCompressorTableGrid(TComp& compressor, TTableObject& table, int unitSy
 void FillCompressorTable(TComp& compressor, TTableObject& table, TConditions conditions, int productMode,
                          int unitSystem);
 
-// Any model's grid and table: the compressor tables above for a TComp, the model's own
-// operations otherwise.
-void SetupModelTableGrid(TCModel& model, TTableObject& table, int unitSystem);
-void FillModelTable(TCModel& model, TTableObject& table, const TConditions& conditions, int productMode,
-                    int unitSystem);
-
 // A status as a table cell keeps it: below -25 becomes -25, above 3 (except 8) becomes 3.
 int LimitCellStatus(int status);
 

@@ -247,7 +247,7 @@ int Tunit::balance(const TConditions& caller, double start, bool hasMinimum, dou
 
 void Tunit::SetupTableGrid(TTableObject& table, int unitSystem) {
     if (compressor_ == nullptr) return;
-    SetupModelTableGrid(*compressor_, table, unitSystem);
+    compressor_->SetupTableGrid(table, unitSystem);
     const bool imperial = table.definition.unitSystem == kUnitsImperial;
     std::vector<double> evaporating, ambients;
     for (int i = 0; i < table.evaporatingCount(); ++i) evaporating.push_back(table.definition.evaporating[static_cast<std::size_t>(i)]);
@@ -274,7 +274,7 @@ void Tunit::FillTable(TTableObject& table, TConditions conditions, int productMo
         temp.name = "Temp";
         temp.unitSystem = kUnitsSI;
         TTableObject compTable(temp, true);
-        FillModelTable(*compressor_, compTable, conditions, 0, kUnitsSI);
+        compressor_->FillTable(compTable, conditions, 0, kUnitsSI);
         std::vector<FitPoint> points;
         for (int i = 1; i <= static_cast<int>(compTable.rows.size()); ++i)
             for (int j = 1; j <= compTable.evaporatingCount(); ++j) {

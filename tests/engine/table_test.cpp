@@ -116,7 +116,7 @@ TEST(CompressorTable, CellsAreRatings) {
     TComp& comp = *f.comp.comp;
     TTableObject table = TTableObject::CreateEmpty(true);
     const TConditions base = compressorConditions();
-    FillModelTable(comp, table, base, 0, 1);
+    comp.FillTable(table, base, 0, 1);
     ASSERT_TRUE(table.filled);
     ASSERT_EQ(table.evaporatingCount(), 11);  // −35 … 0, 5, 7, 10
     ASSERT_EQ(table.condensingCount(), 9);    // 27, 30 … 60, 63
@@ -135,7 +135,7 @@ TEST(CompressorTable, CellsAreRatings) {
         }
     // An Imperial display makes an Imperial grid.
     TTableObject imperial = TTableObject::CreateEmpty(true);
-    FillModelTable(comp, imperial, base, 0, 2);
+    comp.FillTable(imperial, base, 0, 2);
     EXPECT_EQ(imperial.definition.unitSystem, 2);
     EXPECT_EQ(imperial.definition.condensing[0], 90.0f);  // 27 °C = 80.6 °F: 80 lies below it
     EXPECT_EQ(imperial.definition.evaporating[0], -30.0f);  // −35.2 °C = −31.4 °F
@@ -147,7 +147,7 @@ TEST(CompressorTable, NoTableForSystemRating) {
     TTableObject table = TTableObject::CreateEmpty(true);
     TConditions c = compressorConditions();
     c.advanced = true;
-    FillModelTable(*f.comp.comp, table, c, 0, 1);
+    f.comp.comp->FillTable(table, c, 0, 1);
     EXPECT_FALSE(table.filled);
     EXPECT_TRUE(table.rows.empty());
 }
@@ -162,7 +162,7 @@ TEST(CompressorTable, FailedCellsKeepOnlyTheirStatus) {
     d.condensingCount = 1;
     d.condensing = {40};
     TTableObject table(d, false);
-    FillModelTable(*f.comp.comp, table, compressorConditions(), 0, 1);
+    f.comp.comp->FillTable(table, compressorConditions(), 0, 1);
     EXPECT_GE(table.CellStatus(1, 1), 0);
     EXPECT_GT(table.CellValue(1, 1, 1), 0.0);
     EXPECT_LT(table.CellStatus(1, 2), 0);
@@ -191,7 +191,7 @@ TEST(CompressorTable, TranscriticalRowsAtTheOptimumPressure) {
     base.superheat = 10;
     base.evapTemp = base.satSuctionTemp = -10;
     TTableObject table = TTableObject::CreateEmpty(true);
-    FillModelTable(comp, table, base, 0, 1);
+    comp.FillTable(table, base, 0, 1);
     ASSERT_TRUE(table.filled);
     ASSERT_EQ(table.condensingCount(), 8);
     EXPECT_EQ(table.CondensingSI(1), 5.0);

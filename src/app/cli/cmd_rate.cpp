@@ -3,6 +3,7 @@
 //   tavrel-cli rate --family "Digital scroll compressors" --preset en-mt --loading 75 --json
 // Condition values are °C, K and bar whatever --units says; --units chooses how results are shown.
 #include "command.h"
+#include "cmd_rate_products.h"
 #include "condition_options.h"
 
 #include "core/translation.h"
@@ -26,6 +27,7 @@ namespace db = tavrel::db;
 
 struct RateOptions {
     cli::ConditionOptions conditions;
+    cli::ProductRateOptions products;  // units, heat pumps and valves
     std::string model, family, speed, loading, units;
 };
 
@@ -242,6 +244,9 @@ void run(const RateOptions& o) {
     const int supply = cli::supplyCodeOf(o.conditions);
     const int unitSystem = unitSystemOf(o.units);
     auto catalogue = cli::loadCatalogue(o.conditions);
+    if (!o.model.empty() && o.family.empty() &&
+        cli::rateProduct(*catalogue, o.model, o.conditions, o.products, o.speed, o.loading, o.units))
+        return;
     const std::vector<TComp*> models = modelsToRate(*catalogue, o, supply);
 
     std::vector<Rated> ratings;
@@ -267,10 +272,11 @@ void run(const RateOptions& o) {
 
 void setupRate(CLI::App& app) {
     static RateOptions options;
-    auto* cmd = app.add_subcommand("rate", "Rate a compressor (or every compressor of a family) at one operating point");
+    auto* cmd = app.add_subcommand("rate", "Rate a compressor, condensing unit, heat pump or valve (or every compressor of a family) at one operating point");
     cmd->add_option("--model", options.model, "Model name");
     cmd->add_option("--family", options.family, "Rate every model of this family, in catalogue order");
     cli::addConditionOptions(*cmd, options.conditions);
+    cli::addProductRateOptions(*cmd, options.products);
     cmd->add_option("--speed", options.speed, "Speed of variable-speed models, Hz (default: the data's nominal speed)");
     cmd->add_option("--loading", options.loading, "Modulation of modulated models, % (default 100)");
     cmd->add_option("--units", options.units, "Units of the results shown: si, imperial or kcal (default si)");

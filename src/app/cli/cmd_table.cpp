@@ -219,7 +219,7 @@ void run(const TableOptions& o) {
     }
 
     TTableObject table = o.grid.empty() ? TTableObject::CreateEmpty(true) : TTableObject(gridDefinition(o.grid, *model), false);
-    tavrel::FillModelTable(*model, table, c, productMode, unitSystem);
+    model->FillTable(table, c, productMode, unitSystem);
     if (!table.filled) throw CliError(model->name() + ": " + noTableText(productMode, c));
 
     if (cli::globals().json)
