@@ -443,6 +443,12 @@ constexpr EnglishText kTexts[] = {
     {"hntOS", "Oil separator"},
 
     // Tabs, buttons and other captions of the windows.
+    {"pageComp", "Compressors"},
+    {"pageCond", "Cond Units"},
+    {"pageVerd", "Verd"},
+    {"pageHP", "HP"},
+    {"lblNoAccs", "No accessories listed for this model"},
+    {"lblDrawDownload", "All drawings can be downloaded from the web site."},
     {"tabSummary", "Summary"},
     {"tabTable", "Table"},
     {"tabEnvelope", "Envelope"},
