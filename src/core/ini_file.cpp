@@ -1,5 +1,7 @@
 #include "core/ini_file.h"
 
+#include "core/text_encoding.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -82,59 +84,8 @@ bool parseDouble(std::string_view text, double& out) {
     return true;
 }
 
-// Windows-1252 characters of the bytes 0x80-0x9F; 0 marks the five undefined bytes.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at `i`; returns its length, or 0 when the bytes there are no
-// valid sequence (overlong forms, surrogates and code points beyond U+10FFFF are invalid).
-size_t decodeUtf8(std::string_view s, size_t i, char32_t& cp) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    }
-    size_t len;
-    char32_t min;
-    if ((c & 0xE0) == 0xC0) {
-        len = 2, cp = c & 0x1F, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        len = 3, cp = c & 0x0F, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        len = 4, cp = c & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
+using text::appendUtf8;
+using text::decodeUtf8;
 
 template <class Map>
 std::string fromUtf8To8Bit(std::string_view utf8, Map map) {
@@ -424,10 +375,7 @@ std::string windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     for (char ch : bytes) {
-        auto c = static_cast<unsigned char>(ch);
-        char32_t cp = c;
-        if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0) cp = kCp1252High[c - 0x80];
-        appendUtf8(out, cp);
+        appendUtf8(out, text::cp1252CodePoint(static_cast<std::uint8_t>(ch)));
     }
     return out;
 }
@@ -443,11 +391,8 @@ std::string toLatin1(std::string_view utf8) {
 
 std::string toWindows1252(std::string_view utf8) {
     return fromUtf8To8Bit(utf8, [](char32_t cp) {
-        if (cp < 0x80 || (cp >= 0xA0 && cp < 0x100)) return static_cast<char>(cp);
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252High[i] == cp) return static_cast<char>(0x80 + i);
-        if (cp >= 0x80 && cp < 0xA0) return static_cast<char>(cp);  // the undefined bytes
-        return '?';
+        const auto byte = text::cp1252Byte(cp);
+        return byte ? static_cast<char>(*byte) : '?';
     });
 }
 

@@ -1,90 +1,32 @@
 // Windows-1252 text and the record splitting behind the record layouts.
 #include "core/record_codec.h"
 
+#include "core/text_encoding.h"
+
 namespace tavrel::codec {
 
 namespace {
 
-// Code points of bytes 0x80..0x9F; 0 where the code page defines no character.
-constexpr char32_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char32_t codePointOf(std::uint8_t byte) {
-    if (byte >= 0x80 && byte < 0xA0) {
-        char32_t cp = kHighControls[byte - 0x80];
-        return cp ? cp : byte;
-    }
-    return byte;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using text::appendUtf8;
 
 // Decodes UTF-8 into code points; false on a malformed sequence.
 bool decodeUtf8(std::string_view s, std::vector<char32_t>& out) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<std::uint8_t>(s[i]);
-        int extra;
-        char32_t cp;
-        if (b < 0x80) {
-            extra = 0;
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (s.size() - i - 1 < static_cast<std::size_t>(extra)) return false;
-        for (int k = 1; k <= extra; ++k) {
-            auto c = static_cast<std::uint8_t>(s[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        static constexpr char32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        const std::size_t length = text::decodeUtf8(s, i, cp);
+        if (length == 0) return false;
         out.push_back(cp);
-        i += 1 + extra;
+        i += length;
     }
     return true;
 }
 
-std::optional<std::uint8_t> byteOf(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<std::uint8_t>(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] == cp) return static_cast<std::uint8_t>(0x80 + i);
-    if (cp >= 0x80 && cp < 0xA0 && kHighControls[cp - 0x80] == 0) return static_cast<std::uint8_t>(cp);
-    return std::nullopt;
-}
+std::optional<std::uint8_t> byteOf(char32_t cp) { return text::cp1252Byte(cp); }
 
 // Control characters and the bytes Windows-1252 leaves undefined are not text.
 bool isTextByte(std::uint8_t b) {
     if (b < 0x20 || b == 0x7F) return false;
-    if (b >= 0x80 && b < 0xA0 && kHighControls[b - 0x80] == 0) return false;
+    if (!text::cp1252Defined(b)) return false;
     return true;
 }
 
@@ -104,7 +46,7 @@ std::string_view trimBlanks(std::string_view s) {
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) appendUtf8(out, codePointOf(static_cast<std::uint8_t>(c)));
+    for (char c : bytes) appendUtf8(out, text::cp1252CodePoint(static_cast<std::uint8_t>(c)));
     return out;
 }
 
