@@ -39,43 +39,6 @@ std::vector<int> resultKinds(int productMode) {
     return kinds;
 }
 
-// Texts of the kinds that the table of captions leaves without one (they are not shown by the
-// main window's summary).
-std::string fallbackCaption(int kind) {
-    switch (kind) {
-        case 14: return "Intermediate temperature (dew)";
-        case 16: return "Displacement";
-        case 21: return "Suction pressure";
-        case 22: return "Discharge pressure";
-        case 27: return "Speed";
-        case 28: return "Modulation";
-        default: return "Value " + std::to_string(kind);
-    }
-}
-
-// The kind whose unit and conversion a kind is shown with.
-int displayKind(int kind) { return kind == 22 ? 21 : kind; }
-
-std::string unitOf(int kind, int unitSystem) {
-    std::string unit = tavrel::UnitLabel(displayKind(kind), unitSystem);
-    if (!unit.empty()) return unit;
-    switch (kind) {
-        case 5: case 6: case 28: return "%";
-        case 27: return "Hz";
-        default: return "";
-    }
-}
-
-int unitSystemOf(const std::string& text) {
-    if (text.empty()) return tavrel::kUnitsSI;
-    std::string lower;
-    for (char ch : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower == "si") return tavrel::kUnitsSI;
-    if (lower == "imperial") return tavrel::kUnitsImperial;
-    if (lower == "kcal") return tavrel::kUnitsKCal;
-    throw CliError("--units: '" + text + "' is not si, imperial or kcal");
-}
-
 // One rating and what it was rated with.
 struct Rated {
     TComp* model = nullptr;
@@ -144,14 +107,13 @@ json ratingJson(const Rated& r, int unitSystem, int productMode) {
     json results = json::object();
     for (int kind : resultKinds(productMode)) {
         const double value = r.calculated ? m.GetValue(kind) : 0.0;
-        std::string caption =
-            tavrel::ValueCaption(kind, unitSystem, productMode, r.conditions.advanced, r.conditions.useAll);
-        if (caption.empty()) caption = fallbackCaption(kind);
+        // Shown as every rating of the command line shows a result.
+        const nlohmann::json shown = cli::resultJson(kind, value, unitSystem, productMode, r.conditions);
         json entry;
         entry["value"] = value;
-        entry["display"] = tavrel::FormatValue(displayKind(kind), kind == 6 ? tavrel::kUnitsSI : unitSystem, value);
-        entry["caption"] = caption;
-        entry["unit"] = unitOf(kind, kind == 6 ? tavrel::kUnitsSI : unitSystem);
+        entry["display"] = shown["display"].get<std::string>();
+        entry["caption"] = shown["caption"].get<std::string>();
+        entry["unit"] = shown["unit"].get<std::string>();
         results[std::to_string(kind)] = entry;
     }
     doc["results"] = results;
@@ -242,7 +204,7 @@ std::vector<TComp*> modelsToRate(const cli::LoadedCatalogue& catalogue, const Ra
 void run(const RateOptions& o) {
     const int productMode = cli::productModeOf(o.conditions);
     const int supply = cli::supplyCodeOf(o.conditions);
-    const int unitSystem = unitSystemOf(o.units);
+    const int unitSystem = cli::unitSystemNamed(o.units);
     auto catalogue = cli::loadCatalogue(o.conditions);
     if (!o.model.empty() && o.family.empty() &&
         cli::rateProduct(*catalogue, o.model, o.conditions, o.products, o.speed, o.loading, o.units))
