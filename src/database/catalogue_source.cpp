@@ -421,6 +421,12 @@ private:
                 }
             }
             if (r.has("note")) r.text("note");
+            // The fit error of synthesized data, %, kept in eight bytes the calculation does not use.
+            if (r.has("fitError")) {
+                const double fitError = r.number("fitError");
+                if (fitError < 0) r.fail("fitError", "expected a percentage of 0 or more");
+                codec::store<double>(c.spare12, 0, fitError);
+            }
             checkLayout(r, crateLayout(), c);
             crates_[c.number] = out_.crates.records.size();
             out_.crates.records.push_back(c);
@@ -506,6 +512,19 @@ private:
             c.attributeA = r.whole<std::uint16_t>("attributeA", 0);
             c.attributeB = r.whole<std::uint16_t>("attributeB", 0);
             c.attributeC = r.whole<std::uint16_t>("attributeC", 0);
+            if (r.has("application")) {
+                if (r.has("attributeA")) r.fail("application", "give application or attributeA, not both");
+                c.attributeA = applicationBits(r);
+            }
+            if (r.has("certifiedRange")) {
+                if (r.has("attributeB") || r.has("attributeC"))
+                    r.fail("certifiedRange", "give certifiedRange or attributeB and attributeC, not both");
+                const auto& range = r.at("certifiedRange");
+                if (!range.is_object() || range.size() != 2 || !range.contains("evap") || !range.contains("cond"))
+                    r.fail("certifiedRange", "expected {\"evap\": [lowest, highest], \"cond\": [lowest, highest]}");
+                c.attributeB = rangeAttribute(r, range["evap"]);
+                c.attributeC = rangeAttribute(r, range["cond"]);
+            }
             c.attributeD = r.whole<std::uint16_t>("attributeD", 0);
             c.attributeE = r.whole<std::uint16_t>("attributeE", 0);
             c.ratingCode = r.whole<std::uint8_t>("ratingCode", 0);
@@ -534,6 +553,10 @@ private:
             u.fanPower = r.single("fanPower");
             u.maxCondensingPressure = r.single("maxCondensingPressure", 0.0f);
             u.attributeA = r.whole<std::uint16_t>("attributeA", 0);
+            if (r.has("application")) {
+                if (r.has("attributeA")) r.fail("application", "give application or attributeA, not both");
+                u.attributeA = applicationBits(r);
+            }
             u.attributeC = r.whole<std::uint16_t>("attributeC", 0);
             u.attributeD = r.whole<std::uint16_t>("attributeD", 0);
             u.ratingCode = r.whole<std::uint8_t>("ratingCode", 0);
@@ -715,6 +738,34 @@ private:
             checkLayout(r, placeLayout(), p);
             out_.places.records.push_back(p);
         });
+    }
+
+    // A model's applications as the bits of its attribute A: 1 low temperature, 2 medium
+    // temperature, 4 high temperature (air conditioning), 8 heat pump.
+    static std::uint16_t applicationBits(const Rec& r) {
+        const auto& list = r.at("application");
+        if (!list.is_array() || list.empty()) r.fail("application", "expected a list of LT, MT, HT and HP");
+        std::uint16_t bits = 0;
+        for (const auto& a : list) {
+            const std::string name = a.is_string() ? a.get<std::string>() : "";
+            if (name == "LT") bits |= 1;
+            else if (name == "MT") bits |= 2;
+            else if (name == "HT") bits |= 4;
+            else if (name == "HP") bits |= 8;
+            else r.fail("application", "expected LT, MT, HT or HP, not " + a.dump());
+        }
+        return bits;
+    }
+
+    // A certified range [lowest, highest] (whole °C, or bar for the discharge pressure of CO2) as
+    // an attribute: the lowest + 100 in the low byte, the highest + 100 in the high byte.
+    static std::uint16_t rangeAttribute(const Rec& r, const json& pair) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() || !pair[1].is_number())
+            r.fail("certifiedRange", "expected [lowest, highest]");
+        const double lo = pair[0].get<double>(), hi = pair[1].get<double>();
+        if (std::floor(lo) != lo || std::floor(hi) != hi || lo > hi || lo < -100 || hi > 155)
+            r.fail("certifiedRange", "expected whole numbers from -100 to 155, the lowest first");
+        return static_cast<std::uint16_t>(static_cast<int>(lo + 100) | (static_cast<int>(hi + 100) << 8));
     }
 
     void checkPerformanceUse() {
