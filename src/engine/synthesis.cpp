@@ -331,16 +331,22 @@ std::vector<Point> SampleEnvelope(Bench& bench, const Basis& basis, bool pressur
             corners.emplace_back(p.e, p.c);
         }
     if (eMin > eMax || cMin > cMax) return out;
+    // The points the rating accepts: inside a standard or fan-cooling envelope, with preliminary
+    // data, or in the limited-superheat region (a point that needs engineering approval is not rated).
+    auto rated = [&](double e, double c, double speed) {
+        const int status = bench.envelopeStatus(basis, e, c, pressure, speed);
+        return status == 0 || status == 1 || status == 4 || status == 5 || status == 8;
+    };
     const double shift = offset ? 0.5 : 0.0;
     for (double speed : speeds) {
         const double e0 = evapStep * (std::floor(eMin / evapStep) + shift);
         const double c0 = condStep * (std::floor(cMin / condStep) + shift);
         for (double e = e0; e <= eMax + 1e-9; e += evapStep)
             for (double c = c0; c <= cMax + 1e-9; c += condStep)
-                if (bench.envelopeStatus(basis, e, c, pressure, speed) >= 0) out.push_back({e, c, speed});
+                if (rated(e, c, speed)) out.push_back({e, c, speed});
         if (!offset)
             for (const auto& [e, c] : corners)
-                if (bench.envelopeStatus(basis, e, c, pressure, speed) >= 0) out.push_back({e, c, speed});
+                if (rated(e, c, speed)) out.push_back({e, c, speed});
     }
     return out;
 }

@@ -178,7 +178,8 @@ struct Point {
 };
 
 // The points of a grid over the envelopes (steps in K, and K or bar for the condensing value)
-// at which the bench's envelope check admits a rating, plus the envelope corners it admits.
+// at which the bench's envelope check admits a rating (inside a standard or fan-cooling envelope,
+// in one of preliminary data or in the limited-superheat region), plus the envelope corners it admits.
 // With `offset` the grid is shifted by half a step (points between those of the plain grid).
 std::vector<Point> SampleEnvelope(Bench& bench, const Basis& basis, bool pressure, double evapStep, double condStep,
                                   const std::vector<double>& speeds, bool offset);

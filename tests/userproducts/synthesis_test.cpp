@@ -438,6 +438,11 @@ TEST(SynthesisBench, SamplesLieInsideTheEnvelope) {
     EXPECT_TRUE(has(12, 55));
     EXPECT_FALSE(has(12, 20));  // below the upper boundary's low corner: outside
     for (const auto& p : shifted) EXPECT_NE(std::fmod(p.te + 100.0, 4.0), 0.0);
+
+    // A region that needs engineering approval is not rated, so it is not sampled.
+    const db::TenvObj engineering = envelopeType(3, 3, true, 30);
+    bench.setData({DataSet{templateFor(k), {e, box(2, engineering, 12, 20, 30, 55)}}});
+    for (const auto& p : SampleEnvelope(bench, k.basis, false, 4, 4, {50}, false)) EXPECT_LE(p.te, 12.0) << p.te;
 }
 
 // The bench links data as the catalogue does: a suction correction below 0.1 becomes 1.2 for

@@ -679,7 +679,9 @@ void Synthesizer::series(const Node& s, const FamilyInfo& family, Report& report
                     d.power = std::max(d.power, dh.power);
                     d.massFlow = std::max(d.massFlow, dh.massFlow);
                 }
-                if (d.points < 20) s.fail(shortName + " (" + refr.name + "): only " + std::to_string(d.points) + " points could be checked");
+                if (d.points < 20 || d.failures > 0)
+                    s.fail(shortName + " (" + refr.name + "): " + std::to_string(d.failures) + " of " +
+                           std::to_string(d.points + d.failures) + " points of the envelope could not be rated");
                 rec.fitError = d.worst();
                 worst = std::max(worst, rec.fitError);
                 rec.note = shortName + ", " + refr.name + (li == 0 ? "" : ", " + fixed(loads[li].first * 100.0, 1) + " % step") +
@@ -1060,7 +1062,12 @@ void Synthesizer::heatPumps(const Node& index) {
             if (c->classLetter != 'C') hp.fail(c->name + ": the heat-pump file takes compressors of class C only");
             if (c->bench->rate(basis, te, tc, false, c->ratingSpeed) < 0)
                 hp.fail(c->name + " (" + c->refrigerant + ") cannot run at " + fixed(te, 1) + "/" + fixed(tc, 1) + " °C");
-            const double heating = c->bench->comp().GetValue(11);
+            double heating = c->bench->comp().GetValue(11);
+            // An air-source unit rated where it defrosts gives up its defrost share.
+            if (!ground && hp.has("defrost")) {
+                Node d = hp.at("defrost");
+                if (source >= d.number("source") && te <= d.number("evaporating")) heating *= (100.0 - d.number("capacity")) / 100.0;
+            }
             const std::string kw = codeText(std::nearbyint(heating));
             json h;
             h["name"] = expand(hp.text("name"), {{"kW", kw}, {"refrigerant", c->refrigerant}, {"compressorBase", c->base}});
