@@ -59,21 +59,29 @@ json_value() {
 model=ZS21KAE-TFD  # R404A, ten-coefficient polynomials in W, rated at 20 °C return gas, no subcooling
 export TAVREL_DATA="$folder"
 
-# At its own rating basis (20 °C return gas, no subcooling) the model gives its polynomial: at
-# 5/50 °C the sample's capacity polynomial (W) is 17552.9 + 2651.88 - 6838.8 + 94.71 - 1033.2
-# - 36.9 = 12390.59 W.
+# At its own rating basis (20 °C return gas, no subcooling) the model gives its capacity
+# polynomial exactly: the coefficients (W) come from the catalogue dump, evaluated at 5/50 °C.
 expect_ok "text output" "Model        $model" "Refrigerant  R404A" "Capacity" "kW" "Status       0" -- \
     rate --model "$model" --evap 5 --cond 50 --return-gas 20
+polynomial=$("$cli" --json catalogue dump "$folder" --model "$model" |
+    awk '/"A": \[/ { n = 1; next } n >= 1 && n <= 10 { gsub(/[ ,]/, ""); c[n++] = $0 }
+         END { S = 5; D = 50
+               x = c[1] + c[2]*S + c[3]*D + c[4]*S*S + c[5]*S*D + c[6]*D*D
+               x += c[7]*S*S*S + c[8]*D*S*S + c[9]*S*D*D + c[10]*D*D*D
+               printf "%.9f", x / 1000 }')
 capacity=$("$cli" rate --model "$model" --evap 5 --cond 50 --return-gas 20 --json | json_value 1)
-awk -v q="$capacity" 'BEGIN { exit !(q > 12.390589 && q < 12.390591) }' || fail "capacity at the rating basis: $capacity kW"
+awk -v q="$capacity" -v p="$polynomial" 'BEGIN { exit !(p > 1 && q > p - 1e-6 && q < p + 1e-6) }' ||
+    fail "capacity at the rating basis: $capacity kW, polynomial $polynomial kW"
 
-# Negative numbers; away from the rating basis (10 K superheat at -10 °C) the capacity is below
-# the polynomial's 8.2 kW at 20 °C return gas.
+# Negative numbers; away from the rating basis (10 K superheat at -10 °C, 20 K less suction
+# superheat than the rating basis) the capacity is below the capacity at 20 °C return gas.
 expect_ok "negative numbers and --json" "\"model\": \"$model\"" "\"status\": 0" "\"results\"" "\"caption\"" \
     "\"display\"" "\"unit\"" "\"conditions\"" "\"evapPressure\"" -- \
     rate --model "$model" --evap -10 --cond 45 --superheat 10 --json
 capacity=$("$cli" rate --model "$model" --evap -10 --cond 45 --superheat 10 --json | json_value 1)
-awk -v q="$capacity" 'BEGIN { exit !(q > 6.5 && q < 8.2) }' || fail "capacity at 10 K superheat: $capacity kW"
+rated=$("$cli" rate --model "$model" --evap -10 --cond 45 --return-gas 20 --json | json_value 1)
+awk -v q="$capacity" -v r="$rated" 'BEGIN { exit !(q > 0.8 * r && q < r) }' ||
+    fail "capacity at 10 K superheat: $capacity kW against $rated kW at 20 °C return gas"
 
 # The suction gas limit of the envelope type (30 °C): 35 °C return gas is outside, with its status text.
 expect_ok "status text" "\"status\": -16" "\"statusText\": \"" -- \
