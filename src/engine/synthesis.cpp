@@ -1,5 +1,7 @@
 #include "engine/synthesis.h"
 
+#include "engine/polynomial_fit.h"
+
 #include "engine/comp_rating.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
@@ -355,10 +357,6 @@ std::vector<Point> SampleEnvelope(Bench& bench, const Basis& basis, bool pressur
 
 namespace {
 
-std::array<double, 10> terms10(double S, double D) {
-    return {1.0, S, D, S * S, S * D, D * D, S * S * S, D * S * S, S * D * D, D * D * D};
-}
-
 // The ten terms of the additive speed correction: n·(1, S, D, S², S·D, D²), n²·(1, S, D), n³.
 std::array<double, 10> speedTerms(double n, double S, double D) {
     return {n, n * S, n * D, n * S * S, n * S * D, n * D * D, n * n, n * n * S, n * n * D, n * n * n};
@@ -545,7 +543,7 @@ FittedRecord FitRecord(const db::CrateRecord& recordTemplate, const FitPlan& pla
     const bool additive = control == 1 || control == 2 || control == 4;
     auto rowOf = [&](const Sampled& p, bool withSpeed) {
         std::vector<double> row;
-        const auto t = terms10(p.S, p.D);
+        const auto t = PolynomialTerms(p.S, p.D);
         row.assign(t.begin(), t.end());
         if (withSpeed) {
             const auto s = speedTerms(speedVariable(p.at.speed), p.S, p.D);

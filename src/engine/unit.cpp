@@ -4,7 +4,7 @@
 #include "core/units.h"
 #include "database/data_store.h"
 #include "engine/comp.h"
-#include "engine/poly_fit.h"
+#include "engine/polynomial_fit.h"
 #include "engine/table.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
@@ -275,18 +275,20 @@ void Tunit::FillTable(TTableObject& table, TConditions conditions, int productMo
         temp.unitSystem = kUnitsSI;
         TTableObject compTable(temp, true);
         compressor_->FillTable(compTable, conditions, 0, kUnitsSI);
-        std::vector<FitPoint> points;
+        std::vector<PolynomialPoint> points;
         for (int i = 1; i <= static_cast<int>(compTable.rows.size()); ++i)
             for (int j = 1; j <= compTable.evaporatingCount(); ++j) {
                 if (compTable.CellStatus(i, j) < 0) continue;
                 const double cond = compTable.CondensingSI(i);
                 points.push_back({compTable.EvaporatingSI(j), cond - compTable.CellValue(i, j, 8) / condenserUA_, cond});
             }
-        if (!FitPolynomial10(points, fit)) {
+        const PolynomialFit fitted = FitPolynomial(points);
+        if (!fitted.ok || fitted.terms < 10) {
             table.filled = false;
             table.Clear();
             return;
         }
+        fit = fitted.coefficients;
     }
 
     for (int i = 1; i <= table.condensingCount(); ++i) {
@@ -298,7 +300,7 @@ void Tunit::FillTable(TTableObject& table, TConditions conditions, int productMo
             c.evapTemp = c.satSuctionTemp = table.EvaporatingSI(j);
             int status = unit_status::kNoCondenser;
             if (!noCondenser) {
-                double t0 = EvaluatePolynomial10(fit, c.evapTemp, ambient);
+                double t0 = EvaluatePolynomial(fit, c.evapTemp, ambient);
                 if (!finite(t0)) t0 = std::max(ambient + 5.0, 30.0);
                 status = unit_status::kNoBalance;
                 for (int round = 0; round < kMaxTableRounds; ++round) {

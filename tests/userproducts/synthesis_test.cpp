@@ -4,7 +4,7 @@
 // the physics), and the valve corrections.
 #include "engine/synthesis.h"
 #include "refrigerants/trefrigerant.h"
-#include "userproducts/polynomial_fit.h"
+#include "engine/polynomial_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "engine/synthesis.h"
 #include "engine/valve.h"
 #include "refrigerants/trefrigerant.h"
-#include "userproducts/polynomial_fit.h"
+#include "engine/polynomial_fit.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "userproducts/polynomial_fit.h"
+#include "engine/polynomial_fit.h"
 
 #include <Eigen/Dense>
 

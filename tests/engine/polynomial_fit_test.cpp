@@ -1,5 +1,5 @@
 // The least-squares fitter of the ten-coefficient polynomial and of general terms.
-#include "userproducts/polynomial_fit.h"
+#include "engine/polynomial_fit.h"
 
 #include <gtest/gtest.h>
 
