@@ -10,6 +10,9 @@ function(tavrel_layer name dir)
   add_library(${name} STATIC ${srcs} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${L_DEPS})
+  if(L_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
 endfunction()
 
 # A test executable per layer: every .cpp file below tests/<dir>.
@@ -29,6 +32,7 @@ function(tavrel_tests name dir)
   endif()
   if(T_QT)
     target_link_libraries(${name} PRIVATE Qt6::Test)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   target_compile_definitions(${name} PRIVATE TAVREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   set(env
