@@ -36,7 +36,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-// The specification point: evaporating (or source inlet) over condensing (ambient, water
+// The rating point of the summary ("strPerfSpecPoint"): evaporating (or source inlet) over condensing (ambient, water
 // outlet, or the discharge pressure of a transcritical point).
 std::string specificationPoint(const SummaryContext& x) {
     const TConditions& c = x.conditions;
