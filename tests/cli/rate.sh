@@ -4,57 +4,7 @@
 set -u
 cli="$1"
 folder="$2"
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# Runs the command; expects exit code 0 and every given text in its output.
-expect_ok() {
-    local what="$1"
-    shift
-    local -a texts=()
-    while [ "$1" != "--" ]; do
-        texts+=("$1")
-        shift
-    done
-    shift
-    local out
-    out=$("$cli" "$@" 2>&1)
-    local rc=$?
-    if [ $rc -ne 0 ]; then
-        fail "$what: exit code $rc: $out"
-        return
-    fi
-    for t in "${texts[@]}"; do
-        if ! grep -qF -- "$t" <<<"$out"; then
-            fail "$what: '$t' not in the output:"
-            echo "$out" | head -40
-        fi
-    done
-}
-
-# Runs the command; expects a non-zero exit code and one line on standard error containing the text.
-expect_error() {
-    local what="$1" text="$2"
-    shift 2
-    local out err rc
-    err=$("$cli" "$@" 2>&1 >/dev/null)
-    rc=$?
-    if [ $rc -eq 0 ]; then
-        fail "$what: exit code 0"
-        return
-    fi
-    if [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ]; then fail "$what: more than one line: $err"; fi
-    if ! grep -qF -- "$text" <<<"$err"; then fail "$what: '$text' not in '$err'"; fi
-}
-
-# The value of a result kind in the JSON output of rate (the first "value" after the kind's key).
-json_value() {
-    awk -v key="\"$1\": {" 'index($0, key) { found = 1 } found && /"value"/ { gsub(/[",]/, ""); print $2; exit }'
-}
+source "$(dirname "$0")/lib/checks.bash"
 
 model=ZS21KAE-TFD  # R404A, ten-coefficient polynomials in W, rated at 20 °C return gas, no subcooling
 export TAVREL_DATA="$folder"
@@ -126,8 +76,4 @@ expect_ok "inside the envelope" "\"status\": 0" -- envelope "$model" --evap -10 
 expect_ok "above the envelope" "\"status\": -1" -- envelope "$model" --evap 30 --cond 45 --json
 expect_error "envelope of an unknown model" "unknown model" envelope NO-SUCH-MODEL --evap -10 --cond 45
 
-if [ $failures -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "all passed"
+finish rate

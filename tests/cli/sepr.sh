@@ -4,47 +4,8 @@
 set -u
 cli="$1"
 folder="$2"
-failures=0
+source "$(dirname "$0")/lib/checks.bash"
 export TAVREL_DATA="$folder"
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-expect_ok() {
-    local what="$1"
-    shift
-    local -a texts=()
-    while [ "$1" != "--" ]; do
-        texts+=("$1")
-        shift
-    done
-    shift
-    local out
-    out=$("$cli" "$@" 2>&1)
-    local rc=$?
-    if [ $rc -ne 0 ]; then
-        fail "$what: exit code $rc: $out"
-        return
-    fi
-    for t in "${texts[@]}"; do
-        grep -qF -- "$t" <<<"$out" || fail "$what: '$t' not in the output: $(head -c 600 <<<"$out")"
-    done
-}
-
-expect_error() {
-    local what="$1" text="$2"
-    shift 2
-    local out err rc
-    err=$("$cli" "$@" 2>&1 >/dev/null)
-    rc=$?
-    out=$("$cli" "$@" 2>/dev/null)
-    [ $rc -ne 0 ] || { fail "$what: exit code 0"; return; }
-    [ -z "$out" ] || fail "$what: printed '$out'"
-    [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$what: more than one line: $err"
-    grep -qF -- "$text" <<<"$err" || fail "$what: '$text' not in '$err'"
-}
 
 # The top-level "sepr" of JSON output.
 sepr_of() { awk '/^  "sepr": / { gsub(/,/, ""); print $2; exit }'; }
@@ -89,5 +50,4 @@ expect_error "unknown unit" "unknown condensing unit" sepr --model NO-SUCH-UNIT
 expect_error "a compressor" "not a condensing unit" sepr --model ZS21KAE-TFD
 expect_error "nothing" "give --model" sepr
 
-[ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "sepr: all passed"
+finish sepr

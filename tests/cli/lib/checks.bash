@@ -1,0 +1,57 @@
+# Checks shared by the tavrel-cli test scripts. The script sets `cli` (the executable) and
+# counts failures in `failures`; `finish NAME` ends it.
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Runs the command; expects exit code 0 and every given text in its output.
+# Usage: expect_ok WHAT TEXT... -- ARGUMENTS...
+expect_ok() {
+    local what="$1"
+    shift
+    local -a texts=()
+    while [ "$1" != "--" ]; do
+        texts+=("$1")
+        shift
+    done
+    shift
+    local out
+    out=$("$cli" "$@" 2>&1)
+    local rc=$?
+    if [ $rc -ne 0 ]; then
+        fail "$what: exit code $rc: $out"
+        return
+    fi
+    for t in "${texts[@]}"; do
+        grep -qF -- "$t" <<<"$out" || fail "$what: '$t' not in the output: $(head -c 600 <<<"$out")"
+    done
+}
+
+# Runs the command; expects a non-zero exit code, nothing on standard output and one line on
+# standard error containing the text.
+expect_error() {
+    local what="$1" text="$2"
+    shift 2
+    local out err rc
+    err=$("$cli" "$@" 2>&1 >/dev/null)
+    rc=$?
+    out=$("$cli" "$@" 2>/dev/null)
+    [ $rc -ne 0 ] || { fail "$what: exit code 0"; return; }
+    [ -z "$out" ] || fail "$what: printed '$out'"
+    [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$what: more than one line: $err"
+    grep -qF -- "$text" <<<"$err" || fail "$what: '$text' not in '$err'"
+}
+
+# The value of a result kind in JSON output (the first "value" after the kind's key).
+json_value() {
+    awk -v key="\"$1\": {" 'index($0, key) { found = 1 } found && /"value"/ { gsub(/[",]/, ""); print $2; exit }'
+}
+
+# Ends the script: non-zero when anything failed.
+finish() {
+    [ $failures -eq 0 ] || { echo "$1: $failures failure(s)"; exit 1; }
+    echo "$1: all passed"
+}
