@@ -393,26 +393,38 @@ CompressorEntry* TdataStore::compressorForLink(int id, char classLetter) const {
     return nullptr;
 }
 
+namespace {
+
+// A product built on a compressor (a condensing unit or a heat pump) takes its identity from its
+// own record and its refrigerant, supply and motor voltage from the compressor.
+template <class Entry, class Record>
+std::unique_ptr<Entry> entryOnCompressor(const Record& r, char classLetter, std::uint32_t id, const CompressorEntry& comp) {
+    auto e = std::make_unique<Entry>();
+    e->record = r;
+    e->classLetter = classLetter;
+    e->catalogueClass = r.classLetter;
+    e->catalogueId = id;
+    e->name = r.name;
+    e->compressor = &comp;
+    e->compressorName = comp.name;
+    e->refrigerantNumber = comp.refrigerantNumber;
+    e->refrigerant = comp.refrigerant;
+    e->supply = comp.supply;
+    e->motorVoltage = comp.motorVoltage;
+    e->familyNumber = r.family;
+    e->motorCodes = r.motorCodes;
+    return e;
+}
+
+}  // namespace
+
 void TdataStore::loadUnits(const RecordFile<UnitRecord>& file) {
     for (const auto& r : file.records) {
         auto* comp = compressorForLink(r.compressorId, r.classLetter);
         if (!comp) continue;
-        auto u = std::make_unique<UnitEntry>();
-        u->record = r;
-        u->classLetter = 'U';
-        u->catalogueClass = r.classLetter;
-        u->catalogueId = r.id;
-        u->name = r.name;
-        u->compressor = comp;
-        u->compressorName = comp->name;
-        u->refrigerantNumber = comp->refrigerantNumber;
-        u->refrigerant = comp->refrigerant;
-        u->supply = comp->supply;
+        auto u = entryOnCompressor<UnitEntry>(r, 'U', r.id, *comp);
         u->attributeE = comp->record.attributeE;
-        u->familyNumber = r.family;
         u->family = familyByNumber(r.family, 'U');
-        u->motorCodes = r.motorCodes;
-        u->motorVoltage = comp->motorVoltage;
         decodeRatingCode(r.ratingCode, u->ratingPreset, u->heating);
         if (r.family == 22 || r.family == 23 || r.family == 26) {
             if (u->attributeE == 0) u->attributeE = 3;
@@ -1039,21 +1051,8 @@ void TdataStore::LoadHeatPumps(codec::ByteView bytes) {
     for (const auto& r : file.records) {
         auto* comp = compressorForLink(r.compressorId, r.classLetter);
         if (!comp) continue;
-        auto h = std::make_unique<HeatPumpEntry>();
-        h->record = r;
-        h->classLetter = 'P';
-        h->catalogueClass = r.classLetter;
-        h->catalogueId = r.number;
-        h->name = r.name;
-        h->compressor = comp;
-        h->compressorName = comp->name;
-        h->refrigerantNumber = comp->refrigerantNumber;
-        h->refrigerant = comp->refrigerant;
-        h->supply = comp->supply;
-        h->motorVoltage = comp->motorVoltage;
-        h->familyNumber = r.family;
+        auto h = entryOnCompressor<HeatPumpEntry>(r, 'P', r.number, *comp);
         h->family = familyByNumber(r.family, 'P');
-        h->motorCodes = r.motorCodes;
         heatPumps.push_back(std::move(h));
     }
     resolvePendingMembers();
