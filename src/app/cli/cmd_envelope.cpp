@@ -1,5 +1,7 @@
-// tavrel-cli envelope: tests one operating point against a compressor's operating envelopes.
+// tavrel-cli envelope: tests one operating point against a compressor's operating envelopes,
+// and with --png draws the envelope chart with the point and the legend into a PNG file.
 //   tavrel-cli envelope ZS21KAE-TFD --evap -10 --cond 45
+//   tavrel-cli envelope ZS21KAE-TFD --evap -10 --cond 45 --png chart.png --width 900 --height 560
 #include "command.h"
 #include "condition_options.h"
 
@@ -10,7 +12,16 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
+
+#ifdef TAVREL_CLI_WITH_QT
+#include "engine/views/envelope_chart.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#endif
 
 namespace {
 
@@ -20,7 +31,40 @@ using tavrel::cli::CliError;
 struct EnvelopeOptions {
     cli::ConditionOptions conditions;
     std::string model, speed, loading;
+    std::string png;
+    int width = 900, height = 560;
 };
+
+// Draws the envelope chart of a compressor at the completed conditions into a PNG file.
+void writeChartPng(tavrel::TComp& model, const tavrel::TConditions& c, int productMode, const EnvelopeOptions& o) {
+#ifdef TAVREL_CLI_WITH_QT
+    if (o.width < 300 || o.width > 10000 || o.height < 200 || o.height > 10000)
+        throw CliError("--width and --height: the picture must be 300 to 10000 by 200 to 10000 pixels");
+    // Text needs a GUI application; without a display it runs on the offscreen platform.
+    if (QGuiApplication::instance() == nullptr) {
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "tavrel-cli";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication application(argc, argv);
+    }
+    // A digital compressor's envelopes are those of its modulation, built by the rating.
+    if (model.CapacityControlKind() == 102) model.Calculate(c, productMode);
+    bool errorReading = false;
+    const tavrel::EnvelopeChart chart = tavrel::BuildEnvelopeChart(&model, c, productMode, &errorReading);
+    if (errorReading) throw CliError(tavrel::Translate("strErrorReading") + ": " + model.name());
+    QImage image(o.width, o.height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        tavrel::PaintEnvelopeChart(painter, image.rect(), chart, tavrel::EnvelopeChartStyle::Screen, true);
+    }
+    if (!image.save(QString::fromStdString(o.png), "PNG")) throw CliError("cannot write the picture '" + o.png + "'");
+#else
+    (void)model, (void)c, (void)productMode, (void)o;
+    throw CliError("--png: this tavrel-cli was built without Qt and cannot draw charts");
+#endif
+}
 
 void run(const EnvelopeOptions& o) {
     const int productMode = cli::productModeOf(o.conditions);
@@ -54,6 +98,7 @@ void run(const EnvelopeOptions& o) {
     }
     const int complete = tavrel::Complete(c, model->refrigerant());
     const int status = c.invalid ? -5 : model->EnvelopeStatus(c);
+    if (!o.png.empty()) writeChartPng(*model, c, productMode, o);
 
     if (cli::globals().json) {
         nlohmann::ordered_json doc;
@@ -66,6 +111,7 @@ void run(const EnvelopeOptions& o) {
         doc["status"] = status;
         doc["statusText"] = tavrel::StatusText(status);
         if (complete != 0) doc["completeResult"] = complete;
+        if (!o.png.empty()) doc["png"] = o.png;
         cli::printOrderedJson(doc);
         return;
     }
@@ -74,6 +120,7 @@ void run(const EnvelopeOptions& o) {
                              c.satDischargeTemp, c.condPressure, c.superheat);
     const std::string& text = tavrel::StatusText(status);
     std::cout << "status " << status << (text.empty() ? (status == 0 ? "  inside" : "") : "  " + text) << '\n';
+    if (!o.png.empty()) std::cout << "chart written to " << o.png << '\n';
 }
 
 void setupEnvelope(CLI::App& app) {
@@ -83,6 +130,9 @@ void setupEnvelope(CLI::App& app) {
     cli::addConditionOptions(*cmd, options.conditions);
     cmd->add_option("--speed", options.speed, "Speed of variable-speed models, Hz (default: the data's nominal speed)");
     cmd->add_option("--loading", options.loading, "Modulation of modulated models, % (default 100)");
+    cmd->add_option("--png", options.png, "Draw the envelope chart with the point and its legend into this PNG file");
+    cmd->add_option("--width", options.width, "Width of the PNG in pixels (default 900)");
+    cmd->add_option("--height", options.height, "Height of the PNG in pixels (default 560)");
     cmd->footer("Condition values are °C, K and bar absolute.");
     cmd->callback([] { run(options); });
 }
