@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
 #include "core/translation.h"
+#include "core/vector_state.h"
 #include "database/data_store.h"
 #include "engine/model_catalogue.h"
 #include "ui/controllers/main_controller.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSplashScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -90,6 +92,7 @@ int RunTavrel(const LaunchOptions& options) {
     const bool haveSettings = QFileInfo::exists(QString::fromStdString(settingsPath)) && ini.load(settingsPath);
 
     auto store = std::make_unique<db::TdataStore>();
+    ClearUpperVectorState();  // the splash window was just painted
     store->load(program, haveSettings ? &ini : nullptr, EngineLoadOptions());
     if (auto error = CatalogueLoadError(*store, program)) {
         // Nothing is asked and nothing is written when the catalogue cannot be used.
@@ -119,6 +122,7 @@ int RunTavrel(const LaunchOptions& options) {
     ApplyLanguage(options.language.value_or(settings.language), *store);
     if (options.language) settings.language = *options.language;
 
+    ClearUpperVectorState();
     ModelPool pool(*store);
     std::unique_ptr<MainController> controller;
     QtServices services(nullptr, [&controller] { return controller ? controller->settings().help : std::string(); });
@@ -128,6 +132,15 @@ int RunTavrel(const LaunchOptions& options) {
     window.applyPlacement(settings.window);
     window.show();
     splash.finish(&window);
+    if (options.reportStartup) {
+        // Measured once the first events (and the first paint) of the shown window are done.
+        QTimer::singleShot(0, [&options] {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - options.started);
+            std::printf("start-up: %lld ms\n", static_cast<long long>(ms.count()));
+            std::fflush(stdout);
+            QApplication::exit(0);
+        });
+    }
     const int code = QApplication::exec();
     return code;
 }

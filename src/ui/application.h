@@ -3,6 +3,7 @@
 // and the main window. Closing writes the settings (the main window does that).
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ std::optional<std::string> CatalogueLoadError(const db::TdataStore& store, const
 
 struct LaunchOptions {
     std::optional<std::string> language;  // a language file that overrides the settings' choice
+    // Prints the time from `started` to a ready main window and leaves at once, writing nothing.
+    bool reportStartup = false;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 // Runs the application until the main window closes; returns the exit code. Needs a

@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include "core/vector_state.h"
+
 #include "core/folders.h"
 #include "core/translation.h"
 #include "core/units.h"
@@ -535,6 +537,7 @@ QObject* TfrmActivity::component(const std::string& name) const {
 
 void TfrmActivity::act(const std::function<void()>& handler) {
     if (applying_) return;
+    ClearUpperVectorState();
     handler();
     refresh();
 }
