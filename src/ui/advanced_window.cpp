@@ -100,8 +100,8 @@ std::map<std::string, QPoint> labelPositions(AdvDiagram picture) {
     std::map<std::string, QPoint> at = {
         {"numCond", {235, c - 22}},  {"numDiscLoss", {405, c - 56}}, {"numLiquid", {40, c - 22}},
         {"numEvap", {200, e + 6}},   {"numSuperht", {300, e - 22}},  {"numSGR", {420, e + 28}},
-        {"numSuctLoss", {300, e + 28}}, {"numLiqTR", {200, c + 26}}, {"numVO", {360, m - 22}},
-        {"numLO", {40, c + 6}},      {"numLX", {200, c + 6}},
+        {"numSuctLoss", {300, e + 28}}, {"numLiqTR", {212, c + 28}}, {"numVO", {360, m - 22}},
+        {"numLO", {40, c + 6}},      {"numLX", {212, c + 6}},
     };
     if (picture == AdvDiagram::Transcritical) {
         at["numCond"] = {300, static_cast<int>(kSuperY) + 4};
