@@ -1,6 +1,6 @@
 // The advanced operating conditions dialog: component names, one update per finished entry,
 // Tab cycling the items, clicks on the labels, the red edit, and pictures of its three states
-// (written under /work/shots/adv when that folder's parent exists; never read back).
+// (written to the folder TAVREL_SHOTS_DIR names, only when it is set; never read back).
 #include "ui_fixture.h"
 
 #include "core/translation.h"
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace tavrel;
@@ -55,11 +56,12 @@ protected:
     T* find(const char* name) {
         return window.findChild<T*>(name);
     }
-    // Pictures for looking at by eye; only when the shots folder can be made.
+    // Pictures for looking at by eye, only when asked for.
     void shoot(const char* name) {
-        const std::filesystem::path folder = "/work/shots/adv";
+        const char* shots = std::getenv("TAVREL_SHOTS_DIR");
+        if (!shots || !*shots) return;
+        const std::filesystem::path folder = shots;
         std::error_code error;
-        if (!std::filesystem::exists(folder.parent_path(), error)) return;
         std::filesystem::create_directories(folder, error);
         window.grab().save(QString::fromStdString((folder / name).string()));
     }
