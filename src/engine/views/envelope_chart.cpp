@@ -420,7 +420,7 @@ void drawGrid(QPainter& p, const EnvelopeChartLayout& l, const EnvelopeChart& ch
         p.drawText(QRect(l.x0 - 45, y - fm.height() - 1, 34, fm.height()), Qt::AlignRight | Qt::AlignBottom, text);
     }
     const QString tempUnit = QString::fromStdString(UnitLabel(9, 1));
-    p.drawText(QRect(l.plot.left() - 45, l.yLow + 11, 40, fm.height()), Qt::AlignLeft | Qt::AlignTop, tempUnit);
+    p.drawText(QRect(l.plot.left() - 45, l.yLow + 11 + fm.height(), 40, fm.height()), Qt::AlignLeft | Qt::AlignTop, tempUnit);
     if (chart.transcritical) {
         const QString pressUnit = QString::fromStdString(UnitLabel(21, 1));
         p.drawText(QRect(l.plot.left() - 45, l.plot.top() - 15, 60, 15), Qt::AlignLeft | Qt::AlignVCenter, pressUnit);
