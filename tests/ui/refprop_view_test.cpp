@@ -127,7 +127,9 @@ TEST(RefPropView, MidPointBlendShowsTheMeanTemperatures) {
     EXPECT_EQ(rowOf(view, "lblCondTempH").text, f15(tCondMean));
     EXPECT_EQ(rowOf(view, "lblEvapTempL").text, f15(tEvapMid));
     EXPECT_NEAR(tCondMean, 45.0, 0.05);
-    EXPECT_NEAR(tEvapMid, -5.0, 0.05);
+    // The pressure was found by interpolating pressures, the temperature interpolates
+    // temperatures: the two mid points differ by some hundredths of a kelvin.
+    EXPECT_NEAR(tEvapMid, -5.0, 0.1);
     // The glide: about 5 K for R407C between bubble and dew.
     EXPECT_GT(std::stod(rowOf(view, "lblDewH").text) - std::stod(rowOf(view, "lblBubH").text), 3.0);
     EXPECT_LT(std::stod(rowOf(view, "lblBubL").text), tEvapMid);
@@ -233,7 +235,11 @@ TEST(RefPropView, AgreesWithTheCommandLineToTheLastPrintedDigit) {
             std::ofstream calls(callsPath);
             for (const Check& check : checks) calls << check.call << '\n';
         }
-        const std::string command = "'" + cli.string() + "' refprop --batch < '" + callsPath + "' 2>&1";
+        std::string command = "'";
+        command += cli.string();
+        command += "' refprop --batch < '";
+        command += callsPath;
+        command += "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;

@@ -2,6 +2,7 @@
 //   tavrel-cli refprop R134a dew-pressure -10
 //   tavrel-cli refprop --batch < calls.txt
 //   tavrel-cli refprop --list
+//   tavrel-cli refprop R407C mid-point-temperature 5 17.5 3.5   (evaporating mid and mean condensing temperature)
 // Units: °C, bar absolute, kJ/kg, kJ/(kg K), m3/kg. --eos evaluates the equations of state
 // directly instead of the fast tables the program uses.
 #include "command.h"
@@ -9,6 +10,7 @@
 #include "refrigerants/eos/eos_calls.h"
 #include "refrigerants/fast/fast_properties.h"
 #include "refrigerants/fluid_factory.h"
+#include "refrigerants/trefrigerant.h"
 
 #include <cerrno>
 #include <cmath>
@@ -34,6 +36,7 @@ const Operation kOperations[] = {
     {"dew-pressure", 1, "T"},       {"bubble-pressure", 1, "T"},     {"dew-temperature", 1, "P"},
     {"bubble-temperature", 1, "P"}, {"liquid-enthalpy", 1, "T"},     {"vapour-enthalpy", 2, "P T"},
     {"vapour-volume", 2, "P T"},    {"vapour-entropy", 2, "P T"},    {"critical", 0, ""},
+    {"mid-point-temperature", 3, "SUBCOOL PCOND PEVAP"},
 };
 
 std::string operationList() {
@@ -95,6 +98,17 @@ std::vector<double> evaluate(const Call& call) {
     const std::string op = call.operation->name;
     const std::vector<double>& a = call.arguments;
     if (op == "critical") return {model.criticalTemperature() - 273.15, model.criticalPressure() / 1e5};
+    if (op == "mid-point-temperature") {
+        // The refrigerant entry's own mid-point operation, through the fast tables.
+        if (useEquations) throw CliError("mid-point-temperature goes through the fast tables only; leave out --eos");
+        tavrel::Trefrigerant refrigerant(call.refrigerant, 0, 'M', 1.0f);
+        if (refrigerant.NameIs("R744")) throw CliError("mid-point-temperature is for blends with glide, not R744");
+        double condensingMean = 0.0;
+        const double evaporatingMid = refrigerant.MidPointEvapTemperature(a[0], a[1], a[2], condensingMean);
+        if (refrigerant.anyFailed() || !std::isfinite(evaporatingMid) || !std::isfinite(condensingMean))
+            throw CliError(call.refrigerant + " mid-point-temperature: no result (outside the range of the equations)");
+        return {evaporatingMid, condensingMean};
+    }
     double value = 0.0;
     bool ok = false;
     if (useEquations) {
@@ -151,6 +165,9 @@ void addValues(nlohmann::json& doc, const Call& call, const std::vector<double>&
     if (std::string(call.operation->name) == "critical") {
         doc["criticalTemperature"] = values[0];
         doc["criticalPressure"] = values[1];
+    } else if (std::string(call.operation->name) == "mid-point-temperature") {
+        doc["value"] = values[0];
+        doc["condensingMeanTemperature"] = values[1];
     } else {
         doc["value"] = values[0];
     }
