@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrel::ui {
 
 // The paint box: the chart without its legend (the legend panel holds the labels).
@@ -44,7 +46,7 @@ QLabel* legendLabel(QWidget* parent, const char* name, bool wrap = false) {
     return label;
 }
 
-void show(QLabel* label, const std::string& text, bool visible = true) {
+void showLabel(QLabel* label, const std::string& text, bool visible = true) {
     label->setText(QString::fromStdString(text));
     label->setVisible(visible && !text.empty());
 }
@@ -161,13 +163,13 @@ void TframeEnv::updateLegend() {
                                    ? QString()
                                    : QString::fromStdString(Translate("strRefrig") + " " + c.refrigerantName));
     clipButton_->setEnabled(!c.noEnvelope);
-    show(compressorLabel_, c.compressorName, !c.noEnvelope);
-    show(maxEvapLabel_, c.maxEvapCaption, !c.noEnvelope);
-    show(minEvapLabel_, c.minEvapCaption, !c.noEnvelope);
-    show(powerLabel_, c.powerLineCaption, c.hasPowerLine);
-    show(extendedLabel_, c.extendedCaption);
-    show(speedLabel_, c.speedCaption, c.speedCaptionVisible);
-    show(maxPressLabel_, c.maxPressureCaption);
+    showLabel(compressorLabel_, c.compressorName, !c.noEnvelope);
+    showLabel(maxEvapLabel_, c.maxEvapCaption, !c.noEnvelope);
+    showLabel(minEvapLabel_, c.minEvapCaption, !c.noEnvelope);
+    showLabel(powerLabel_, c.powerLineCaption, c.hasPowerLine);
+    showLabel(extendedLabel_, c.extendedCaption);
+    showLabel(speedLabel_, c.speedCaption, c.speedCaptionVisible);
+    showLabel(maxPressLabel_, c.maxPressureCaption);
     const QFontMetrics fm(font());
     for (std::size_t i = 0; i < entryLabels_.size(); ++i) {
         QLabel* label = entryLabels_[i];
@@ -182,8 +184,8 @@ void TframeEnv::updateLegend() {
         label->setFixedHeight(c.singleLineLegend ? std::max(13, fm.height()) : std::max(26, 2 * fm.height()));
         label->show();
     }
-    show(pointLabel_, c.pointCaption, c.hasPoint);
-    show(messageLabel_, c.message, c.noEnvelope);
+    showLabel(pointLabel_, c.pointCaption, c.hasPoint);
+    showLabel(messageLabel_, c.message, c.noEnvelope);
 }
 
 QImage TframeEnv::ClipboardPicture() const {
