@@ -68,6 +68,11 @@ fuzz: deps
 
 bench: build
 	$(BUILD)/bin/tavrel-bench
+	@if [ -x $(BUILD)/bin/tavrel ]; then \
+	  u=$$(mktemp -d); \
+	  for i in 1 2 3; do TAVREL_USER_DIR=$$u TAVREL_DOCUMENTS=$$u QT_QPA_PLATFORM=offscreen $(BUILD)/bin/tavrel --startup-time 2>/dev/null; done; \
+	  rm -rf $$u; \
+	fi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

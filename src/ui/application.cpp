@@ -107,10 +107,16 @@ int RunTavrel(const LaunchOptions& options) {
         ReadSettings(ini, settings);
         ReadModelKeys(ini, settings);
     } else {
-        splash.hide();
-        TfrmFirstRun dialog(TfrmFirstRun::languageNames(), TfrmFirstRun::helpNames());
-        if (dialog.exec() != QDialog::Accepted) return 0;  // nothing chosen, nothing written
-        const FirstRunChoice choice = dialog.choice();
+        FirstRunChoice choice;
+        if (options.reportStartup) {
+            // Measuring asks nothing: refrigeration, as most users choose.
+            choice.application = FirstRunChoice::Application::Refrigeration;
+        } else {
+            splash.hide();
+            TfrmFirstRun dialog(TfrmFirstRun::languageNames(), TfrmFirstRun::helpNames());
+            if (dialog.exec() != QDialog::Accepted) return 0;  // nothing chosen, nothing written
+            choice = dialog.choice();
+        }
         std::vector<FamilyRef> families;
         for (const auto& f : store->families) families.push_back({f->kind, f->number, f->range()});
         const bool helpExists = !choice.help.empty() && resolveProgramFile("help/" + choice.help + "/index.html").has_value();

@@ -19,7 +19,8 @@ std::optional<std::string> CatalogueLoadError(const db::TdataStore& store, const
 
 struct LaunchOptions {
     std::optional<std::string> language;  // a language file that overrides the settings' choice
-    // Prints the time from `started` to a ready main window and leaves at once, writing nothing.
+    // Prints the time from `started` to a ready main window and leaves at once, writing nothing
+    // (without a settings file it takes the first run's refrigeration choice without asking).
     bool reportStartup = false;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
