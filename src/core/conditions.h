@@ -61,6 +61,8 @@ struct TConditions {
     bool useBase = true;                 // the network uses a base unit
     bool invalid = false;                // the last completion failed
     char ratingPoint = 'D';              // 'D' dew point, 'M' mid point (blends with glide)
+
+    bool operator==(const TConditions&) const = default;
 };
 
 // Clears the system rating (line losses, useful superheat) and rederives the suction state.

@@ -592,6 +592,22 @@ constexpr EnglishText kTexts[] = {
     {"mnuHelpContext", "Context Help"},
     {"mnuHelpAbout", "&About..."},
     {"mnuDisclaimer", "Disclaimer"},
+
+    // The windows of the result tabs and the properties and advanced conditions windows.
+    {"frmAdvancedWin", "Operating Conditions"},
+    {"lblValueKind", "Value shown"},
+    {"lblCondTempH", "Condensing Temp"},
+    {"lblVapEnthH", "Sat. Vapour Enthalpy"},
+    {"lblVapVolH", "Sat. Vapour Volume"},
+    {"lblLiqEnthH", "Liquid Enthalpy"},
+    {"lblEvapTempL", "Evaporating Temp"},
+    {"lblPressL", "Evaporating Pressure"},
+    {"lblVapTempL", "Vapour Temp"},
+    {"lblVapVolL", "Vapour Volume"},
+    {"lblVapEnthL", "Vapour Enthalpy"},
+    {"lblRefrigTitle", "Refrigerant"},
+    {"grpHighSide", "High Side"},
+    {"grpLowSide", "Low Side"},
 };
 
 }  // namespace

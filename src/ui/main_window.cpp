@@ -6,6 +6,8 @@
 #include "core/translation.h"
 #include "core/units.h"
 #include "refrigerants/trefrigerant.h"
+#include "ui/frame_env.h"
+#include "ui/frame_table.h"
 #include "ui/section_list_box.h"
 #include "ui/translate_window.h"
 
@@ -196,7 +198,7 @@ void TfrmActivity::buildMenus() {
 
     QMenu* view = menu(nullptr, "mnuView", "&View");
     entry(view, "mnuViewProject", "&Project Details...", [&c] { c.editProjectDetails(); });
-    entry(view, "mnuViewRefProp", "&Refrigerant Properties...");
+    entry(view, "mnuViewRefProp", "&Refrigerant Properties...", [&c] { c.showRefrigerantProperties(); });
 
     QMenu* tools = menu(nullptr, "mnuTools", "&Tools");
     QMenu* polynomials = menu(tools, "mnuPolynomials", "Polynomial &Coefficients");
@@ -445,9 +447,11 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
             v->addWidget(label(page, "lblSEPRmsg", ""));
             v->addWidget(label(page, "lblError01", ""));
         } else if (name == "tabTable") {
-            v->addWidget(label(page, "lblTablePending", ""));
+            frameTable_ = new TframeTable(controller_.tableView(), page);
+            v->addWidget(frameTable_, 1);
         } else if (name == "tabEnvelope") {
-            v->addWidget(label(page, "lblEnvelopePending", ""));
+            frameEnv_ = new TframeEnv(page);
+            v->addWidget(frameEnv_, 1);
         } else if (name == "tabDrawing") {
             auto* pane = make<QWidget>(page, "DrawingPane");
             auto* dh = new QHBoxLayout(pane);
@@ -490,7 +494,7 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
             notes_->setOpenLinks(false);
             v->addWidget(notes_);
         }
-        if (name != "tabDrawing" && name != "tabNotes") v->addStretch(1);
+        if (name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope") v->addStretch(1);
         tabActivity_->addTab(page, t.caption);
     }
     rv->addWidget(tabActivity_, 1);
@@ -583,6 +587,7 @@ void TfrmActivity::connectInputs() {
     click("btnCert", [&c] { c.onPreset(PresetButton::Certified); });
     click("btnNomCapCond", [&c] { c.onPreset(PresetButton::ValveNominal); });
     click("btnClearSys", [&c] { c.onClearSystem(); });
+    click("btnAdvanced", [&c] { c.onAdvanced(); });
     click("btnPrevModel", [&c] { c.onBrowse(-1); });
     click("btnNextModel", [&c] { c.onBrowse(+1); });
     click("btnPrint", [&c] { c.printDrawing(); });
@@ -645,12 +650,42 @@ void TfrmActivity::retranslate() {
         auto loaded = LookupLoaded(pageKeys[i][0]);
         tabFamily_->setTabText(i, qs(loaded ? *loaded : pageKeys[i][1]));
     }
+    // The chart's legend is made of texts: it is set up again when next shown.
+    if (frameEnv_) {
+        envelopeShown_ = false;
+        frameEnv_->ReloadTexts();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Showing the view
 
-void TfrmActivity::refresh() { apply(controller_.viewState()); }
+void TfrmActivity::refresh() {
+    controller_.refreshTable();
+    apply(controller_.viewState());
+    frameTable_->refresh();
+    refreshEnvelope();
+}
+
+// The envelope chart follows the model while its tab is shown: set up again for another model,
+// product mode, speed or loading, else its operating point moved.
+void TfrmActivity::refreshEnvelope() {
+    const QWidget* page = tabActivity_->currentWidget();
+    if (page == nullptr || page->objectName() != "tabEnvelope") return;
+    const TConditions& c = controller_.conditions();
+    TCModel* model = controller_.currentModel();
+    const int mode = controller_.productMode();
+    if (!envelopeShown_ || model != envelopeModel_ || mode != envelopeMode_ || c.speedHz != envelopeConditions_.speedHz ||
+        c.loadingPercent != envelopeConditions_.loadingPercent) {
+        frameEnv_->ShowEnvelopes(model, c, mode);
+    } else if (!(c == envelopeConditions_)) {
+        frameEnv_->MovePoint(c);
+    }
+    envelopeShown_ = true;
+    envelopeModel_ = model;
+    envelopeMode_ = mode;
+    envelopeConditions_ = c;
+}
 
 void TfrmActivity::applyControl(QObject* object, const Control& c) {
     const QSignalBlocker blocker(object);

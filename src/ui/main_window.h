@@ -27,6 +27,8 @@ class QWidget;
 namespace tavrel::ui {
 
 class SectionListBox;
+class TframeEnv;
+class TframeTable;
 
 // Loads a language file of the program folder (the built-in English when it is missing or
 // unreadable) and translates the catalogue's names and the refrigerant suffixes.
@@ -69,6 +71,7 @@ private:
     void showDrawing(const std::string& path);
     // Runs a handler of the controller, then shows the result.
     void act(const std::function<void()>& handler);
+    void refreshEnvelope();
 
     MainController& controller_;
     db::TdataStore& store_;
@@ -82,6 +85,12 @@ private:
     QTableWidget* accsGrid_ = nullptr;
     QTableWidget* motorGrid_ = nullptr;
     QTextBrowser* notes_ = nullptr;
+    TframeTable* frameTable_ = nullptr;
+    TframeEnv* frameEnv_ = nullptr;
+    bool envelopeShown_ = false;  // what the chart was last set up for
+    TCModel* envelopeModel_ = nullptr;
+    int envelopeMode_ = -1;
+    TConditions envelopeConditions_;
     QPdfView* viewer_ = nullptr;
     QPdfDocument* document_ = nullptr;
     std::string drawingShown_;

@@ -2,7 +2,10 @@
 
 #include "core/translation.h"
 #include "core/units.h"
+#include "ui/advanced_window.h"
+#include "ui/controllers/refprop_view.h"
 #include "ui/dialogs.h"
+#include "ui/refprop_dialog.h"
 #include "ui/help_window.h"
 
 #include <QDesktopServices>
@@ -27,7 +30,34 @@ QString title() { return qs(Translate("strTavrel")); }
 QtServices::QtServices(QWidget* parent, std::function<std::string()> helpName)
     : parent_(parent), helpName_(std::move(helpName)) {}
 
-QtServices::~QtServices() { delete help_.data(); }
+QtServices::~QtServices() {
+    delete help_.data();
+    delete advanced_.data();
+}
+
+TfrmAdvancedWin& QtServices::advancedWindow() {
+    if (!advanced_) advanced_ = new TfrmAdvancedWin(parent_);
+    return *advanced_;
+}
+
+std::optional<TConditions> QtServices::editAdvancedConditions(TCModel* model, Trefrigerant* refrigerant, const TConditions& conditions,
+                                                              int unitSystem) {
+    if (model != nullptr) return advancedWindow().runWithModel(*model, conditions, unitSystem);
+    if (refrigerant != nullptr) return advancedWindow().runWithRefrigerant(*refrigerant, conditions, unitSystem);
+    return std::nullopt;
+}
+
+void QtServices::showInjectionView(TCModel& model, Trefrigerant* refrigerant, const TConditions& conditions, int unitSystem) {
+    advancedWindow().showInjectionView(model, refrigerant, unitSystem, conditions);
+}
+
+void QtServices::showRefrigerantProperties(const RefPropInputs& inputs) {
+    if (inputs.refrigerant == nullptr) return;
+    TfrmRefPropDlg dialog(parent_);
+    dialog.SetInputs(inputs.refrigerant, inputs.midPoint, inputs.liquidGiven, inputs.tLiq, inputs.subcooling, inputs.superheat,
+                     inputs.pHigh, inputs.pLow);
+    dialog.exec();
+}
 
 Answer QtServices::askYesNoCancel(const std::string& text) {
     const auto answer = QMessageBox::question(parent_, title(), qs(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

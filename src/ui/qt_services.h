@@ -13,6 +13,7 @@ class QWidget;
 namespace tavrel::ui {
 
 class HelpWindow;
+class TfrmAdvancedWin;
 
 class QtServices : public UiServices {
 public:
@@ -32,11 +33,17 @@ public:
     bool openUrl(const std::string& url) override;
     void showHelp(int context) override;
     bool printPdf(const std::string& path) override;
+    std::optional<TConditions> editAdvancedConditions(TCModel* model, Trefrigerant* refrigerant, const TConditions& conditions,
+                                                      int unitSystem) override;
+    void showInjectionView(TCModel& model, Trefrigerant* refrigerant, const TConditions& conditions, int unitSystem) override;
+    void showRefrigerantProperties(const RefPropInputs& inputs) override;
 
 private:
     QPointer<QWidget> parent_;
     std::function<std::string()> helpName_;
     QPointer<HelpWindow> help_;
+    QPointer<TfrmAdvancedWin> advanced_;  // made at the first use and kept
+    TfrmAdvancedWin& advancedWindow();
 };
 
 }  // namespace tavrel::ui

@@ -677,3 +677,72 @@ TEST_F(MainControllerTest, AnErpUnitShowsItsSeasonalRatioAndIsRatedAgainAtTheCon
         EXPECT_EQ(SummaryValue(view, "Capacity"), FormatValue(1, 1, reference->GetValue(1)));
     }
 }
+
+// ---- advanced conditions, properties view and the Table tab ---------------------------------
+
+TEST_F(MainControllerTest, ConfirmedAdvancedConditionsSwitchToSystemRating) {
+    auto c = make(FirstRun(catalogue, App::Refrigeration));
+    ASSERT_NE(c->currentModel(), nullptr);
+    EXPECT_TRUE(c->viewState().control("btnAdvanced").enabled.value_or(false));
+
+    // Cancelled: nothing changes.
+    const TConditions before = c->conditions();
+    c->onAdvanced();
+    EXPECT_EQ(services.advancedOpened, 1);
+    EXPECT_EQ(services.advancedModels.back(), c->currentModel());
+    EXPECT_TRUE(c->conditions() == before);
+
+    // Confirmed: the returned record with system rating on, by temperature, liquid and return gas given.
+    TConditions edited = before;
+    edited.suctionLineDrop = 1.5;
+    edited.usefulSuperheat = 8.0;
+    edited.condAsPressure = 1;
+    edited.liquidAsTemp = false;
+    services.advancedResult = edited;
+    c->onAdvanced();
+    const TConditions& after = c->conditions();
+    EXPECT_DOUBLE_EQ(after.suctionLineDrop, 1.5);
+    EXPECT_DOUBLE_EQ(after.usefulSuperheat, 8.0);
+    EXPECT_TRUE(after.advanced);
+    EXPECT_FALSE(after.useAll);
+    EXPECT_EQ(after.condAsPressure, 0);
+    EXPECT_EQ(after.evapAsPressure, 0);
+    EXPECT_TRUE(after.liquidAsTemp);
+    EXPECT_TRUE(after.useReturnGas);
+    EXPECT_TRUE(c->viewState().control("grpLosses").visible.value_or(false));
+
+    // No table for a system-level rating.
+    c->onResultTab(1);  // Table
+    EXPECT_FALSE(c->tableView().viewState().grid);
+}
+
+TEST_F(MainControllerTest, RefrigerantPropertiesAreGatheredAtTheOperatingPoint) {
+    auto c = make(FirstRun(catalogue, App::Refrigeration));
+    c->showRefrigerantProperties();
+    ASSERT_EQ(services.propertyViews.size(), 1u);
+    const RefPropInputs& in = services.propertyViews.back();
+    EXPECT_EQ(in.refrigerant, c->refrigerant()->properties.get());
+    EXPECT_DOUBLE_EQ(in.pHigh, c->conditions().condPressure);
+    EXPECT_DOUBLE_EQ(in.pLow, c->conditions().evapPressure);
+}
+
+TEST_F(MainControllerTest, TheTableIsFilledOnlyWhileItsTabIsShownAndOncePerChange) {
+    auto c = make(FirstRun(catalogue, App::Refrigeration));
+    c->refreshTable();
+    EXPECT_EQ(c->tableView().fillCount(), 0);  // the Summary tab is shown
+    c->onEdit("edEvap", -12.0);
+    c->refreshTable();
+    EXPECT_EQ(c->tableView().fillCount(), 0);
+
+    const double capacity = c->currentModel()->GetValue(1);
+    c->onResultTab(1);  // Table
+    EXPECT_EQ(c->tableView().fillCount(), 1);
+    // The model still holds the operating point's results after rating the grid.
+    EXPECT_DOUBLE_EQ(c->currentModel()->GetValue(1), capacity);
+    EXPECT_TRUE(c->tableView().viewState().grid);
+    c->refreshTable();  // nothing changed
+    EXPECT_EQ(c->tableView().fillCount(), 1);
+    c->onEdit("edCond", 40.0);
+    c->refreshTable();
+    EXPECT_EQ(c->tableView().fillCount(), 2);
+}

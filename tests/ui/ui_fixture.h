@@ -10,6 +10,7 @@
 #include "engine/model_catalogue.h"
 #include "ui/controllers/main_controller.h"
 #include "ui/controllers/model_pool.h"
+#include "ui/controllers/refprop_view.h"
 #include "ui/controllers/services.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,18 @@ public:
         printed.push_back(path);
         return true;
     }
+    // The advanced window: what it was opened with, and the record it returns (none: cancelled).
+    std::optional<TConditions> advancedResult;
+    std::vector<const TCModel*> advancedModels;
+    int advancedOpened = 0, injectionViews = 0;
+    std::optional<TConditions> editAdvancedConditions(TCModel* model, Trefrigerant*, const TConditions&, int) override {
+        ++advancedOpened;
+        advancedModels.push_back(model);
+        return advancedResult;
+    }
+    void showInjectionView(TCModel&, Trefrigerant*, const TConditions&, int) override { ++injectionViews; }
+    std::vector<RefPropInputs> propertyViews;
+    void showRefrigerantProperties(const RefPropInputs& inputs) override { propertyViews.push_back(inputs); }
 };
 
 // A model of fixed results: a capacity (heating capacity 1.3 times it), a pressure drop and a

@@ -1,5 +1,7 @@
 #include "ui/controllers/main_controller.h"
 
+#include "ui/controllers/refprop_view.h"
+
 #include "core/folders.h"
 #include "core/ini_file.h"
 #include "core/translation.h"
@@ -831,7 +833,45 @@ void MainController::onFamilyPage(int page) {
 void MainController::onResultTab(int index) {
     if (index < 0 || index >= kTabCount) return;
     activeTab_ = index;
+    refreshTable();
     ShowModelStatus(statusOf(current_));
+}
+
+void MainController::refreshTable() {
+    const TableInputs now{current_, conditions_, productMode_, unitSystem_};
+    if (!tableInputs_ || !(*tableInputs_ == now)) {
+        tableInputs_ = now;
+        table_.SetInputs(current_, conditions_, productMode_, unitSystem_);
+    }
+    table_.SetShown(activeTab_ == kTabTable);
+}
+
+void MainController::onAdvanced() {
+    Trefrigerant* properties = refrigerant_ ? refrigerant_->properties.get() : nullptr;
+    if (productMode_ == 2) {
+        // The economiser temperatures of a vapour-injection compressor, read only.
+        if (current_ && current_->HasVapourInjection()) services_.showInjectionView(*current_, properties, conditions_, unitSystem_);
+        return;
+    }
+    if (productMode_ > 1 || (current_ == nullptr && properties == nullptr)) return;
+    std::optional<TConditions> confirmed = services_.editAdvancedConditions(current_, properties, conditions_, unitSystem_);
+    if (!confirmed) return;
+    TConditions next = *confirmed;
+    next.advanced = true;
+    next.useAll = false;
+    next.evapAsPressure = 0;
+    next.condAsPressure = 0;
+    next.liquidAsTemp = true;
+    next.useReturnGas = true;
+    tableInputs_.reset();
+    table_.InputsChanged();
+    SetConditions(next);
+    releasePresets();
+}
+
+void MainController::showRefrigerantProperties() {
+    if (refrigerant_ == nullptr || !refrigerant_->properties) return;
+    services_.showRefrigerantProperties(GatherRefPropInputs(conditions_, refrigerant_->properties.get(), productMode_, current_));
 }
 
 void MainController::loadNotes(const std::string& page) {
@@ -1347,7 +1387,7 @@ MainViewState MainController::viewState() const {
         nominal.hint = textOr("lblNomRating", "Nominal Rating Conditions");
         // The advanced conditions window comes later: the button is shown but not yet usable.
         show("btnAdvanced", mode == 0 || (mode == 2 && current_ && current_->HasVapourInjection()));
-        enable("btnAdvanced", false);
+        enable("btnAdvanced", true);
     }
     {
         ctl["lblWaterOut"].text = labelWithUnit(Translate("strWaterOut"), 9, u);
@@ -1590,9 +1630,10 @@ MainViewState MainController::viewState() const {
         for (const char* name : {"mnuFileNew", "mnuFileLoad", "mnuFileSave", "mnuFileSaveas", "mnuFileExit", "mnuViewProject",
                                  "mnuTavrel8", "mnuWebSite", "mnuDownload", "mnuHelpHelp"})
             menu(name, true, true);
+        menu("mnuViewRefProp", true, refrigerant_ != nullptr);
         // Entries whose windows come later.
         for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuConfigTables", "mnuConfigUser",
-                                 "mnuconfigcurrency", "mnuViewRefProp", "mnuPolynomials", "mnuISO", "mnuARI", "mnuViewPack",
+                                 "mnuconfigcurrency", "mnuPolynomials", "mnuISO", "mnuARI", "mnuViewPack",
                                  "mnuNetwork", "mnuIPLV", "mnuSCOP", "mnuCustFam", "mnuComponents", "mnuHeatPump",
                                  "mnuHelpAbout", "mnuDisclaimer"})
             menu(name, true, false);

@@ -14,6 +14,7 @@
 #include "ui/controllers/family_lists.h"
 #include "ui/controllers/model_pool.h"
 #include "ui/controllers/services.h"
+#include "ui/controllers/table_view.h"
 #include "ui/controllers/view_state.h"
 
 #include <array>
@@ -70,6 +71,9 @@ public:
     void onPreset(PresetButton button);
     void onRatingStandard(bool en);  // radISO / radARI
     void onClearSystem();            // btnClearSys
+    // btnAdvanced: the advanced conditions window (modes 0 and 1), or its read-only economiser
+    // view for a vapour-injection compressor (mode 2).
+    void onAdvanced();
     void onBrowse(int direction);    // btnPrevModel (-1), btnNextModel (+1)
 
     // ---- family lists and tabs ----
@@ -89,6 +93,7 @@ public:
     void editProjectDetails();
     void openOnline(const std::string& entry);  // mnuTavrel8, mnuWebSite, mnuDownload, btnDwnldDraw, btn3Ddraw
     void showHelp(bool atContext);
+    void showRefrigerantProperties();  // mnuViewRefProp
     void printDrawing();
     void saveDrawing();
 
@@ -99,6 +104,12 @@ public:
     AppSettings currentSettings(const WindowPlacement& placement) const;
     // Writes the settings file (keeping the sections others own) and the user families.
     bool writeSettings(const std::string& path, const WindowPlacement& placement, std::string* error = nullptr) const;
+
+    // The Table tab: handed the current model, conditions, mode and unit system when any of them
+    // changed since the last call (the window calls it before showing the view state).
+    void refreshTable();
+    TableViewController& tableView() { return table_; }
+    const TableViewController& tableView() const { return table_; }
 
     // ---- the window interface ----
     void SetModel(TCModel* model) override;
@@ -210,6 +221,14 @@ private:
     std::string statusText_;
 
     int activeTab_ = 0;
+    TableViewController table_;
+    struct TableInputs {
+        const TCModel* model = nullptr;
+        TConditions conditions;
+        int productMode = -1, unitSystem = 0;
+        bool operator==(const TableInputs&) const = default;
+    };
+    std::optional<TableInputs> tableInputs_;  // what the table was last handed
     std::string notesPage_;
     std::string notesHtml_;
     std::string notesFolder_;

@@ -2,10 +2,19 @@
 // dialog, the shell, help and printing. The Qt windows implement it; tests use a recording fake.
 #pragma once
 
+#include "core/conditions.h"
+
 #include <optional>
 #include <string>
 
+namespace tavrel {
+class TCModel;
+class Trefrigerant;
+}  // namespace tavrel
+
 namespace tavrel::ui {
+
+struct RefPropInputs;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -36,6 +45,15 @@ public:
     virtual void showHelp(int context) = 0;
     // Prints a PDF file; false when it could not be printed (or the user cancelled).
     virtual bool printPdf(const std::string& path) = 0;
+
+    // The advanced conditions window over a copy of the conditions, for a model or (model null)
+    // for a refrigerant; the record the user confirmed, nothing when cancelled.
+    virtual std::optional<TConditions> editAdvancedConditions(TCModel* model, Trefrigerant* refrigerant,
+                                                              const TConditions& conditions, int unitSystem) = 0;
+    // The same window as a read-only view of a vapour-injection compressor's economiser.
+    virtual void showInjectionView(TCModel& model, Trefrigerant* refrigerant, const TConditions& conditions, int unitSystem) = 0;
+    // The refrigerant properties window, modal.
+    virtual void showRefrigerantProperties(const RefPropInputs& inputs) = 0;
 };
 
 }  // namespace tavrel::ui
