@@ -1141,4 +1141,15 @@ bool saveCustomTables(const std::string& path, const std::vector<CustomTableReco
     return writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
+
+std::optional<CertifiedRange> CertifiedRangeOf(const CompressorRecord& record) {
+    if (record.attributeB == 0 && record.attributeC == 0) return std::nullopt;
+    CertifiedRange r;
+    r.evapLow = (record.attributeB & 0xFF) - 100;
+    r.evapHigh = (record.attributeB >> 8) - 100;
+    r.condLow = (record.attributeC & 0xFF) - 100;
+    r.condHigh = (record.attributeC >> 8) - 100;
+    return r;
+}
+
 }  // namespace tavrel::db

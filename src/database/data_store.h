@@ -153,6 +153,18 @@ struct CompressorEntry : ModelEntry {
     std::array<TcrateObj*, 3> data{};
 };
 
+// The range of operating points the certification of a compressor's published data covers:
+// whole °C of evaporating and condensing temperature at the compressor (bar of discharge pressure
+// for carbon dioxide), kept as attributes B and C (the lowest + 100 in the low byte, the highest
+// + 100 in the high byte). Nothing when the record gives no range.
+struct CertifiedRange {
+    int evapLow = 0, evapHigh = 0, condLow = 0, condHigh = 0;
+    bool contains(double evap, double cond) const {
+        return evap >= evapLow - 1e-9 && evap <= evapHigh + 1e-9 && cond >= condLow - 1e-9 && cond <= condHigh + 1e-9;
+    }
+};
+std::optional<CertifiedRange> CertifiedRangeOf(const CompressorRecord& record);
+
 struct UnitEntry : ModelEntry {
     UnitRecord record;
     const CompressorEntry* compressor = nullptr;

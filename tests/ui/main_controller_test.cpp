@@ -746,3 +746,29 @@ TEST_F(MainControllerTest, TheTableIsFilledOnlyWhileItsTabIsShownAndOncePerChang
     c->refreshTable();
     EXPECT_EQ(c->tableView().fillCount(), 2);
 }
+
+TEST_F(MainControllerTest, TheCertifiedButtonShowsOnlyInsideTheCertifiedRange) {
+    // ZR48K5E-TFD is certified for evaporating -10..12 °C and condensing 30..60 °C.
+    auto c = make(FirstRun(catalogue, App::AirConditioning));
+    ASSERT_EQ(c->currentModel()->name(), "ZR48K5E-TFD");
+    ASSERT_TRUE(c->currentModel()->IsCertified());
+    struct Case {
+        double evap, cond;
+        bool shown;
+    };
+    for (const Case& k : {Case{5, 50, true}, Case{-10, 30, true}, Case{12, 60, true}, Case{-11, 50, false},
+                          Case{5, 61, false}, Case{13, 45, false}}) {
+        c->onEdit("edEvap", k.evap);
+        c->onEdit("edCond", k.cond);
+        EXPECT_EQ(c->viewState().control("btnCert").visible.value_or(false), k.shown) << k.evap << " / " << k.cond;
+    }
+    // A compressor whose record gives no range keeps the button wherever it is certified.
+    db::CompressorRecord record;
+    EXPECT_FALSE(db::CertifiedRangeOf(record).has_value());
+    record.attributeB = static_cast<std::uint16_t>((-10 + 100) | ((12 + 100) << 8));
+    record.attributeC = static_cast<std::uint16_t>((30 + 100) | ((60 + 100) << 8));
+    const auto range = db::CertifiedRangeOf(record);
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(range->evapLow, -10);
+    EXPECT_EQ(range->condHigh, 60);
+}

@@ -869,6 +869,23 @@ void MainController::onAdvanced() {
     releasePresets();
 }
 
+bool MainController::pointIsCertified() const {
+    const db::CompressorEntry* compressor = nullptr;
+    double cond = conditions_.satDischargeTemp;
+    if (productMode_ == 1) {
+        const auto* unit = current_ ? dynamic_cast<const db::UnitEntry*>(current_->entry()) : nullptr;
+        if (unit == nullptr || current_->status() < 0) return false;
+        compressor = unit->compressor;
+        cond = current_->GetValue(9);  // the unit's condensing temperature
+    } else {
+        compressor = current_ ? dynamic_cast<const db::CompressorEntry*>(current_->entry()) : nullptr;
+        if (compressor && compressor->refrigerant && compressor->refrigerant->isCarbonDioxide()) cond = conditions_.condPressure;
+    }
+    if (compressor == nullptr) return false;
+    const std::optional<db::CertifiedRange> range = db::CertifiedRangeOf(compressor->record);
+    return !range || range->contains(conditions_.satSuctionTemp, cond);
+}
+
 void MainController::showRefrigerantProperties() {
     if (refrigerant_ == nullptr || !refrigerant_->properties) return;
     services_.showRefrigerantProperties(GatherRefPropInputs(conditions_, refrigerant_->properties.get(), productMode_, current_));
@@ -1379,7 +1396,7 @@ MainViewState MainController::viewState() const {
         show("radISO", standards);
         show("radARI", standards);
         Control& cert = ctl["btnCert"];
-        cert.visible = (mode == 0 || mode == 1) && current_ && current_->IsCertified();
+        cert.visible = (mode == 0 || mode == 1) && current_ && current_->IsCertified() && pointIsCertified();
         cert.checked = pressed_ == PresetButton::Certified;
         Control& nominal = ctl["btnNomCapCond"];
         nominal.visible = mode == 3;

@@ -177,6 +177,9 @@ private:
     std::vector<const db::TSupply*> suppliesShown() const;
     std::vector<const db::RefrigerantEntry*> refrigerantsShown() const { return refrigerants_; }
     bool anyVapourInjection() const { return hasVapourInjection_; }
+    // The operating point lies in the certified range of the current model's compressor (any
+    // point when its record gives no range).
+    bool pointIsCertified() const;
     std::string statusTextFor(int status) const;
     int helpContext() const;
     std::string versionText() const;
