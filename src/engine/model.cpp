@@ -153,7 +153,9 @@ void TCModel::DescribeValue(int kind, int unitSystem, std::string& caption, std:
         value = formatted(2, unitSystem);
         return;
     case 11:
-        caption = withUnit(captionOf(1), 1);
+        // The heating capacity keeps its own caption: the capacity's caption would read
+        // "Refrigerating Capacity" beside a heat pump's heating capacity.
+        caption = withUnit(captionOf(11), 1);
         value = formatted(11, unitSystem);
         return;
     case 12:

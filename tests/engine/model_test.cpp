@@ -1,6 +1,7 @@
 // The model base: default operations, speed matching, sorting, snapshots and value texts.
 #include "engine/model.h"
 
+#include "core/units.h"
 #include "core/translation.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,8 @@ TEST(Model, DescribeValueRules) {
     EXPECT_EQ(value, "N/A");
     model.DescribeValue(3, 1, caption, value, c, 3);  // no current for valves
     EXPECT_TRUE(caption.empty());
+    // A heat-pump compressor's heating capacity is captioned as such, in the capacity's unit.
+    model.DescribeValue(11, 2, caption, value, c, 2);
+    EXPECT_EQ(caption, ValueCaption(11, 2, 2, false, true) + " " + UnitLabel(1, 2));
+    EXPECT_NE(caption, ValueCaption(1, 2, 2, false, true) + " " + UnitLabel(1, 2));
 }

@@ -1,0 +1,49 @@
+#!/bin/bash
+# Screenshots of the desktop application under a virtual display, one per product mode and
+# result tab, over the program folder of a build. Not run by ctest: the pictures are looked at
+# by a person and kept as artefacts, never committed.
+#   bash tests/screens/take.sh BUILD_DIR OUT_DIR [NAME...]
+# Each picture starts the application on a settings file of its own ([DEFAULTS] and [settings]
+# keys as the application writes them) and grabs the screen after a few seconds.
+set -u
+build=$(cd "${1:?build folder}" && pwd)
+out=${2:?output folder}
+shift 2
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+user=$(mktemp -d)
+trap 'rm -rf "$user"' EXIT
+
+shot() {  # name  defaults-keys  settings-keys
+    local name=$1
+    if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " == *" $name "* ]]; then return; fi
+    rm -rf "$user"/*
+    printf "[DEFAULTS]\r\nwinleft=0\r\nwintop=0\r\nwinwidth=1390\r\nwinheight=870\r\n$2\r\n[settings]\r\n$3\r\n" >"$user/tavrel71.ini"
+    TAVREL_DATA="$build/share/tavrel" TAVREL_USER_DIR="$user" TAVREL_DOCUMENTS="$user" \
+        xvfb-run -a -s "-screen 0 1400x900x24" bash -c \
+        "'$build/bin/tavrel' & pid=\$!; sleep ${WAIT:-5}; import -window root '$out/$name.png'; kill \$pid" 2>/dev/null
+    echo "$out/$name.png"
+}
+wanted=("$@")
+
+rf='refrigerant=R404A\r\ngroup=BK'
+mt='evap=-1000\r\ncond=4500\r\nsgr=2000\r\nuseSGR=true\r\ncapacity=2000'
+shot mode0-summary "mode=0\r\n$rf\r\nActivity=0" "$mt"
+shot mode0-table "mode=0\r\n$rf\r\nActivity=1" "$mt"
+shot mode0-envelope "mode=0\r\n$rf\r\nActivity=2" "$mt"
+shot mode0-ac "mode=0\r\nrefrigerant=R407C\r\ngroup=A\r\nActivity=0" 'evap=500\r\ncond=5000\r\nsuperht=1000\r\nuseSGR=false\r\ncapacity=1000'
+shot mode0-r744-envelope "mode=0\r\nrefrigerant=R744\r\ngroup=L\r\nActivity=2" 'evap=-1000\r\ncondpress=9000\r\ncondAsPress=true\r\nsuperht=1000\r\nuseSGR=false\r\ncoolgas=3500\r\ncapacity=1000'
+shot mode0-digital-envelope "mode=0\r\nrefrigerant=R404A\r\ngroup=N\r\nActivity=2" "$mt"
+shot mode0-vs-envelope "mode=0\r\nrefrigerant=R449A\r\ngroup=R\r\nActivity=2" "$mt"
+shot mode0-vi-envelope "mode=0\r\nrefrigerant=R404A\r\ngroup=D\r\nActivity=2" 'evap=-2500\r\ncond=4000\r\nsgr=2000\r\nuseSGR=true\r\ncapacity=1000'
+shot mode1-summary "mode=1\r\nrefrigerant=R404A\r\ngroupU=TX\r\nActivity=0" 'evap=-1000\r\nambient=3200\r\nsgr=2000\r\nuseSGR=true\r\ncapacity=500'
+shot mode1-envelope "mode=1\r\nrefrigerant=R404A\r\ngroupU=TX\r\nActivity=2" 'evap=-1000\r\nambient=3200\r\nsgr=2000\r\nuseSGR=true\r\ncapacity=500'
+shot mode2-summary "mode=2\r\nrefrigerant=R407C\r\ngroup=E\r\nActivity=0" 'evap=-700\r\ncond=3500\r\nsuperht=500\r\nuseSGR=false\r\ncapacity=1000'
+shot mode3-summary "mode=3\r\nrefrigerant=R404A\r\ngroupV=hi\r\nActivity=0" 'evap=-1000\r\ncond=4000\r\ncool=100\r\nverdsyspd=150\r\ncapacity=500'
+shot mode3-table "mode=3\r\nrefrigerant=R404A\r\ngroupV=hi\r\nActivity=1" 'evap=-1000\r\ncond=4000\r\ncool=100\r\nverdsyspd=150\r\ncapacity=500'
+shot mode4-summary "mode=4\r\nrefrigerant=R404A\r\ngroupV=j\r\nActivity=0" 'evap=-1000\r\ncond=4000\r\ncool=100\r\ncapacity=500'
+shot mode5-summary "mode=5\r\nrefrigerant=R404A\r\ngroupV=klm\r\nActivity=0" 'evap=-1000\r\ncond=4000\r\ncool=100\r\ncapacity=500'
+shot mode6-summary "mode=6\r\nrefrigerant=R404A\r\ngroupV=nopq\r\nActivity=0" 'evap=-1000\r\ncond=4000\r\ncool=100\r\ncapacity=500'
+shot mode7-summary "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=0" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
+shot mode7-envelope "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=2" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
+shot mode8-summary "mode=8\r\nrefrigerant=R407C\r\ngroupP=\x89\r\nActivity=0" 'hpsourcein=700\r\nhpwaterout=3500\r\ncapacity=800'
