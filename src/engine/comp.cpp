@@ -512,6 +512,20 @@ int TComp::EnvelopeStatus(TConditions c) {
     return s;
 }
 
+bool TComp::EnvelopePointOf(TConditions c, double& evaporating, double& condensing) {
+    try {
+        const TCompData* set = data_[0];
+        if (set == nullptr || refrigerant_ == nullptr) return false;
+        Rating r(*this, c, *set, *refrigerant_, 1.0);
+        if (r.states() < 0) return false;
+        evaporating = r.checkEvap;
+        condensing = r.checkCond;
+        return std::isfinite(evaporating) && std::isfinite(condensing);
+    } catch (...) {
+        return false;
+    }
+}
+
 // ---- the core rating ------------------------------------------------------------------------
 
 TComp::Rating::Rating(TComp& comp, const TConditions& c, const TCompData& set, Trefrigerant& refrigerant, double ratio)
@@ -580,6 +594,13 @@ int TComp::Rating::states() {
         tsDew = sPoly = envEvap = c.satSuctionTemp;
         tdDew = tdBub = dPoly = envCond = c.satDischargeTemp;
     }
+    checkEvap = envEvap;
+    checkCond = envCond;
+    if (glide) {
+        const bool readAtDew = refr.glideLetter() == 'D';
+        checkEvap = readAtDew ? tsDew : sPoly;
+        checkCond = readAtDew ? tdDew : dPoly;
+    }
     // The data's mid-point suction temperature belongs to its own rating subcooling.
     if (glide && std::abs(static_cast<double>(rec.ratingSubcooling) - credited) >= 0.1) {
         double ignored = 0.0;
@@ -600,7 +621,7 @@ int TComp::Rating::states() {
 }
 
 int TComp::Rating::checkEnvelopes() {
-    return CheckEnvelopes(comp, set, speedHz, superheat, tsg, pd, envCond, envEvap);
+    return CheckEnvelopes(comp, set, speedHz, superheat, tsg, pd, checkCond, checkEvap);
 }
 
 int TComp::Rating::prepare() {

@@ -106,6 +106,9 @@ public:
     // The envelope check of a point as the rating makes it (speed and modulation as set): 0 or a
     // positive envelope status, or the negative status of the check or of the states before it.
     int EnvelopeStatus(TConditions conditions);
+    // The operating point as the envelope check sees it: the evaporating and condensing
+    // temperatures in the basis the envelopes are read in. False when the point has no states.
+    bool EnvelopePointOf(TConditions conditions, double& evaporating, double& condensing);
 
     // The digital envelope of slot 1..6 of a modulated compressor and its type record (null
     // before the first rating at a modulation percent, or where the slot is empty).

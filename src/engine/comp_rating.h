@@ -90,7 +90,11 @@ struct TComp::Rating {
     double ps = 0, pd = 0;     // suction and discharge pressure, bar
     double tsDew = 0, tdDew = 0, tdBub = 0;
     double sPoly = 0, dPoly = 0;          // the polynomial temperatures (mid or dew)
-    double envEvap = 0, envCond = 0;      // the temperatures the envelopes are asked with
+    double envEvap = 0, envCond = 0;      // the envelope temperatures of the rating point (mid or dew)
+    // The temperatures the envelope check asks with: in the basis the envelopes are read in (dew
+    // temperatures for a blend whose glide letter is "D", mid-point temperatures for the other
+    // blends), whichever rating point the conditions ask for.
+    double checkEvap = 0, checkCond = 0;
     double tsg = 0, superheat = 0;        // suction gas temperature and superheat
     double tliq = 0;                      // liquid temperature
     double trat = 0;                      // rating suction gas temperature

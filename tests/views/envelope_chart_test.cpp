@@ -185,7 +185,12 @@ void expectDrawnAsRated(TComp& comp, char ratingPoint) {
 
 TEST(EnvelopeChartPoint, CrossInsideTheDrawnEnvelopeExactlyWhenRatedInside) {
     expectDrawnAsRated(catalogue().comp("ZS21KAE-TFD"), 'D');  // standard and fan envelopes
-    expectDrawnAsRated(catalogue().comp("ZR48K5E-TFD"), 'M');  // blend, mid-point rating
+    // Blends whichever rating point is asked: R407C's envelopes are read at the mid point,
+    // R449A's (glide letter "D") at the dew point.
+    expectDrawnAsRated(catalogue().comp("ZR48K5E-TFD"), 'M');
+    expectDrawnAsRated(catalogue().comp("ZR48K5E-TFD"), 'D');
+    expectDrawnAsRated(catalogue().comp("ZS21KAN-TFD"), 'M');
+    expectDrawnAsRated(catalogue().comp("ZS21KAN-TFD"), 'D');
     expectDrawnAsRated(catalogue().comp("4FES-5Y-40S"), 'D');
     TComp& digital = catalogue().comp("ZBD45KCE-TFD");
     digital.SetModulation(75);
@@ -194,6 +199,38 @@ TEST(EnvelopeChartPoint, CrossInsideTheDrawnEnvelopeExactlyWhenRatedInside) {
     TComp& vs = catalogue().comp("ZPV066-TFD");
     vs.SetSpeed(50);
     expectDrawnAsRated(vs, 'D');
+}
+
+// One physical operating point of a blend, asked at its dew point or at its mid point, is
+// inside or outside the envelopes alike: the check reads the envelopes in their own basis.
+TEST(EnvelopeChartPoint, EnvelopeStatusDoesNotDependOnTheRatingPointAsked) {
+    for (const char* name : {"ZR48K5E-TFD", "ZS21KAN-TFD"}) {
+        TComp& comp = catalogue().comp(name);
+        Trefrigerant& refr = *comp.refrigerant();
+        int compared = 0, differing = 0;
+        for (double e = -40; e <= 15; e += 2.3) {
+            for (double c = 15; c <= 70; c += 2.9) {
+                TConditions dew = pointAt(comp, e, c, 'D');
+                if (dew.invalid) continue;
+                double cMean = 0.0;
+                const double eMid = refr.MidPointEvapTemperature(dew.compSubcooling, refr.DewPressure(c), refr.DewPressure(e), cMean);
+                TConditions mid = pointAt(comp, eMid, cMean, 'M');
+                if (mid.invalid) continue;
+                // The same point as the check sees it. The mid-point formulas of a blend with a
+                // wide glide are inverses of each other only to about 0.15 K.
+                double e1 = 0, c1 = 0, e2 = 0, c2 = 0;
+                ASSERT_TRUE(comp.EnvelopePointOf(dew, e1, c1));
+                ASSERT_TRUE(comp.EnvelopePointOf(mid, e2, c2));
+                EXPECT_NEAR(e1, e2, 0.15) << name << " " << e << "/" << c;
+                EXPECT_NEAR(c1, c2, 0.15) << name << " " << e << "/" << c;
+                const int a = comp.EnvelopeStatus(dew), b = comp.EnvelopeStatus(mid);
+                ++compared;
+                if (a != b) ++differing;
+            }
+        }
+        EXPECT_GT(compared, 100) << name;
+        EXPECT_LE(differing, compared / 50) << name;  // only where the point grazes a boundary
+    }
 }
 
 TEST(EnvelopeChartStates, WithoutCompressorOrEnvelopes) {

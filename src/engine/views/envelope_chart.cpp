@@ -147,10 +147,18 @@ void placePoint(EnvelopeChart& chart, TCModel* model, TComp& comp, const TCondit
         // Above the critical pressure a saturated discharge temperature means nothing.
         cond = c.satDischargeTemp;
     }
-    // Mid-point rating of a blend whose envelopes are read at dew point: the point in dew
-    // temperatures at the mid-point rating's pressures.
-    if (mode <= 2 && refr != nullptr && chart.basis != 'N' && chart.basis != 'M' && c.ratingPoint == 'M' &&
-        cond < 200.0 && !chart.transcritical) {
+    // A blend's point in the basis its envelopes are read in, exactly as the compressor's
+    // envelope check sees it (dew temperatures for glide letter "D", else mid-point temperatures).
+    if ((mode == 0 || mode == 2) && refr != nullptr && chart.basis != 'N' && cond < 200.0 && !chart.transcritical) {
+        double e = 0.0, k = 0.0;
+        if (comp.EnvelopePointOf(c, e, k)) {
+            evap = e;
+            cond = k;
+        }
+    } else if (mode == 1 && refr != nullptr && chart.basis != 'N' && chart.basis != 'M' && c.ratingPoint == 'M' &&
+               cond < 200.0 && !chart.transcritical) {
+        // A unit rated at the mid point of a blend whose envelopes are read at dew point: the
+        // point in dew temperatures at the mid-point rating's pressures.
         double pCond = 0.0;
         const double pEvap = refr->MidPointEvapPressure(c.compSubcooling, cond, evap, pCond);
         evap = refr->DewTemperature(pEvap);
