@@ -19,6 +19,9 @@
 #include "engine/views/envelope_chart.h"
 
 #include <QGuiApplication>
+#include <QtGlobal>
+
+#include <cstdio>
 #include <QImage>
 #include <QPainter>
 #endif
@@ -46,6 +49,10 @@ void writeChartPng(tavrel::TComp& model, const tavrel::TConditions& c, int produ
         static int argc = 1;
         static char name[] = "tavrel-cli";
         static char* argv[] = {name, nullptr};
+        // The tool answers in one line: the toolkit's notes (no runtime folder, ...) are dropped.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "tavrel-cli: %s\n", qPrintable(text));
+        });
         static QGuiApplication application(argc, argv);
     }
     // A digital compressor's envelopes are those of its modulation, built by the rating.
