@@ -10,13 +10,6 @@ namespace tavrel {
 
 namespace {
 
-bool isFanClass(int cls) {
-    switch (cls) {
-        case 2: case 4: case 8: case 9: case 16: case 23: return true;
-        default: return false;
-    }
-}
-bool isEngineeringClass(int cls) { return cls == 3 || cls == 4 || cls == 25; }
 constexpr int kPreliminaryClass = 10;
 constexpr int kNoRatingClass = 17;
 constexpr double kTolerance = 0.005;
@@ -35,6 +28,15 @@ int outsideStatus(int code) {
 }
 
 }  // namespace
+
+bool IsFanEnvelopeClass(int envelopeClass) {
+    switch (envelopeClass) {
+        case 2: case 4: case 8: case 9: case 16: case 23: return true;
+        default: return false;
+    }
+}
+
+bool IsEngineeringEnvelopeClass(int envelopeClass) { return envelopeClass == 3 || envelopeClass == 4 || envelopeClass == 25; }
 
 int CheckEnvelopes(TComp& compressor, const TCompData& data, double speed, double superheat,
                    double suctionGasTemperature, double dischargePressure, double condensing, double evaporating) {
@@ -78,8 +80,8 @@ int CheckEnvelopes(TComp& compressor, const TCompData& data, double speed, doubl
         }
         anyInside = true;
         allNoRating = allNoRating && cls == kNoRatingClass;
-        allFan = allFan && isFanClass(cls);
-        allEngineering = allEngineering && isEngineeringClass(cls);
+        allFan = allFan && IsFanEnvelopeClass(cls);
+        allEngineering = allEngineering && IsEngineeringEnvelopeClass(cls);
         allPreliminary = allPreliminary && cls == kPreliminaryClass;
     }
 

@@ -6,6 +6,11 @@ namespace tavrel {
 class TComp;
 class TCompData;
 
+// Envelope classes that need fan cooling (2, 4, 8, 9, 16, 23) and those that need engineering
+// approval (3, 4, 25).
+bool IsFanEnvelopeClass(int envelopeClass);
+bool IsEngineeringEnvelopeClass(int envelopeClass);
+
 // Tests a rating point against the envelopes of a performance data set (the compressor's
 // digital envelopes for a compressor modulated between data sets) and their envelope types.
 // `condensing` and `evaporating` are the temperatures of the rating basis; envelopes of

@@ -19,17 +19,6 @@ using namespace tavrel::ui::testing;
 
 namespace {
 
-// A vapour-injection compressor with a fixed intermediate pressure and economiser outlet.
-class InjectionModel : public FixedModel {
-public:
-    InjectionModel(const db::ModelEntry& entry, double intermediatePressure, double liquidLeaving)
-        : FixedModel(entry, 10.0) {
-        mutableResults()[26] = intermediatePressure;
-        mutableResults()[12] = liquidLeaving;
-    }
-    bool HasVapourInjection() const override { return true; }
-};
-
 class AdvancedConditionsTest : public ::testing::Test {
 protected:
     TestCatalogue catalogue;

@@ -110,6 +110,17 @@ public:
     int calculations = 0;
 };
 
+// A vapour-injection compressor with a fixed intermediate pressure and economiser outlet.
+class InjectionModel : public FixedModel {
+public:
+    InjectionModel(const db::ModelEntry& entry, double intermediatePressure, double liquidLeaving)
+        : FixedModel(entry, 10.0) {
+        mutableResults()[26] = intermediatePressure;
+        mutableResults()[12] = liquidLeaving;
+    }
+    bool HasVapourInjection() const override { return true; }
+};
+
 // The catalogue of tests/ui/catalogue with the engine's models.
 struct TestCatalogue {
     db::TdataStore store;

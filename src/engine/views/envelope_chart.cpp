@@ -1,5 +1,7 @@
 #include "engine/views/envelope_chart.h"
 
+#include "engine/check_envelopes.h"
+
 #include "core/translation.h"
 #include "core/units.h"
 #include "database/data_store.h"
@@ -25,13 +27,6 @@ namespace tavrel {
 
 namespace {
 
-bool isFanClass(int cls) {
-    switch (cls) {
-        case 2: case 4: case 8: case 9: case 16: case 23: return true;
-        default: return false;
-    }
-}
-bool isEngineeringClass(int cls) { return cls == 3 || cls == 4 || cls == 25; }
 
 // Halves to even, as every rounding of the chart.
 long roundEven(double x) { return std::lrint(std::nearbyint(x)); }
@@ -205,10 +200,10 @@ std::string EnvelopeCaption(const db::TenvObj& type, bool certified) {
         return n + unitAnd("lblSuctGasRet", "lblSuperheat") + " " + Translate(cls == 23 ? "strCertifiedFan" : "strCertified");
     if (cls == 24) return n + unitAnd("lblVapInjSGR", "lblVapInjSH");
     if (cls == 5) return n;
-    std::string text = n + (isFanClass(cls) ? unitAnd("lblFan", "lblFan2") : unitAnd("lblSuctGasRet", "lblSuperheat"));
+    std::string text = n + (IsFanEnvelopeClass(cls) ? unitAnd("lblFan", "lblFan2") : unitAnd("lblSuctGasRet", "lblSuperheat"));
     if (cls == 8 || cls == 9) text += " " + Translate("strLiqInjection");
     if (cls == 13) text += " " + Translate("strVoltageLimit");
-    if (isEngineeringClass(cls))
+    if (IsEngineeringEnvelopeClass(cls))
         text += " (Eng)";
     else if (cls == 10)
         text += " (OEM)";
@@ -435,7 +430,7 @@ void drawGrid(QPainter& p, const EnvelopeChartLayout& l, const EnvelopeChart& ch
     }
 }
 
-bool printSkipped(const EnvelopeShape& s) { return isEngineeringClass(s.envelopeClass) || s.envelopeClass == 10; }
+bool printSkipped(const EnvelopeShape& s) { return IsEngineeringEnvelopeClass(s.envelopeClass) || s.envelopeClass == 10; }
 
 void drawPlot(QPainter& p, const EnvelopeChartLayout& l, const EnvelopeChart& chart, EnvelopeChartStyle style) {
     const bool screen = style == EnvelopeChartStyle::Screen;
@@ -612,7 +607,7 @@ void PaintEnvelopeChart(QPainter& p, const QRect& rect, const EnvelopeChart& cha
     const int row = fm.height() + 2;
     std::vector<const EnvelopeLegendEntry*> printed;
     for (const EnvelopeLegendEntry& e : chart.entries)
-        if (!isEngineeringClass(e.envelopeClass) && e.envelopeClass != 10) printed.push_back(&e);
+        if (!IsEngineeringEnvelopeClass(e.envelopeClass) && e.envelopeClass != 10) printed.push_back(&e);
     const int lines = 1 + static_cast<int>(printed.size()) + (chart.extendedCaption.empty() ? 0 : 1) +
                       (chart.hasPowerLine ? 1 : 0);
     if (chart.noEnvelope) {
