@@ -305,34 +305,19 @@ void TdataStore::loadCatalogueFiles(const FileSource& source) {
 
 bool TdataStore::loadModels(const FileSource& source) {
     bool ok = true;
-    auto comp = readFile(source, kCompressorFile, true);
-    if (comp) {
-        checkDate(kCompressorFile, *comp);
-        loadCompressors(*comp);
-    } else {
-        ok = false;
-    }
-    auto cond = readFile(source, kUnitFile, true);
-    if (cond) {
-        checkDate(kUnitFile, *cond);
-        loadUnits(*cond);
-    } else {
-        ok = false;
-    }
-    auto compTech = readFile(source, kCompTechFile, true);
-    if (compTech) {
-        checkDate(kCompTechFile, *compTech);
-        loadTechnicalData(*compTech, 'C');
-    } else {
-        ok = false;
-    }
-    auto unitTech = readFile(source, kUnitTechFile, true);
-    if (unitTech) {
-        checkDate(kUnitTechFile, *unitTech);
-        loadTechnicalData(*unitTech, 'U');
-    } else {
-        ok = false;
-    }
+    // A file is read and its date checked before it is used; one that cannot be read fails the load.
+    auto withFile = [&](const auto& layout, auto&& use) {
+        if (auto file = readFile(source, layout, true)) {
+            checkDate(layout, *file);
+            use(*file);
+        } else {
+            ok = false;
+        }
+    };
+    withFile(kCompressorFile, [&](const auto& file) { loadCompressors(file); });
+    withFile(kUnitFile, [&](const auto& file) { loadUnits(file); });
+    withFile(kCompTechFile, [&](const auto& file) { loadTechnicalData(file, 'C'); });
+    withFile(kUnitTechFile, [&](const auto& file) { loadTechnicalData(file, 'U'); });
     if (auto access = readFile(source, kAccessoryFile, true))
         loadAccessories(*access);
     else

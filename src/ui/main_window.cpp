@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <utility>
 
 namespace tavrel::ui {
 
@@ -60,6 +61,19 @@ QLabel* label(QWidget* parent, const char* name, const char* caption) {
     auto* l = make<QLabel>(parent, name);
     l->setText(caption);
     return l;
+}
+
+// Two radio buttons that exclude each other.
+std::pair<QRadioButton*, QRadioButton*> radioPair(QWidget* parent, const char* firstName, const char* firstCaption,
+                                                  const char* secondName, const char* secondCaption) {
+    auto* group = new QButtonGroup(parent);
+    auto* first = make<QRadioButton>(parent, firstName);
+    first->setText(firstCaption);
+    auto* second = make<QRadioButton>(parent, secondName);
+    second->setText(secondCaption);
+    group->addButton(first);
+    group->addButton(second);
+    return {first, second};
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, bool checkable = false) {
@@ -243,13 +257,7 @@ void TfrmActivity::buildTop(QWidget* top) {
     g->addWidget(combo(db, "boxRefrig"), 0, 1, 1, 2);
     g->addWidget(label(db, "lblSupply", "Supply"), 1, 0);
     g->addWidget(combo(db, "boxSupply"), 1, 1, 1, 2);
-    auto* hz = new QButtonGroup(db);
-    auto* r50 = make<QRadioButton>(db, "rad50Hz");
-    r50->setText("50 Hz");
-    auto* r60 = make<QRadioButton>(db, "rad60Hz");
-    r60->setText("60 Hz");
-    hz->addButton(r50);
-    hz->addButton(r60);
+    auto [r50, r60] = radioPair(db, "rad50Hz", "50 Hz", "rad60Hz", "60 Hz");
     g->addWidget(r50, 2, 1);
     g->addWidget(r60, 2, 2);
     g->addWidget(combo(db, "boxGlide"), 3, 1, 1, 2);
@@ -293,13 +301,7 @@ void TfrmActivity::buildTop(QWidget* top) {
     auto* presets = new QWidget(ops);
     auto* ph = new QHBoxLayout(presets);
     ph->setContentsMargins(0, 0, 0, 0);
-    auto* standard = new QButtonGroup(presets);
-    auto* iso = make<QRadioButton>(presets, "radISO");
-    iso->setText("EN");
-    auto* ari = make<QRadioButton>(presets, "radARI");
-    ari->setText("ARI");
-    standard->addButton(iso);
-    standard->addButton(ari);
+    auto [iso, ari] = radioPair(presets, "radISO", "EN", "radARI", "ARI");
     ph->addWidget(iso);
     ph->addWidget(ari);
     for (auto [name, caption] : {std::pair{"btnLT", "LT"}, std::pair{"btnMT", "MT"}, std::pair{"btnHT", "HT"}})
@@ -337,13 +339,7 @@ void TfrmActivity::buildTop(QWidget* top) {
     // Selection by capacity or by hand.
     auto* cap = make<QGroupBox>(top, "boxCap");
     auto* sg = new QGridLayout(cap);
-    auto* choice = new QButtonGroup(cap);
-    auto* radCap = make<QRadioButton>(cap, "radCapacity");
-    radCap->setText("Required Capacity");
-    auto* radMan = make<QRadioButton>(cap, "radManual");
-    radMan->setText("Manual Selection");
-    choice->addButton(radCap);
-    choice->addButton(radMan);
+    auto [radCap, radMan] = radioPair(cap, "radCapacity", "Required Capacity", "radManual", "Manual Selection");
     sg->addWidget(radCap, 0, 0, 1, 2);
     auto* edCap = number(cap, "edCap");
     edCap->setDecimals(2);
