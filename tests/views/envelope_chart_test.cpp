@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -306,6 +309,50 @@ TEST(EnvelopeChartPaint, BothStylesForEveryKindOfCompressor) {
         }
     }
     EXPECT_TRUE(catalogue().comp("2KME-1K-40S").IsTranscritical());
+}
+
+// Pixels of exactly this colour.
+int pixelsOf(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb()) ++n;
+    return n;
+}
+
+// The screen chart shows the envelope in its legend colour; the printed chart draws it in black
+// with line styles, and the same function paints it onto a PDF page.
+TEST(EnvelopeChartPaint, PrintStyleIsBlackAndPaintsOntoAPdfPage) {
+    TComp& comp = catalogue().comp("ZS21KAE-TFD");
+    const EnvelopeChart chart = BuildEnvelopeChart(&comp, pointAt(comp, -10, 35), 0);
+    ASSERT_FALSE(chart.noEnvelope);
+    const QColor first = EnvelopeEntryColour(1);
+    for (const EnvelopeChartStyle style : {EnvelopeChartStyle::Screen, EnvelopeChartStyle::Print}) {
+        QImage image(900, 560, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        PaintEnvelopeChart(p, image.rect(), chart, style, style == EnvelopeChartStyle::Screen);
+        p.end();
+        if (style == EnvelopeChartStyle::Screen)
+            EXPECT_GT(pixelsOf(image, first), 50);
+        else
+            EXPECT_EQ(pixelsOf(image, first), 0);
+    }
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("chart.pdf");
+    {
+        QPdfWriter writer(path);
+        QPainter p(&writer);
+        ASSERT_TRUE(p.isActive());
+        PaintEnvelopeChart(p, p.viewport(), chart, EnvelopeChartStyle::Print);
+    }
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GT(bytes.size(), 2000);
 }
 
 }  // namespace
