@@ -9,7 +9,7 @@ WERROR     ?= OFF
 JOBS       ?= $(shell nproc)
 
 # Everything the build, the tests and `make run` need from Debian.
-PACKAGES := g++ cmake ninja-build pkg-config \
+PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	qt6-base-dev qt6-pdf-dev libgl-dev \
 	nlohmann-json3-dev libcli11-dev libfmt-dev libeigen3-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
