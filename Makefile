@@ -15,11 +15,13 @@ PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-liberation2 fonts-dejavu-core \
 	clang libclang-rt-14-dev \
-	xvfb xauth
+	xvfb xauth \
+	help2man librsvg2-bin gzip man-db desktop-file-utils appstream shared-mime-info \
+	dpkg-dev file
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench install package clean
 
 all: build
 
@@ -73,6 +75,16 @@ bench: build
 	  for i in 1 2 3; do TAVREL_USER_DIR=$$u TAVREL_DOCUMENTS=$$u QT_QPA_PLATFORM=offscreen $(BUILD)/bin/tavrel --startup-time 2>/dev/null; done; \
 	  rm -rf $$u; \
 	fi
+
+# Installs into PREFIX (DESTDIR is honoured): bin/, the program folder share/tavrel, the desktop
+# entry, icons, file types, metadata and manual pages.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, $(BUILD)/tavrel_<version>_<arch>.deb; `apt install ./$(BUILD)/tavrel_*.deb`.
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -13,8 +13,10 @@
 #include "ui/main_window.h"
 #include "ui/qt_services.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace tavrel::ui {
 
@@ -52,6 +55,7 @@ QPixmap splashPicture() {
     return picture;
 }
 
+// Loads the user heat pumps: the file of the settings, else the program folder's standard one.
 void loadHeatPumps(db::TdataStore& store, const AppSettings& settings) {
     std::string path;
     if (settings.hpFile.size() > 4 && QFileInfo::exists(QString::fromStdString(settings.hpFile)))
@@ -67,7 +71,39 @@ void loadHeatPumps(db::TdataStore& store, const AppSettings& settings) {
     }
 }
 
+// Loads a heat-pump file named on the command line, which then becomes the settings' file;
+// returns why it could not be read (the settings' file is loaded instead), or nothing.
+std::optional<std::string> loadNamedHeatPumps(db::TdataStore& store, AppSettings& settings, const std::string& path) {
+    std::string error;
+    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
+        error = "no such file";
+    } else {
+        try {
+            store.LoadHeatPumpFile(path);
+            settings.hpFile = path;
+            return std::nullopt;
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    loadHeatPumps(store, settings);
+    return "The heat-pump file " + path + " could not be read (" + error + ").";
+}
+
 }  // namespace
+
+void LaunchServices::openProject(QMainWindow& window, const std::string& path) {
+    auto* open = window.findChild<QAction*>("mnuFileLoad");
+    if (!open) return;
+    named_ = path;
+    open->trigger();
+    named_.reset();
+}
+
+std::optional<std::string> LaunchServices::openProjectPath(const std::string& folder) {
+    if (named_) return std::exchange(named_, std::nullopt);
+    return QtServices::openProjectPath(folder);
+}
 
 std::optional<std::string> CatalogueLoadError(const db::TdataStore& store, const std::string& program) {
     if (store.usable()) return std::nullopt;
@@ -124,20 +160,26 @@ int RunTavrel(const LaunchOptions& options) {
         splash.show();
         QApplication::processEvents();
     }
-    loadHeatPumps(*store, settings);
+    std::optional<std::string> heatPumpError;
+    if (options.heatPumpFile)
+        heatPumpError = loadNamedHeatPumps(*store, settings, *options.heatPumpFile);
+    else
+        loadHeatPumps(*store, settings);
     ApplyLanguage(options.language.value_or(settings.language), *store);
     if (options.language) settings.language = *options.language;
 
     ClearUpperVectorState();
     ModelPool pool(*store);
     std::unique_ptr<MainController> controller;
-    QtServices services(nullptr, [&controller] { return controller ? controller->settings().help : std::string(); });
+    LaunchServices services(nullptr, [&controller] { return controller ? controller->settings().help : std::string(); });
     controller = std::make_unique<MainController>(*store, pool, services, settings);
     TfrmActivity window(*controller, *store, settingsPath);
     services.setParent(&window);
     window.applyPlacement(settings.window);
     window.show();
     splash.finish(&window);
+    if (heatPumpError && !options.reportStartup) services.showError(*heatPumpError);
+    if (options.project) services.openProject(window, *options.project);
     if (options.reportStartup) {
         // Measured once the first events (and the first paint) of the shown window are done.
         QTimer::singleShot(0, [&options] {

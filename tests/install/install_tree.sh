@@ -1,0 +1,112 @@
+#!/bin/bash
+# An install of the build tree into a scratch DESTDIR: the standard layout, the desktop entry,
+# the AppStream metadata and the file types accepted by their validators, icons of the sizes
+# their folders name, manual pages documenting every command and option, and the installed
+# programs working from the installed program folder alone (no TAVREL_DATA).
+# Argument: the build tree (already built).
+set -u
+build="$1"
+source "$(dirname "$0")/../cli/lib/checks.bash"
+id=org.tavrel.Tavrel
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log"; fail "cmake --install"; finish install_tree; }
+usr="$scratch/root/usr"
+
+for f in bin/tavrel bin/tavrel-cli share/tavrel/english.lng share/tavrel/comp5.ZPT share/tavrel/hpump7.ZPT \
+    "share/tavrel/Sample cold room.sel" share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+    share/mime/packages/$id.xml share/icons/hicolor/scalable/apps/$id.svg \
+    share/man/man1/tavrel.1.gz share/man/man1/tavrel-cli.1.gz; do
+    [ -f "$usr/$f" ] || fail "not installed: $f"
+done
+for f in bin/tavrel bin/tavrel-cli; do [ -x "$usr/$f" ] || fail "not executable: $f"; done
+
+# The program folder is the build tree's whole.
+diff -r "$build/share/tavrel" "$usr/share/tavrel" >"$scratch/diff" || fail "program folder differs: $(head -5 "$scratch/diff")"
+
+# PNG icons, each of the size its folder names.
+pngs=0
+for png in "$usr"/share/icons/hicolor/*x*/apps/$id.png; do
+    [ -f "$png" ] || continue
+    pngs=$((pngs + 1))
+    size=$(basename "$(dirname "$(dirname "$png")")")
+    file -b "$png" | grep -q "^PNG image data, ${size/x/ x }," || fail "$png: $(file -b "$png")"
+done
+[ $pngs -ge 4 ] || fail "only $pngs PNG icon sizes installed"
+
+# The desktop entry and the metadata pass their validators and name what is installed.
+desktop="$usr/share/applications/$id.desktop"
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate says: $out"
+out=$(appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" 2>&1) || fail "appstreamcli validate: $out"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's icon is not $id"
+grep -qx 'Exec=tavrel %f' "$desktop" || fail "the desktop entry does not start tavrel with a file"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$usr/share/metainfo/$id.metainfo.xml" ||
+    fail "the metadata does not launch $id.desktop"
+grep -q "<release version=\"$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")\"" \
+    "$usr/share/metainfo/$id.metainfo.xml" || fail "the metadata has no release of the project's version"
+
+# The file types: the MIME database built from the package file knows both, by the globs a
+# project and a heat-pump file have, and the desktop entry offers to open each of them.
+mkdir -p "$scratch/mime/packages"
+cp "$usr/share/mime/packages/$id.xml" "$scratch/mime/packages/"
+out=$(XDG_DATA_DIRS="$scratch" update-mime-database "$scratch/mime" 2>&1) || fail "update-mime-database: $out"
+[ -z "$out" ] || fail "update-mime-database says: $out"
+grep -q ':application/x-tavrel-project:\*\.sel$' "$scratch/mime/globs2" || fail "no *.sel glob: $(cat "$scratch/mime/globs2")"
+grep -q ':application/x-tavrel-heat-pumps:\*\.zpt$' "$scratch/mime/globs2" || fail "no *.zpt glob"
+for type in $(sed -n 's/^MimeType=//p' "$desktop" | tr ';' ' '); do
+    grep -qx "$type" "$scratch/mime/types" || fail "the desktop entry names $type, which no file type declares"
+done
+grep -q 'application/x-tavrel-project' "$desktop" || fail "the desktop entry does not open projects"
+
+# Manual pages: they format without warnings, and tavrel-cli's has every subcommand and every
+# option that the installed program's help lists.
+for page in tavrel tavrel-cli; do
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -l "$usr/share/man/man1/$page.1.gz" 2>&1 >"$scratch/$page.txt") ||
+        fail "man $page: $out"
+    [ -z "$out" ] || fail "man $page warns: $out"
+    grep -q '^SYNOPSIS' "$scratch/$page.txt" || fail "man $page has no synopsis"
+done
+manual="$scratch/tavrel-cli.txt"
+export TAVREL_USER_DIR="$scratch/user" TAVREL_DOCUMENTS="$scratch/documents"
+unset TAVREL_DATA
+cli="$usr/bin/tavrel-cli"
+commands=0
+walk() {
+    local name
+    while read -r name; do
+        commands=$((commands + 1))
+        grep -qx "   tavrel-cli ${*:+$* }$name" "$manual" ||
+            fail "the manual has no section for tavrel-cli ${*:+$* }$name"
+        for option in $("$cli" "$@" "$name" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+            awk -v head="tavrel-cli ${*:+$* }$name" -v opt="$option" '
+                $0 ~ "^   [^ ]" { on = ($0 == "   " head) }
+                on && index($0, opt) { found = 1 }
+                END { exit !found }' "$manual" || fail "the manual's tavrel-cli ${*:+$* }$name lacks $option"
+        done
+        walk "$@" "$name"
+    done < <("$cli" "$@" --help | awk '/^Subcommands:/ { on = 1; next } on && /^[^ ]/ { on = 0 } on && /^  [^ ]/ { print $1 }')
+}
+walk
+[ $commands -ge 8 ] || fail "only $commands subcommands found in tavrel-cli --help"
+
+# The installed programs, run from another folder with no TAVREL_DATA: the command-line tool
+# rates the first compressor of the installed catalogue, as the build tree's does.
+cd "$scratch"
+model=$("$cli" catalogue dump "$usr/share/tavrel" | awk '/^Compressors \(/ { getline; getline; print $1; exit }')
+[ -n "$model" ] || fail "no compressor listed in the installed catalogue"
+expect_ok "installed tavrel-cli rates $model" "Model        $model" "Capacity" -- rate --model "$model" --preset en-mt
+installed=$("$cli" --json rate --model "$model" --preset en-mt 2>&1)
+built=$(TAVREL_DATA="$build/share/tavrel" "$build/bin/tavrel-cli" --json rate --model "$model" --preset en-mt 2>&1)
+[ "$installed" = "$built" ] || fail "the installed rating differs from the build tree's"
+"$usr/bin/tavrel" --version | grep -q '^tavrel ' || fail "tavrel --version"
+"$usr/bin/tavrel" --help | grep -q 'FILE' || fail "tavrel --help"
+# The window starts on the installed program folder (offscreen, writing nothing).
+out=$(QT_QPA_PLATFORM=offscreen timeout 120 "$usr/bin/tavrel" --startup-time 2>&1) ||
+    fail "installed tavrel does not start: $out"
+grep -q '^start-up: [0-9]* ms' <<<"$out" || fail "installed tavrel: $out"
+[ ! -e "$scratch/user/tavrel71.ini" ] || fail "measuring the start-up wrote the settings"
+
+finish install_tree
