@@ -87,7 +87,9 @@ std::optional<std::string> loadNamedHeatPumps(db::TdataStore& store, AppSettings
         }
     }
     loadHeatPumps(store, settings);
-    return "The heat-pump file " + path + " could not be read (" + error + ").";
+    std::string text = "The heat-pump file " + path + " could not be read (" + error + ").";
+    std::fprintf(stderr, "tavrel: %s\n", text.c_str());
+    return text;
 }
 
 }  // namespace

@@ -108,5 +108,13 @@ out=$(QT_QPA_PLATFORM=offscreen timeout 120 "$usr/bin/tavrel" --startup-time 2>&
     fail "installed tavrel does not start: $out"
 grep -q '^start-up: [0-9]* ms' <<<"$out" || fail "installed tavrel: $out"
 [ ! -e "$scratch/user/tavrel71.ini" ] || fail "measuring the start-up wrote the settings"
+# A heat-pump file named on the command line that cannot be read is reported, and the window
+# starts all the same; two files are a usage error.
+out=$(QT_QPA_PLATFORM=offscreen timeout 120 "$usr/bin/tavrel" --startup-time "$scratch/Missing.ZPT" 2>&1) ||
+    fail "installed tavrel with a missing heat-pump file: $out"
+grep -q "heat-pump file $scratch/Missing.ZPT could not be read" <<<"$out" || fail "missing heat-pump file: $out"
+grep -q '^start-up: [0-9]* ms' <<<"$out" || fail "missing heat-pump file, no start: $out"
+out=$(QT_QPA_PLATFORM=offscreen timeout 60 "$usr/bin/tavrel" one.sel two.sel 2>&1)
+[ $? -eq 2 ] && grep -q '^Usage: tavrel' <<<"$out" || fail "two files: $out"
 
 finish install_tree
