@@ -93,11 +93,18 @@ walk
 [ $commands -ge 8 ] || fail "only $commands subcommands found in tavrel-cli --help"
 
 # The installed programs, run from another folder with no TAVREL_DATA: the command-line tool
-# rates the first compressor of the installed catalogue, as the build tree's does.
+# rates the first model of the installed catalogue's first refrigeration compressor family
+# (range code 2) at the EN 12900 medium-temperature point, as the build tree's does.
 cd "$scratch"
-model=$("$cli" catalogue dump "$usr/share/tavrel" | awk '/^Compressors \(/ { getline; getline; print $1; exit }')
-[ -n "$model" ] || fail "no compressor listed in the installed catalogue"
-expect_ok "installed tavrel-cli rates $model" "Model        $model" "Capacity" -- rate --model "$model" --preset en-mt
+family=$("$cli" catalogue dump "$usr/share/tavrel" |
+    awk '/^Families \(/ { getline; on = 1; next } on && NF == 0 { exit }
+         on && $2 == "C" && $4 == "2.0" { $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); print; exit }')
+[ -n "$family" ] || fail "no refrigeration compressor family in the installed catalogue"
+model=$("$cli" rate --family "$family" --preset en-mt | awk '/^Model / { print $2; exit }')
+[ -n "$model" ] || fail "no model rated in the family '$family'"
+expect_ok "installed tavrel-cli rates $model" "Model        $model" "Status       0" -- rate --model "$model" --preset en-mt
+capacity=$("$cli" --json rate --model "$model" --preset en-mt | json_value 1)
+awk -v q="$capacity" 'BEGIN { exit !(q > 0) }' || fail "$model: capacity '$capacity' at en-mt"
 installed=$("$cli" --json rate --model "$model" --preset en-mt 2>&1)
 built=$(TAVREL_DATA="$build/share/tavrel" "$build/bin/tavrel-cli" --json rate --model "$model" --preset en-mt 2>&1)
 [ "$installed" = "$built" ] || fail "the installed rating differs from the build tree's"
