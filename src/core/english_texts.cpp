@@ -608,6 +608,11 @@ constexpr EnglishText kTexts[] = {
     {"lblRefrigTitle", "Refrigerant"},
     {"grpHighSide", "High Side"},
     {"grpLowSide", "Low Side"},
+
+    // The chiller part-load study (IPLV and ESEER).
+    {"strIplvNoModel", "Choose a compressor as Model 1"},
+    {"strIplvShort", "short of capacity at"},
+    {"strIplvShortNote", "The chiller cannot meet this share of its full-load capacity: it runs all the time"},
 };
 
 }  // namespace
