@@ -3,8 +3,10 @@
 //   tavrel-cli iplv --example > chiller.json
 //   tavrel-cli iplv --input chiller.json --json
 #include "command.h"
+#include "cmd_rate_products.h"
 #include "condition_options.h"
 
+#include "engine/comp.h"
 #include "studies/iplv.h"
 #include "studies/iplv_json.h"
 
@@ -69,7 +71,13 @@ void run(const IplvOptions& o) {
     }
     const tavrel::IplvJsonInput read = tavrel::IplvInputFromJson(doc, *catalogue->models);
     if (!read.error.empty()) throw CliError(o.input + ": " + read.error);
-    const tavrel::IplvResult result = tavrel::CalculateIplv(read.input);
+    // Variable-speed compressors run at their nominal speed, modulated ones at full load, as
+    // `rate` rates them.
+    tavrel::IplvInput input = read.input;
+    for (auto* boxes : {&input.circuitA, &input.circuitB})
+        for (tavrel::TComp* comp : *boxes)
+            if (comp) cli::applySpeedAndLoading(*comp, "", "", input.conditions);
+    const tavrel::IplvResult result = tavrel::CalculateIplv(input);
     if (!result.computed()) throw CliError(result.refusal);
     if (cli::globals().json)
         cli::printOrderedJson(tavrel::IplvResultJson(result));
