@@ -28,7 +28,7 @@ QTableWidget* makeGrid(const char* name, QWidget* parent) {
     grid->horizontalHeader()->setVisible(false);
     grid->verticalHeader()->setVisible(false);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->verticalHeader()->setDefaultSectionSize(19);
     return grid;
 }
 
@@ -214,7 +214,7 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     pane->addWidget(summaryGrid_, 2);
     top->addWidget(expertPane_, 1);
 
-    resize(1180, 860);
+    resize(1200, 900);
     refresh();
 }
 
@@ -271,7 +271,7 @@ void TfrmIPLV::fillGrid(QTableWidget* grid, const std::vector<std::vector<std::s
             item->setTextAlignment(caption ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
         }
     if (!summary && cols > 0) {
-        grid->setColumnWidth(0, 200);
+        grid->setColumnWidth(0, 230);
         for (int c = 1; c < cols; ++c) grid->setColumnWidth(c, 90);
     } else {
         grid->resizeColumnsToContents();
