@@ -608,6 +608,13 @@ constexpr EnglishText kTexts[] = {
     {"lblRefrigTitle", "Refrigerant"},
     {"grpHighSide", "High Side"},
     {"grpLowSide", "Low Side"},
+
+    // The chiller part-load study (IPLV and ESEER).
+    {"strIplvNoModel", "Choose a compressor as Model 1"},
+    {"strIplvShort", "short of capacity at"},
+    {"strIplvNoLog", "No calculation log has been written yet: calculate a chiller of several compressors first"},
+    {"strIplvExportFailed", "The results could not be written to"},
+    {"strIplvShortNote", "The chiller cannot meet this share of its full-load capacity: it runs all the time"},
 };
 
 }  // namespace

@@ -221,7 +221,7 @@ void TfrmActivity::buildMenus() {
     entry(tools, "mnuViewPack", "Compressor Pack");
     entry(tools, "mnuNetwork", "Network Condensing Units");
     entry(tools, "mnuViewSeasEff", "Seasonal Efficiency and Running Cost");
-    entry(tools, "mnuIPLV", "IPLV and ESEER Calculation");
+    entry(tools, "mnuIPLV", "IPLV and ESEER Calculation", [&c] { c.openIplv(); });
     entry(tools, "mnuSCOP", "SCOP Calculation");
     entry(tools, "mnuCustFam", "Custom Families...");
     entry(tools, "mnuComponents", "Circuit Components...");

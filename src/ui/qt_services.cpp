@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/refprop_dialog.h"
 #include "ui/help_window.h"
+#include "ui/iplv_window.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -96,6 +97,22 @@ std::optional<std::string> QtServices::saveDrawingPath(const std::string& folder
     dialog.selectFile(qs(proposedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtServices::saveSpreadsheetPath(const std::string& folder) {
+    QFileDialog dialog(parent_, QString(), qs(folder), "*.XLS");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("XLS");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+bool QtServices::openFile(const std::string& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path))); }
+
+void QtServices::showIplv(const IplvOpenInputs& inputs) {
+    // A window for each opening, released on close.
+    TfrmIPLV window(*this, inputs, parent_);
+    window.exec();
 }
 
 bool QtServices::editProjectDetails(std::string (&fields)[7]) {

@@ -37,6 +37,9 @@ public:
                                                       int unitSystem) override;
     void showInjectionView(TCModel& model, Trefrigerant* refrigerant, const TConditions& conditions, int unitSystem) override;
     void showRefrigerantProperties(const RefPropInputs& inputs) override;
+    std::optional<std::string> saveSpreadsheetPath(const std::string& folder) override;
+    bool openFile(const std::string& path) override;
+    void showIplv(const IplvOpenInputs& inputs) override;
 
 private:
     QPointer<QWidget> parent_;

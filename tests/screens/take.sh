@@ -47,3 +47,15 @@ shot mode6-summary "mode=6\r\nrefrigerant=R404A\r\ngroupV=nopq\r\nActivity=0" 'e
 shot mode7-summary "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=0" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode7-envelope "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=2" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode8-summary "mode=8\r\nrefrigerant=R410A\r\ngroupP=\x89\r\nActivity=0" 'hpsourcein=700\r\nhpwaterout=3500\r\ncapacity=800'
+
+# Study windows drawn by their widget tests after a calculation (TAVREL_SCREENS names the folder
+# the test saves its pictures in), under the same virtual display.
+widget_shot() {  # name gtest-filter pictures...
+    local name=$1 filter=$2
+    shift 2
+    if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " == *" $name "* ]]; then return; fi
+    TAVREL_DATA="$build/share/tavrel" TAVREL_USER_DIR="$user" TAVREL_DOCUMENTS="$user" TAVREL_SCREENS="$out" \
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1400x900x24" "$build/bin/tavrel_ui_tests" --gtest_filter="$filter" >/dev/null 2>&1
+    for picture in "$@"; do echo "$out/$picture.png"; done
+}
+widget_shot iplv 'IplvWindowTest.TheWindowShowsATwoCircuitCase' iplv-two-circuits iplv-case-log

@@ -772,3 +772,22 @@ TEST_F(MainControllerTest, TheCertifiedButtonShowsOnlyInsideTheCertifiedRange) {
     EXPECT_EQ(range->evapLow, -10);
     EXPECT_EQ(range->condHigh, 60);
 }
+
+// The chiller study opens over the listed compressors only for compressors in SI units, and the
+// models are rated again when it closes (it rated them at its own conditions).
+TEST_F(MainControllerTest, TheChillerStudyOpensForCompressorsInSiAndTheModelsAreRatedAgain) {
+    FixedModel* model = fix("ZS21KAE-TFD", 10.0);
+    auto c = make(refrigerationScroll());
+    ASSERT_NE(c->currentModel(), nullptr);
+    EXPECT_TRUE(c->viewState().control("mnuIPLV").enabled.value_or(false));
+    const int before = model->calculations;
+    c->openIplv();
+    EXPECT_EQ(services.iplvOpened, 1);
+    EXPECT_EQ(services.iplvModels, c->candidates());
+    EXPECT_GT(model->calculations, before);
+
+    c->onUnitSystem(kUnitsImperial);
+    EXPECT_FALSE(c->viewState().control("mnuIPLV").enabled.value_or(true));
+    c->openIplv();
+    EXPECT_EQ(services.iplvOpened, 1);
+}

@@ -8,6 +8,7 @@
 #include "database/catalogue_source.h"
 #include "database/data_store.h"
 #include "engine/model_catalogue.h"
+#include "ui/controllers/iplv_window.h"
 #include "ui/controllers/main_controller.h"
 #include "ui/controllers/model_pool.h"
 #include "ui/controllers/refprop_view.h"
@@ -80,6 +81,22 @@ public:
     void showInjectionView(TCModel&, Trefrigerant*, const TConditions&, int) override { ++injectionViews; }
     std::vector<RefPropInputs> propertyViews;
     void showRefrigerantProperties(const RefPropInputs& inputs) override { propertyViews.push_back(inputs); }
+    // Exports and the shell: the path the save dialog returns, the files opened.
+    std::optional<std::string> spreadsheetPath;
+    bool fileOpens = true;
+    std::vector<std::string> openedFiles;
+    std::optional<std::string> saveSpreadsheetPath(const std::string&) override { return spreadsheetPath; }
+    bool openFile(const std::string& path) override {
+        openedFiles.push_back(path);
+        return fileOpens;
+    }
+    // The chiller study: how often it was opened and the models it was given.
+    int iplvOpened = 0;
+    std::vector<TCModel*> iplvModels;
+    void showIplv(const IplvOpenInputs& inputs) override {
+        ++iplvOpened;
+        iplvModels = inputs.models;
+    }
 };
 
 // A model of fixed results: a capacity (heating capacity 1.3 times it), a pressure drop and a

@@ -12,6 +12,7 @@
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
 #include "ui/controllers/detail_views.h"
+#include "ui/controllers/iplv_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -891,6 +892,25 @@ void MainController::showRefrigerantProperties() {
     services_.showRefrigerantProperties(GatherRefPropInputs(conditions_, refrigerant_->properties.get(), productMode_, current_));
 }
 
+bool MainController::iplvAvailable() const {
+    return (productMode_ == 0 || productMode_ == 2) && current_ != nullptr && unitSystem_ == kUnitsSI && refrigerant_ != nullptr;
+}
+
+void MainController::openIplv() {
+    if (!iplvAvailable()) return;
+    IplvOpenInputs inputs;
+    inputs.models = candidates_;
+    inputs.chosen = current_;
+    inputs.conditions = conditions_;
+    inputs.unitSystem = unitSystem_;
+    inputs.supply = supply_;
+    inputs.refrigerant = refrigerant_;
+    inputs.versionText = versionText();
+    services_.showIplv(inputs);
+    // The study rated the catalogue's compressors at its own conditions.
+    recalculateAll();
+}
+
 void MainController::loadNotes(const std::string& page) {
     notesPage_ = page;
     notesHtml_.clear();
@@ -1651,7 +1671,7 @@ MainViewState MainController::viewState() const {
         // Entries whose windows come later.
         for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuConfigTables", "mnuConfigUser",
                                  "mnuconfigcurrency", "mnuPolynomials", "mnuISO", "mnuARI", "mnuViewPack",
-                                 "mnuNetwork", "mnuIPLV", "mnuSCOP", "mnuCustFam", "mnuComponents", "mnuHeatPump",
+                                 "mnuNetwork", "mnuSCOP", "mnuCustFam", "mnuComponents", "mnuHeatPump",
                                  "mnuHelpAbout", "mnuDisclaimer"})
             menu(name, true, false);
         menu("mnuHelpContext", false, true);
@@ -1660,6 +1680,7 @@ MainViewState MainController::viewState() const {
         enable("mnuViewSeasEff", false);
         show("mnuSCOP", heatPumps);
         show("mnuIPLV", !heatPumps);
+        enable("mnuIPLV", iplvAvailable());
         show("mnuHeatPump", mode == 2 || heatPumps);
         show("mnuNetwork", mode == 1 && networkMode_);
         enable("mnuTools", !valves);

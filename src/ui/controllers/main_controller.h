@@ -94,6 +94,10 @@ public:
     void openOnline(const std::string& entry);  // mnuTavrel8, mnuWebSite, mnuDownload, btnDwnldDraw, btn3Ddraw
     void showHelp(bool atContext);
     void showRefrigerantProperties();  // mnuViewRefProp
+    // mnuIPLV: the chiller part-load study over the listed compressors, only for compressors
+    // (product modes 0 and 2) with a model chosen and SI units; the models are rated again after.
+    bool iplvAvailable() const;
+    void openIplv();
     void printDrawing();
     void saveDrawing();
 

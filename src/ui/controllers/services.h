@@ -15,6 +15,7 @@ class Trefrigerant;
 namespace tavrel::ui {
 
 struct RefPropInputs;
+struct IplvOpenInputs;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -54,6 +55,14 @@ public:
     virtual void showInjectionView(TCModel& model, Trefrigerant* refrigerant, const TConditions& conditions, int unitSystem) = 0;
     // The refrigerant properties window, modal.
     virtual void showRefrigerantProperties(const RefPropInputs& inputs) = 0;
+
+    // A save dialog for a tab-separated export ("*.XLS", default extension "XLS") starting in a
+    // folder; nothing when cancelled.
+    virtual std::optional<std::string> saveSpreadsheetPath(const std::string& /*folder*/) { return std::nullopt; }
+    // Opens a file with the program the desktop associates with it; false when that fails.
+    virtual bool openFile(const std::string& /*path*/) { return false; }
+    // The chiller part-load study window, modal.
+    virtual void showIplv(const IplvOpenInputs& /*inputs*/) {}
 };
 
 }  // namespace tavrel::ui

@@ -1,0 +1,329 @@
+#include "ui/iplv_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tavrel::ui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QTableWidget* makeGrid(const char* name, QWidget* parent) {
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(name);
+    grid->horizontalHeader()->setVisible(false);
+    grid->verticalHeader()->setVisible(false);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(19);
+    return grid;
+}
+
+}  // namespace
+
+TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* parent)
+    : QDialog(parent), controller_(services, inputs) {
+    setObjectName("frmIPLV");
+    auto* top = new QVBoxLayout(this);
+    auto* upper = new QHBoxLayout;
+    top->addLayout(upper);
+
+    // ---- arrangement and compressors ----
+    auto* left = new QVBoxLayout;
+    upper->addLayout(left);
+    auto* arrangement = new QGroupBox(this);
+    auto* arrangementLayout = new QVBoxLayout(arrangement);
+    const char* radioNames[] = {"radSingle", "rad1circuit", "rad2circuits"};
+    const char* radioTexts[] = {"Single Compressor", "Multiple compressors: 1 Circuit ", "Multiple compressors: 2 Circuits"};
+    auto* radioGroup = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        radios_[i] = new QRadioButton(radioTexts[i], arrangement);
+        radios_[i]->setObjectName(radioNames[i]);
+        radioGroup->addButton(radios_[i], i);
+        arrangementLayout->addWidget(radios_[i]);
+        connect(radios_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (showing_ || !on) return;
+            controller_.setArrangement(i);
+            refresh();
+        });
+    }
+    auto* express = new QHBoxLayout;
+    express->addWidget(button("btnXtandem", "Express Tandem", &IplvController::expressTandem));
+    express->addWidget(button("btnXtrio", "Express Trio", &IplvController::expressTrio));
+    arrangementLayout->addLayout(express);
+    left->addWidget(arrangement);
+
+    auto* models = new QGridLayout;
+    models->addWidget(label("lblCirc1"), 0, 1);
+    models->addWidget(label("lblCirc2"), 0, 2);
+    for (int r = 0; r < 3; ++r) {
+        models->addWidget(label(("lblModel" + std::to_string(r + 1)).c_str(), QString("Model %1").arg(r + 1)), r + 1, 0);
+        for (int c = 0; c < 2; ++c) {
+            const int box = c * 3 + r;
+            boxes_[box] = new QComboBox(this);
+            boxes_[box]->setObjectName(IplvController::kModelBoxes[box]);
+            boxes_[box]->setMinimumWidth(170);
+            models->addWidget(boxes_[box], r + 1, c + 1);
+            connect(boxes_[box], &QComboBox::currentIndexChanged, this, [this, box](int item) {
+                if (showing_) return;
+                controller_.setModel(box, item);
+                refresh();
+            });
+        }
+    }
+    left->addLayout(models);
+
+    // ---- the four points ----
+    auto* points = new QGridLayout;
+    points->addWidget(label("lblAmbient", "Ambient Temp"), 0, 1);
+    points->addWidget(label("lblWeightings", "Weightings"), 0, 2);
+    points->addWidget(label("lblEvap", "Evap Temp"), 0, 3);
+    const char* pointTexts[] = {"100%", "75%", "50%", "25%"};
+    const char* ambient[] = {"ed100pc", "ed75pc", "ed50pc", "ed25pc"};
+    const char* weight[] = {"ed100w", "ed75w", "ed50w", "ed25w"};
+    const char* evap[] = {"edEvap100", "edEvap75", "edEvap50", "edEvap25"};
+    for (int r = 0; r < 4; ++r) {
+        points->addWidget(new QLabel(pointTexts[r], this), r + 1, 0);
+        points->addWidget(edit(ambient[r]), r + 1, 1);
+        points->addWidget(edit(weight[r]), r + 1, 2);
+        points->addWidget(edit(evap[r]), r + 1, 3);
+    }
+    auto* weights = new QHBoxLayout;
+    weights->addWidget(button("btnSEER", "ESEER", nullptr));
+    weights->addWidget(button("btnIPLV", "IPLV", nullptr));
+    weights->addWidget(button("btnChinese", "Chinese", nullptr));
+    for (int i = 0; i < 3; ++i) {
+        const char* names[] = {"btnSEER", "btnIPLV", "btnChinese"};
+        connect(findChild<QPushButton*>(names[i]), &QPushButton::clicked, this, [this, i] {
+            controller_.pressWeights(i);
+            refresh();
+        });
+    }
+    points->addLayout(weights, 5, 0, 1, 4);
+    left->addLayout(points);
+    left->addStretch();
+
+    // ---- condenser, fans, water ----
+    auto* right = new QGridLayout;
+    upper->addLayout(right);
+    int row = 0;
+    auto field = [&](const char* name, const char* caption) {
+        right->addWidget(label(("lbl" + std::string(name).substr(2)).c_str(), caption), row, 0);
+        right->addWidget(edit(name), row++, 1);
+    };
+    field("edCondTemp", "Condensing Temperature @ 100%");
+    field("edFanpower", "Fan power (% Comp kW) @ 100%");
+    field("edMinCond", "Min Condensing Temp");
+    right->addWidget(label("lblFlowtype", "Var Air flow Type"), row, 0);
+    boxFlowtype_ = new QComboBox(this);
+    boxFlowtype_->setObjectName("boxFlowtype");
+    right->addWidget(boxFlowtype_, row++, 1);
+    connect(boxFlowtype_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (showing_) return;
+        controller_.setAirFlow(i);
+        refresh();
+    });
+    right->addWidget(label("lblTD"), row, 0);
+    right->addWidget(edit("edMinTD"), row++, 1);
+    field("edDegrade", "Cycling Coefficient");
+    right->addWidget(label("lblEvapMode", "Evap Temp calculations"), row, 0);
+    auto* modeBox = new QHBoxLayout;
+    radManual_ = new QRadioButton("Manual", this);
+    radManual_->setObjectName("radManual");
+    radAutomatic_ = new QRadioButton("Automatic", this);
+    radAutomatic_->setObjectName("radAutomatic");
+    modeBox->addWidget(radManual_);
+    modeBox->addWidget(radAutomatic_);
+    right->addLayout(modeBox, row++, 1);
+    connect(radAutomatic_, &QRadioButton::toggled, this, [this](bool on) {
+        if (showing_) return;
+        controller_.setAutomatic(on);
+        refresh();
+    });
+    right->addWidget(label("lblChiller", "Chiller type"), row, 0);
+    boxChiller_ = new QComboBox(this);
+    boxChiller_->setObjectName("boxChiller");
+    right->addWidget(boxChiller_, row++, 1);
+    connect(boxChiller_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (showing_) return;
+        controller_.setChiller(i);
+        refresh();
+    });
+    field("edWleave", "Water Leaving Temp");
+    field("edWreturn", "Water Return Temp");
+    field("edWaterPDrop", "Water Pressure Drop kPa");
+    field("edSuperheat", "Superheat");
+    field("edSubcooling", "Subcooling");
+    right->addWidget(label("lblRefrigerant"), row, 0);
+    right->addWidget(label("lblPressure"), row++, 1);
+    right->setRowStretch(row, 1);
+
+    // ---- actions and answer ----
+    auto* actions = new QHBoxLayout;
+    top->addLayout(actions);
+    actions->addWidget(button("btnCalc", "Calculate", &IplvController::calculate));
+    actions->addWidget(button("btnExcel", "Export", &IplvController::exportResults));
+    actions->addWidget(button("btnLog", "Open Log", &IplvController::openLog));
+    chkExpert_ = new QCheckBox("Log Case", this);
+    chkExpert_->setObjectName("chkExpert");
+    actions->addWidget(chkExpert_);
+    connect(chkExpert_, &QCheckBox::toggled, this, [this](bool on) {
+        if (showing_) return;
+        controller_.setExpert(on);
+        refresh();
+    });
+    QLabel* answer = label("lblAnswer");
+    QFont big = answer->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    answer->setFont(big);
+    actions->addSpacing(20);
+    actions->addWidget(answer, 1);
+    actions->addWidget(label("lblFan"));
+    actions->addWidget(label("lblWater"));
+    actions->addWidget(button("btnHelp", "Help", &IplvController::help));
+    auto* close = new QPushButton("Close", this);
+    close->setObjectName("btnClose");
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    actions->addWidget(close);
+    top->addWidget(label("lblNote"));
+
+    // ---- grids ----
+    theGrid_ = makeGrid("theGrid", this);
+    top->addWidget(theGrid_, 1);
+    expertPane_ = new QWidget(this);
+    expertPane_->setObjectName("pnlExpert");
+    auto* pane = new QVBoxLayout(expertPane_);
+    pane->setContentsMargins(0, 0, 0, 0);
+    expertGrid_ = makeGrid("expertGrid", expertPane_);
+    summaryGrid_ = makeGrid("summaryGrid", expertPane_);
+    pane->addWidget(expertGrid_, 3);
+    pane->addWidget(summaryGrid_, 2);
+    top->addWidget(expertPane_, 1);
+
+    resize(1200, 900);
+    refresh();
+}
+
+QLineEdit* TfrmIPLV::edit(const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    e->setMaximumWidth(90);
+    edits_[name] = e;
+    const std::string key = name;
+    connect(e, &QLineEdit::textEdited, this, [this, key](const QString& text) {
+        controller_.setField(key, text.toStdString());
+        refresh();
+    });
+    return e;
+}
+
+QLabel* TfrmIPLV::label(const char* name, const QString& text) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(name);
+    labels_[name] = l;
+    return l;
+}
+
+QPushButton* TfrmIPLV::button(const char* name, const QString& text, void (IplvController::*handler)()) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    if (handler)
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            (controller_.*handler)();
+            refresh();
+        });
+    return b;
+}
+
+void TfrmIPLV::fillGrid(QTableWidget* grid, const std::vector<std::vector<std::string>>& cells, bool summary) {
+    const int rows = static_cast<int>(cells.size());
+    const int cols = rows > 0 ? static_cast<int>(cells[0].size()) : 0;
+    grid->setRowCount(rows);
+    grid->setColumnCount(cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const auto& row = cells[static_cast<std::size_t>(r)];
+            const QString text = c < static_cast<int>(row.size()) ? qs(row[static_cast<std::size_t>(c)]) : QString();
+            QTableWidgetItem* item = grid->item(r, c);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                grid->setItem(r, c, item);
+            }
+            item->setText(text);
+            const bool caption = r == 0 || (!summary && c == 0);
+            QFont f = item->font();
+            f.setBold(caption);
+            item->setFont(f);
+            item->setTextAlignment(caption ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        }
+    if (!summary && cols > 0) {
+        grid->setColumnWidth(0, 230);
+        for (int c = 1; c < cols; ++c) grid->setColumnWidth(c, 90);
+    } else {
+        grid->resizeColumnsToContents();
+    }
+}
+
+void TfrmIPLV::refresh() {
+    showing_ = true;
+    const IplvViewState v = controller_.viewState();
+    setWindowTitle(qs(v.caption));
+    for (int i = 0; i < 3; ++i) radios_[i]->setChecked(v.arrangement == i);
+    for (int b = 0; b < 6; ++b) {
+        QComboBox* box = boxes_[b];
+        if (box->count() != static_cast<int>(v.modelItems.size())) {
+            box->clear();
+            for (const auto& item : v.modelItems) box->addItem(qs(item));
+        }
+        box->setCurrentIndex(v.modelIndex[static_cast<std::size_t>(b)]);
+        box->setEnabled(v.modelEnabled[static_cast<std::size_t>(b)]);
+    }
+    if (boxFlowtype_->count() == 0)
+        for (const auto& item : v.airFlowItems) boxFlowtype_->addItem(qs(item));
+    boxFlowtype_->setCurrentIndex(v.airFlow);
+    if (boxChiller_->count() == 0)
+        for (const auto& item : v.chillerItems) boxChiller_->addItem(qs(item));
+    boxChiller_->setCurrentIndex(v.chiller);
+    boxChiller_->setEnabled(v.chillerEnabled);
+    radAutomatic_->setChecked(v.automatic);
+    radManual_->setChecked(!v.automatic);
+    for (const auto& [name, control] : v.controls) {
+        if (auto it = edits_.find(name); it != edits_.end()) {
+            QLineEdit* e = it->second;
+            if (e->text() != qs(control.text)) e->setText(qs(control.text));
+            e->setReadOnly(!control.enabled);
+            e->setEnabled(control.enabled);
+            e->setVisible(control.visible);
+        } else if (auto lt = labels_.find(name); lt != labels_.end()) {
+            if (!control.text.empty() || name.rfind("lbl", 0) == 0) {
+                if (name != "lblWleave" && name != "lblWreturn") lt->second->setText(qs(control.text));
+            }
+            lt->second->setEnabled(control.enabled);
+            lt->second->setVisible(control.visible);
+        }
+    }
+    labels_["lblAnswer"]->setStyleSheet(v.answerRed ? "color: red;" : "color: black;");
+    chkExpert_->setChecked(v.expert);
+    fillGrid(theGrid_, v.grid, false);
+    fillGrid(expertGrid_, v.expertGrid, false);
+    fillGrid(summaryGrid_, v.summary, true);
+    theGrid_->setVisible(!v.expert);
+    expertPane_->setVisible(v.expert);
+    showing_ = false;
+}
+
+}  // namespace tavrel::ui
