@@ -2,6 +2,7 @@
 // optimum discharge pressure, which stays within the search's bounds and agrees with a brute-force
 // sweep of the pressure range every 0.05 bar (to 0.2 bar and a COP of 1e-4), whichever row the
 // grid starts at; and every cell's values belong to its own row and column.
+#include "comp_fixture.h"
 #include "core/units.h"
 #include "database/data_store.h"
 #include "engine/comp.h"
@@ -187,6 +188,47 @@ TEST(TranscriticalTable, SubcriticalRowsBelongToTheirRow) {
                     EXPECT_GT(table.CellValue(i, j, 22), co2.criticalPressure()) << comp->name() << " " << row;
             }
         }
+    }
+}
+
+// The search never leaves its bounds: with envelopes from 80 to 100 bar every optimum lies there;
+// with envelopes that hold no supercritical pressure at all there is no optimum, only the
+// envelope's verdict, and the pressure given is kept.
+TEST(TranscriticalSearch, StaysWithinItsBounds) {
+    Trefrigerant* co2 = testing::r744();
+    ASSERT_NE(co2, nullptr);
+    struct Case {
+        float low, high;  // the envelope's discharge pressures, bar
+        bool found;
+    };
+    for (const Case k : {Case{80, 100, true}, Case{35, 73, false}}) {
+        testing::CompFixture f;
+        auto& rec = f.crate.record;
+        rec.dataKind = 6;
+        rec.typeCode = 10;
+        rec.blockD = {0.156, 0.0042, -0.0004, 0, 0, 0, 0, 0, 0, 0};  // kg/s
+        rec.blockB = {1.0, 0.0, 0.075, 0, -0.001, 0, 0, 0, 0, 0};    // kW
+        f.crate.envelopes = {};
+        f.crate.envelopes[0] = testing::boxEnvelope(1, &f.standard, -40, 0, k.low, k.high, true);
+        TComp& comp = f.build(co2);
+        for (double gasCooler : {31.5, 35.0, 40.0})
+            for (double evap : {-20.0, -10.0, 0.0}) {
+                TConditions c;
+                c.superheat = 10;
+                c.evapTemp = c.satSuctionTemp = evap;
+                c.gasCoolerOutletTemp = gasCooler;
+                c.condPressure = 60.0;
+                double pressure = -1.0;
+                const int status = comp.OptimumDischargePressure(c, pressure);
+                if (k.found) {
+                    ASSERT_GE(status, 0) << gasCooler << " " << evap;
+                    EXPECT_GE(pressure, k.low - 1e-9);
+                    EXPECT_LE(pressure, k.high + 1e-9);
+                } else {
+                    EXPECT_LT(status, 0) << gasCooler << " " << evap;
+                    EXPECT_EQ(pressure, 60.0);
+                }
+            }
     }
 }
 
