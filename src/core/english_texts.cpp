@@ -615,6 +615,15 @@ constexpr EnglishText kTexts[] = {
     {"strIplvNoLog", "No calculation log has been written yet: calculate a chiller of several compressors first"},
     {"strIplvExportFailed", "The results could not be written to"},
     {"strIplvShortNote", "The chiller cannot meet this share of its full-load capacity: it runs all the time"},
+
+    // The causes of status -5, and why a condensing unit gives no table.
+    {"strError5Envelope", "Evaporating temperature below the operating envelope"},
+    {"strError5Approval", "Only inside an operating envelope that needs the maker's approval"},
+    {"strError5Data", "The performance data give no valid result at this point (too far outside the data)"},
+    {"strError5Property", "Refrigerant properties not available at these conditions"},
+    {"strUnitTableFewCells", "No unit table: the compressor rates at fewer than ten points of its table"},
+    {"strUnitTableFewColumns", "No unit table: the compressor's valid points lie on fewer than four evaporating temperatures"},
+    {"strUnitTableNoFit", "No unit table: the condensing temperature cannot be fitted over the compressor's valid points"},
 };
 
 }  // namespace

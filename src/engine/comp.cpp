@@ -276,6 +276,7 @@ int TComp::Calculate(TConditions conditions, int productMode) {
 
 int TComp::CalculateWithRatio(TConditions c, double ratio) {
     results_ = {};
+    clearCause();
     auxiliaryTemperatures = {};
     int s = status::kNoCalculation;
     try {
@@ -402,6 +403,7 @@ int TComp::rateDataSet(const TConditions& conditions, int productMode, const TCo
     TConditions c = conditions;
     prepare(c, productMode);
     results_ = {};
+    clearCause();
     int s = status::kNoCalculation;
     try {
         buildDigitalEnvelopes(percent, set, set, 0.0);
@@ -615,7 +617,7 @@ int TComp::Rating::states() {
         tsg = tsDew + superheat;
     }
     tliq = supercritical ? c.gasCoolerOutletTemp : tdBub - credited;
-    if (refr.anyFailed()) return status::kProperty;
+    if (refr.anyFailed()) return property();
     if (!finite(ps) || !finite(pd) || !finite(tsg) || !finite(tliq)) return status::kNoCalculation;
     return 0;
 }
@@ -626,15 +628,30 @@ int TComp::Rating::checkEnvelopes() {
 
 int TComp::Rating::prepare() {
     const int s = states();
+    if (s == status::kProperty) {
+        // A point whose properties fail may lie outside the envelopes altogether: that verdict
+        // comes first, when the envelope temperatures are there to ask with.
+        if (finite(checkEvap) && finite(checkCond) && finite(pd) && finite(superheat) && finite(tsg)) {
+            const int envelope = checkEnvelopes();
+            if (envelope < 0) {
+                comp.clearCause();
+                return envelope == status::kProperty ? belowEnvelope() : envelope;
+            }
+        }
+        return s;
+    }
     if (s < 0) return s;
     const int kind = rec.dataKind;
     if (kind != 3 && kind != 4 && tliq < envEvap && !supercritical) return status::kLiquidTooCold;
     if (tsg > kHottestSuctionGas) return status::kSuctionGasTooHot;
 
     envelopeStatus = checkEnvelopes();
+    if (envelopeStatus == status::kProperty) return belowEnvelope();
     if (envelopeStatus < 0) return envelopeStatus;
-    if (envelopeStatus > 1 && envelopeStatus != 4 && envelopeStatus != 5 && envelopeStatus != 8)
+    if (envelopeStatus > 1 && envelopeStatus != 4 && envelopeStatus != 5 && envelopeStatus != 8) {
+        comp.noteCause(StatusCause::ApprovalEnvelope);
         return status::kProperty;
+    }
 
     trat = rec.ratingSuperheatFlag != 0 ? tsDew + rec.ratingSuction : static_cast<double>(rec.ratingSuction);
     if (kind != 3 && kind != 4) {
@@ -764,7 +781,7 @@ int TComp::Rating::evaluate() {
 
     switch (kind) {
     case 5:
-        return status::kProperty;
+        return notPhysical();
     case 0:
     case 10: {
         etaV = efficiencyVolumetric();
@@ -865,9 +882,10 @@ int TComp::Rating::evaluate() {
     }
 
     if ((kind == 0 || kind == 10) && rec.maxPowerInput > 0.0 && w >= rec.maxPowerInput) return status::kPowerTooHigh;
-    if (refr.anyFailed()) return status::kProperty;
+    // The data's own verdict before the properties': a capacity of nothing is the data's.
+    if (finite(q) && !(q > 0.01)) return notPhysical();
+    if (refr.anyFailed()) return property();
     if (!finite(q) || !finite(m) || !finite(w) || !finite(current) || !finite(etaV)) return status::kNoCalculation;
-    if (!(q > 0.01)) return status::kProperty;
     return 0;
 }
 
@@ -933,7 +951,7 @@ int TComp::Rating::correct() {
     mOut *= comp.capacityFactor_;
     qOut *= comp.capacityFactor_;
     if (!finite(mOut) || !finite(qOut) || !finite(wOut)) return status::kNoCalculation;
-    if (!(mOut > 0.0)) return status::kProperty;
+    if (!(mOut > 0.0)) return notPhysical();
 
     // Discharge temperature.
     if ((rec.optionFlags & 1) != 0) {
@@ -946,7 +964,7 @@ int TComp::Rating::correct() {
         else if (refr.errorCode() != 0)
             tDis = kDischargeFallback;
     }
-    if (refr.errorCode() != 0 || refr.anyFailed()) return status::kProperty;
+    if (refr.errorCode() != 0 || refr.anyFailed()) return property();
     if (comp.familyNumber() == 67 && tDis > rec.maxDischargeTemp) return status::kDischargeTooHot;
 
     const double hDischarge = refr.VapourEnthalpy(pd, tDis);
@@ -957,7 +975,7 @@ int TComp::Rating::correct() {
     etaIs = wOut != 0.0 ? 100.0 * mOut * (refr.VapourEnthalpy(pd, tIs) - hsg) / wOut : 0.0;
     pf = powerFactorOf(wOut, iOut);
     tliqOut = tliq;
-    if (refr.anyFailed()) return status::kProperty;
+    if (refr.anyFailed()) return property();
     return 0;
 }
 

@@ -70,6 +70,19 @@ struct TComp::Rating {
     double efficiencyCurrent(double power) const;
     // The power factor of a power and current; 0 without phases or current.
     double powerFactorOf(double power, double current) const;
+    // Status -5 with its cause noted on the compressor.
+    int belowEnvelope() {
+        comp.noteCause(StatusCause::BelowEnvelope);
+        return status::kProperty;
+    }
+    int notPhysical() {
+        comp.noteCause(StatusCause::DataNotPhysical);
+        return status::kProperty;
+    }
+    int property() {
+        comp.noteCause(StatusCause::Property);
+        return status::kProperty;
+    }
 
     TComp& comp;
     const TConditions& c;

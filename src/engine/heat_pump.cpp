@@ -175,6 +175,8 @@ int THeatPump::Calculate(TConditions conditions, int productMode) {
     const int completed = Complete(c, compressor_->refrigerant());
     if (completed < 0) {
         // The compressor cannot be rated at conditions that do not complete.
+        clearCause();
+        if (completed == -5) noteCause(StatusCause::Property);
         setStatus(completed);
         return status_;
     }
@@ -213,6 +215,8 @@ int THeatPump::Calculate(TConditions conditions, int productMode) {
             results_ = {};
             break;
         }
+    clearCause();
+    if (status == -5) noteCause(compressor_->statusCause());
     setStatus(status);
     return status_;
 }

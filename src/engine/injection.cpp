@@ -22,6 +22,9 @@ constexpr double kMidPointTolerance = 0.001;      // K
 constexpr int kMidPointRatings = 100;
 constexpr double kSearchEnd = 0.2;                // bar: the pressure search stops below this half-width
 constexpr int kSearchSteps = 64;
+constexpr double kInRange = 1e-9;                 // bar: a trial this close to a bound is at the bound
+constexpr double kPolishStep = 0.05;              // bar: the resolution of the optimum
+constexpr double kPolishWindow = 0.5;             // bar either side of the search's best, at least
 
 bool finite(double x) { return std::isfinite(x); }
 
@@ -87,8 +90,9 @@ int TComp::Rating::injection() {
     const double tIs2 = refr.IsentropicDischargeTemperature(pd, pi, tliq, tVapour);
     const double injectedIsentropic = (refr.VapourEnthalpy(pd, tIs2) - hVapour) * injectedRating;
     etaIs = w != 0.0 ? (mainIsentropic + injectedIsentropic) / w * 100.0 : 0.0;
-    if (refr.anyFailed()) return status::kProperty;
-    if (!(etaIs > 0.0) || !finite(etaIs)) return status::kProperty;
+    if (finite(etaIs) && !(etaIs > 0.0)) return notPhysical();
+    if (refr.anyFailed()) return property();
+    if (!finite(etaIs)) return notPhysical();
 
     EconomiserBalance balance;
     balance.dischargePressure = pd;
@@ -141,7 +145,7 @@ int TComp::Rating::injection() {
     qOut *= comp.capacityFactor_;
     mInj *= comp.capacityFactor_;
     if (!finite(mOut) || !finite(qOut) || !finite(wOut) || !finite(mInj)) return status::kNoCalculation;
-    if (!(mOut > 0.0)) return status::kProperty;
+    if (!(mOut > 0.0)) return notPhysical();
 
     // Discharge of the main flow, heat rejection, and the discharge of the mixed flows.
     const double hMain = wOut * 0.95 / mOut + hsg;
@@ -157,7 +161,7 @@ int TComp::Rating::injection() {
 
     // The liquid the useful-superheat ratio counts from.
     hIn = supercritical ? refr.VapourEnthalpy(pd, tIn) : refr.LiquidEnthalpy(pd, tIn);
-    if (refr.errorCode() != 0 || refr.anyFailed()) return status::kProperty;
+    if (refr.errorCode() != 0 || refr.anyFailed()) return property();
     return 0;
 }
 
@@ -166,22 +170,26 @@ int TComp::Rating::injection() {
 int TComp::midPointIteration(const TConditions& c, double ratio) {
     Trefrigerant& r = *refrigerant_;
     r.clearFailures();
+    auto propertyFailed = [&] {
+        noteCause(StatusCause::Property);
+        return status::kProperty;
+    };
     TConditions copy = c;
     const double pDischarge = c.condAsPressure ? c.condPressure : r.MeanPressure(c.satDischargeTemp);
     copy.condTemp = r.DewTemperature(pDischarge);
     copy.ratingPoint = 'D';
-    if (r.anyFailed()) return status::kProperty;
+    if (r.anyFailed()) return propertyFailed();
 
     auto complete = [&] {
         copy.condAsPressure = 0;
         copy.evapAsPressure = 0;
         const int result = Complete(copy, &r);
-        return copy.invalid || result == kCompletePropertyFailed ? status::kProperty : 0;
+        return copy.invalid || result == kCompletePropertyFailed ? propertyFailed() : 0;
     };
 
     if (c.evapAsPressure) {
         copy.evapTemp = r.DewTemperature(c.evapPressure);
-        if (r.anyFailed() || complete() < 0) return status::kProperty;
+        if (r.anyFailed() || complete() < 0) return propertyFailed();
         return coreRating(copy, data_[0], ratio);
     }
 
@@ -189,7 +197,7 @@ int TComp::midPointIteration(const TConditions& c, double ratio) {
     const double target = c.satSuctionTemp;
     double tEvap = target + 2.0;
     copy.evapTemp = tEvap;
-    if (r.anyFailed() || complete() < 0) return status::kProperty;
+    if (r.anyFailed() || complete() < 0) return propertyFailed();
     for (int rating = 1; rating <= kMidPointRatings; ++rating) {
         const int s = coreRating(copy, data_[0], ratio);
         if (s < 0) return s;
@@ -197,12 +205,12 @@ int TComp::midPointIteration(const TConditions& c, double ratio) {
         r.clearFailures();
         const double pEvap = r.DewPressure(tEvap);
         const double mid = r.MidPointEvapTemperature(tBubble - results_[12], pDischarge, pEvap, ignored);
-        if (r.anyFailed() || !finite(mid)) return status::kProperty;
+        if (r.anyFailed() || !finite(mid)) return propertyFailed();
         if (std::abs(mid - target) < kMidPointTolerance) return s;
         tEvap += target - mid;
         copy.satSuctionTemp = tEvap;
         copy.evapTemp = tEvap;
-        if (complete() < 0) return status::kProperty;
+        if (complete() < 0) return propertyFailed();
     }
     return status::kNoCalculation;
 }
@@ -223,10 +231,11 @@ int TComp::OptimumDischargePressure(TConditions c, double& pressureOut) {
     double lowest = 0.0, highest = 0.0;
     if (!PressureLimitsAtEvaporating(c.satSuctionTemp, lowest, highest)) return status::kBelowMinSuperheat;
 
+    // The search stays within its bounds: supercritical (the critical pressure plus a margin)
+    // and not above the envelopes. A trial outside them is never rated, so the rating never
+    // sees a subcritical pressure it would have to pair with a saturation temperature.
     const double lo = std::max(std::trunc(r.criticalPressure()) + 1.0, lowest);
     const double hi = highest;
-    double half = (hi - lo) / 2.0;
-    double p = (hi + lo) / 2.0;
     auto copAt = [&](double pressure, int& s) {
         TConditions copy = c;
         copy.condPressure = pressure;
@@ -234,21 +243,33 @@ int TComp::OptimumDischargePressure(TConditions c, double& pressureOut) {
         s = Calculate(copy, 0);
         return results_[4];
     };
+    if (!(hi >= lo)) {
+        // The envelopes hold no supercritical pressure at this evaporating temperature: the
+        // lowest supercritical pressure gives the envelope's verdict.
+        int s = 0;
+        copAt(lo, s);
+        return s < 0 ? s : status::kAboveRight;
+    }
+    auto inRange = [&](double pressure) { return pressure >= lo - kInRange && pressure <= hi + kInRange; };
+    double half = (hi - lo) / 2.0;
+    double p = (hi + lo) / 2.0;
     int bestStatus = 0;
     double best = copAt(p, bestStatus);
     bool onlyUp = true, onlyDown = true;
     for (int step = 0; half > kSearchEnd && step < kSearchSteps; ++step) {
         int belowStatus = 0, aboveStatus = 0;
-        const double below = copAt(p - half, belowStatus);
-        const double above = copAt(p + half, aboveStatus);
-        if (below > best) {
-            p -= half;
+        const double lower = std::max(p - half, lo), upper = std::min(p + half, hi);
+        const bool belowIn = inRange(p - half), aboveIn = inRange(p + half);
+        const double below = belowIn ? copAt(lower, belowStatus) : 0.0;
+        const double above = aboveIn ? copAt(upper, aboveStatus) : 0.0;
+        if (belowIn && below > best) {
+            p = lower;
             best = below;
             bestStatus = belowStatus;
             onlyUp = false;
         } else {
-            if (above > best) {
-                p += half;
+            if (aboveIn && above > best) {
+                p = upper;
                 best = above;
                 bestStatus = aboveStatus;
             } else {
@@ -274,6 +295,22 @@ int TComp::OptimumDischargePressure(TConditions c, double& pressureOut) {
         if (cop > best) {
             best = cop;
             p = hi;
+            bestStatus = s;
+        }
+    }
+    // The halving search leaves the best within two of its last steps (about 0.4 bar), where the
+    // COP still changes in its fourth decimal near the critical point: the pressures around it are
+    // rated every 0.05 bar, on the steps from the lower bound, and the best of them is the optimum.
+    const double window = std::max(2.0 * half, kPolishWindow);
+    const int first = static_cast<int>(std::ceil((std::max(p - window, lo) - lo) / kPolishStep - kInRange));
+    const int last = static_cast<int>(std::floor((std::min(p + window, hi) - lo) / kPolishStep + kInRange));
+    for (int k = first; k <= last; ++k) {
+        const double pressure = std::min(lo + k * kPolishStep, hi);
+        int s = 0;
+        const double cop = copAt(pressure, s);
+        if (cop > best) {
+            best = cop;
+            p = pressure;
             bestStatus = s;
         }
     }

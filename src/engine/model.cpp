@@ -37,6 +37,17 @@ void TCModel::setStatus(int status) {
     results_[0] = status;
 }
 
+std::string StatusTextOf(const TCModel& model) {
+    switch (model.statusCause()) {
+        case StatusCause::BelowEnvelope: return Translate("strError5Envelope");
+        case StatusCause::ApprovalEnvelope: return Translate("strError5Approval");
+        case StatusCause::DataNotPhysical: return Translate("strError5Data");
+        case StatusCause::Property: return Translate("strError5Property");
+        case StatusCause::None: break;
+    }
+    return StatusText(model.status());
+}
+
 int TCModel::Calculate(TConditions, int) {
     setStatus(kStatusNoCalculation);
     return status_;

@@ -27,6 +27,12 @@ using Results = std::array<double, kResultCount>;
 // Status of a model that has no calculation of its own, and of a calculation that could not run.
 inline constexpr int kStatusNoCalculation = -17;
 
+// What lies behind status -5, which several causes share: the envelope check (the point lies
+// below the envelope's lower boundary, or only in envelopes that need the maker's approval), a
+// result of the performance data that is not physical (no capacity, no mass flow, no efficiency),
+// or a refrigerant property that could not be computed.
+enum class StatusCause { None, BelowEnvelope, ApprovalEnvelope, DataNotPhysical, Property };
+
 // Root of the model family.
 class TKobject {
 public:
@@ -74,6 +80,8 @@ public:
     // The capacity a required capacity is compared with, by product mode.
     double DutyValue(int productMode) const;
     int status() const { return status_; }
+    // The cause of status -5 (None for every other status).
+    StatusCause statusCause() const { return status_ == -5 ? statusCause_ : StatusCause::None; }
     const Results& results() const { return results_; }
 
     // ---- identity and links ----
@@ -99,9 +107,16 @@ public:
 protected:
     // Stores a status in the model and in the low half of results entry 0.
     void setStatus(int status);
+    // Notes the cause of a status -5 the calculation is about to return (the first noted counts
+    // until the next calculation clears it).
+    void noteCause(StatusCause cause) {
+        if (statusCause_ == StatusCause::None) statusCause_ = cause;
+    }
+    void clearCause() { statusCause_ = StatusCause::None; }
     Results& mutableResults() { return results_; }
 
     std::int32_t status_ = 0;
+    StatusCause statusCause_ = StatusCause::None;
     Results results_{};
     std::string name_;
     std::uint32_t catalogueId_;
@@ -117,6 +132,10 @@ protected:
     std::int32_t modulationPercent_ = 0;
     float speed_ = 0.0f;
 };
+
+// The message of a model's status: that of its status code (StatusText), except that status -5
+// says which of its causes holds.
+std::string StatusTextOf(const TCModel& model);
 
 // Sorts models ascending by a value kind: successful models (status >= 0) first, failed ones at
 // the end; equal values keep their catalogue order.

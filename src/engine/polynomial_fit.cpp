@@ -88,11 +88,10 @@ FitError FitErrorOf(const std::vector<double>& values, const std::vector<double>
     return e;
 }
 
-PolynomialFit FitPolynomial(const std::vector<PolynomialPoint>& points, FitWeighting weighting) {
-    PolynomialFit fit;
-    if (points.size() < 2) return fit;
-    const int terms = static_cast<int>(std::min<std::size_t>(10, points.size() - 1));
+namespace {
 
+PolynomialFit fitTerms(const std::vector<PolynomialPoint>& points, int terms, FitWeighting weighting) {
+    PolynomialFit fit;
     std::vector<std::vector<double>> rows;
     std::vector<double> values, weights;
     for (const auto& p : points) {
@@ -115,6 +114,18 @@ PolynomialFit FitPolynomial(const std::vector<PolynomialPoint>& points, FitWeigh
     }
     fit.error = FitErrorOf(sampled, fitted);
     return fit;
+}
+
+}  // namespace
+
+PolynomialFit FitPolynomial(const std::vector<PolynomialPoint>& points, FitWeighting weighting) {
+    if (points.size() < 2) return PolynomialFit{};
+    return fitTerms(points, static_cast<int>(std::min<std::size_t>(10, points.size() - 1)), weighting);
+}
+
+PolynomialFit FitTenCoefficients(const std::vector<PolynomialPoint>& points) {
+    if (points.size() < 10) return PolynomialFit{};
+    return fitTerms(points, 10, FitWeighting::Absolute);
 }
 
 }  // namespace tavrel

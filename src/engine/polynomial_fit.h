@@ -66,4 +66,10 @@ struct PolynomialFit {
 // points cannot tell apart, fail.
 PolynomialFit FitPolynomial(const std::vector<PolynomialPoint>& points, FitWeighting weighting = FitWeighting::Absolute);
 
+// Fits all ten coefficients by least squares: from ten points on (ten points give the square
+// system, solved exactly). Fewer than ten points, or points that cannot tell the ten terms apart
+// (for example when they lie on fewer than four distinct values of S, so that S³ is a
+// combination of 1, S and S² there), fail.
+PolynomialFit FitTenCoefficients(const std::vector<PolynomialPoint>& points);
+
 }  // namespace tavrel

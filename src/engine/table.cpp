@@ -244,21 +244,28 @@ void FillCompressorTable(TComp& comp, TTableObject& table, TConditions c, int pr
     const bool injection = comp.HasVapourInjection();
     const double critical = r ? r->criticalTemperature() : 0.0;
 
+    // Every cell starts from the caller's conditions with its own row and column set: nothing a
+    // previous cell's rating or search set carries over.
+    const TConditions base = c;
+    double rowPressure = 0.0;
     for (int i = 1; i <= table.condensingCount(); ++i) {
         const double cond = table.CondensingSI(i);
-        if (transcritical) {
-            c.gasCoolerOutletTemp = cond;
-            if (cond < critical) {
-                c.satDischargeTemp = c.condTemp = cond;
-                c.condPressure = c.dischargePressure = r->BubblePressure(cond);
-            }
-        } else {
-            c.satDischargeTemp = c.condTemp = cond;
-            c.condPressure = r ? r->DewPressure(cond) : c.condPressure;
-        }
+        if (transcritical && cond < critical) rowPressure = r->BubblePressure(cond);
+        else if (!transcritical && r) rowPressure = r->DewPressure(cond);
         TrowObj& row = table.AddRow(i);
         for (int j = 1; j <= table.evaporatingCount(); ++j) {
             TableCell& cell = row.cells[static_cast<std::size_t>(j - 1)];
+            c = base;
+            if (transcritical) {
+                c.gasCoolerOutletTemp = cond;
+                if (cond < critical) {
+                    c.satDischargeTemp = c.condTemp = cond;
+                    c.condPressure = c.dischargePressure = rowPressure;
+                }
+            } else {
+                c.satDischargeTemp = c.condTemp = cond;
+                if (r) c.condPressure = rowPressure;
+            }
             c.satSuctionTemp = c.evapTemp = table.EvaporatingSI(j);
             int status = 0;
             try {

@@ -63,9 +63,15 @@ public:
     bool automaticGrid = false;
     bool filled = false;
     std::vector<TrowObj> rows;
+    // Why a model could not fill the table, as a text key, when it says more than the general
+    // message of the view; empty otherwise. Cleared with the rows.
+    std::string reasonKey;
 
     // Frees every row.
-    void Clear() { rows.clear(); }
+    void Clear() {
+        rows.clear();
+        reasonKey.clear();
+    }
     // The SI (°C) value lists from the definition: Imperial values become (T + 40) ÷ 1.8 − 40.
     void ConvertToSI();
     // Evenly spaced values in the definition's unit: value i = start + i · step; counts at most 22.

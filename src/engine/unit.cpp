@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace tavrel {
 
@@ -22,6 +23,8 @@ constexpr int kMaxHalvings = 100;
 constexpr int kMaxTableRounds = 20;
 constexpr double kRetryBelow = 40.0;     // °C: a failed rating below it is retried 5 K higher
 constexpr int kMaxRatings = 400;         // no balance rates the compressor more often
+constexpr std::size_t kTenCoefficients = 10;  // points the condensing-temperature fit needs
+constexpr std::size_t kCubicColumns = 4;      // evaporating temperatures a cubic in them needs
 
 // The six ambient temperatures of a unit table, °C.
 constexpr double kTableAmbients[] = {27, 32, 38, 43, 46, 49};
@@ -239,6 +242,10 @@ int Tunit::balance(const TConditions& caller, double start, bool hasMinimum, dou
     // A failed balance shows no values, as a failed compressor rating does.
     if (status < 0)
         for (int k = 1; k < kResultCount; ++k) results_[static_cast<std::size_t>(k)] = 0.0;
+    // A -5 of the compressor keeps its cause; the unit's own -5 is a property that failed.
+    clearCause();
+    if (status == -5)
+        noteCause(compressor_->statusCause() != StatusCause::None ? compressor_->statusCause() : StatusCause::Property);
     setStatus(status);
     return status_;
 }
@@ -276,16 +283,23 @@ void Tunit::FillTable(TTableObject& table, TConditions conditions, int productMo
         TTableObject compTable(temp, true);
         compressor_->FillTable(compTable, conditions, 0, kUnitsSI);
         std::vector<PolynomialPoint> points;
+        std::set<double> columns;  // the evaporating temperatures the valid cells lie on
         for (int i = 1; i <= static_cast<int>(compTable.rows.size()); ++i)
             for (int j = 1; j <= compTable.evaporatingCount(); ++j) {
                 if (compTable.CellStatus(i, j) < 0) continue;
                 const double cond = compTable.CondensingSI(i);
                 points.push_back({compTable.EvaporatingSI(j), cond - compTable.CellValue(i, j, 8) / condenserUA_, cond});
+                columns.insert(compTable.EvaporatingSI(j));
             }
-        const PolynomialFit fitted = FitPolynomial(points);
-        if (!fitted.ok || fitted.terms < 10) {
+        // Ten coefficients need ten points, on at least four evaporating temperatures (the cubic
+        // in the evaporating temperature cannot be told apart on fewer).
+        const PolynomialFit fitted = FitTenCoefficients(points);
+        if (!fitted.ok) {
             table.filled = false;
             table.Clear();
+            table.reasonKey = points.size() < kTenCoefficients ? "strUnitTableFewCells"
+                              : columns.size() < kCubicColumns   ? "strUnitTableFewColumns"
+                                                                 : "strUnitTableNoFit";
             return;
         }
         fit = fitted.coefficients;

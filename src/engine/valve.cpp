@@ -126,8 +126,13 @@ int Tvalve::Calculate(TConditions c, int) {
     } catch (...) {
         s = kStatusNoCalculation;
     }
+    // A failed sizing shows no capacity. A solenoid valve that is over- or undersized keeps the
+    // pressure drop it was found to give: that drop is why it fails.
+    const bool keepDrop = range_ != nullptr && range_->kind == 'S' &&
+                          (s == valve_status::kOversized || s == valve_status::kUndersized);
     for (int k : {1, 15}) {
-        if (s < 0 || !std::isfinite(results_[static_cast<std::size_t>(k)])) results_[static_cast<std::size_t>(k)] = 0.0;
+        const bool failed = s < 0 && !(k == 15 && keepDrop);
+        if (failed || !std::isfinite(results_[static_cast<std::size_t>(k)])) results_[static_cast<std::size_t>(k)] = 0.0;
     }
     if (!std::isfinite(results_[12])) results_[12] = 0.0;
     setStatus(s);
@@ -228,8 +233,11 @@ int Tvalve::sizeExpansion(const TConditions& c) {
             te = r.DewTemperature(pe);
             break;
     }
+    // The correction table is read at the liquid of the valve's own basis; the liquid
+    // temperature shown is the same for every valve at these conditions: the bubble point at the
+    // condensing dew pressure less the subcooling.
     const double tliq = liquidSaturation - sc;
-    results_[12] = tliq;
+    results_[12] = r.glideLetter() == 'N' ? tc - sc : r.BubbleTemperature(r.DewPressure(tc)) - sc;
     if (r.anyFailed()) return -5;
     const double dp = pc - pe - c.valveSystemDrop;
     const double k = CorrectionAt(*range_, te, tliq);

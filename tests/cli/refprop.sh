@@ -106,7 +106,21 @@ printf '%s' "$json" | grep -q '"error"' || fail "--json --batch failure: '$json'
 if "$cli" refprop --list | grep -qx "R744"; then
     expect_error "R744 saturation above the critical temperature" "$cli" refprop R744 dew-pressure 35
     "$cli" refprop R744 vapour-enthalpy 100 40 >/dev/null || fail "R744 supercritical vapour"
+    # Below its triple point the program's refrigerant takes its limits (5.2 bar, -56 °C), and
+    # the command line answers the same, with a note.
+    expect_output "R744 dew pressure at -60 °C" "5.2" "$cli" refprop R744 dew-pressure -60
+    expect_output "R744 bubble pressure at -60 °C" "5.2" "$cli" refprop R744 bubble-pressure -60
+    expect_output "R744 dew temperature at 4 bar" "-56" "$cli" refprop R744 dew-temperature 4
+    "$cli" refprop R744 dew-pressure -60 2>&1 >/dev/null | grep -q "^note: .*5.2 bar" || fail "R744 limit note"
+    json=$("$cli" --json refprop R744 dew-pressure -60)
+    printf '%s' "$json" | grep -q '"note"' || fail "R744 --json note: '$json'"
+    # Liquid at a pressure and temperature, as the rating asks for it.
+    "$cli" refprop R744 liquid-enthalpy-at 90 30 >/dev/null || fail "R744 dense liquid at 90 bar, 30 °C"
 fi
+# The ends of another refrigerant's range: a value inside, a clear error beyond.
+"$cli" refprop R134a dew-pressure -100 >/dev/null || fail "R134a at -100 °C, inside its range"
+expect_error "R134a below its triple point" "$cli" refprop R134a dew-pressure -110
+"$cli" refprop R134a dew-pressure -110 2>&1 | grep -q "outside the range" || fail "R134a below its range: no reason given"
 
 if [ $failures -ne 0 ]; then
     echo "$failures failure(s)" >&2

@@ -3,7 +3,9 @@
 #include "unit_fixture.h"
 
 #include "database/records.h"
+#include "core/translation.h"
 #include "engine/comp.h"
+#include "engine/polynomial_fit.h"
 #include "engine/table.h"
 #include "refrigerants/complete_conditions.h"
 
@@ -263,15 +265,78 @@ TEST(UnitTable, CellsAreBalances) {
     EXPECT_FALSE(table.filled);
 }
 
-// A compressor whose own table has fewer than ten valid cells gives no unit table.
-TEST(UnitTable, TooFewCompressorCells) {
-    UnitFixture f;
-    f.comp.crate.envelopes[0] = testing::boxEnvelope(1, &f.comp.standard, -10, -5, 30, 40);
-    Tunit& unit = f.build();
-    TTableObject table = TTableObject::CreateEmpty(true);
-    unit.FillTable(table, testing::unitConditions(-10, 32), 1, 1);
-    EXPECT_FALSE(table.filled);
-    EXPECT_TRUE(table.rows.empty());
+// The unit table fits the condensing temperature over the compressor's own table: ten valid
+// compressor cells on at least four evaporating temperatures give the ten coefficients (the square
+// system); fewer cells, or cells on too few evaporating temperatures, give no table and say why.
+TEST(UnitTable, NeedsTenCompressorCellsOnFourColumns) {
+    struct Case {
+        float eLow, eHigh, cLow, cHigh;  // the compressor's envelope (a box a little wider than its grid)
+        std::size_t cells;               // valid cells of the compressor's table
+        const char* reason;              // empty: a unit table
+    };
+    const Case cases[] = {
+        {-25.3f, -4.9f, 29.7f, 35.2f, 10, ""},                        // 5 columns × 2 rows
+        {-15.3f, -4.9f, 29.7f, 40.2f, 9, "strUnitTableFewCells"},     // 3 × 3
+        {-10.3f, -4.9f, 29.7f, 40.2f, 6, "strUnitTableFewCells"},     // 2 × 3
+        {-15.3f, -4.9f, 29.7f, 45.2f, 12, "strUnitTableFewColumns"},  // 3 × 4: too few columns
+    };
+    for (const Case& k : cases) {
+        UnitFixture f;
+        f.comp.crate.envelopes[0] = testing::boxEnvelope(1, &f.comp.standard, k.eLow, k.eHigh, k.cLow, k.cHigh);
+        Tunit& unit = f.build();
+        const TConditions base = testing::unitConditions(-10, 32);
+
+        // The compressor's own table, as the unit asks for it.
+        TTableObject compTable = TTableObject::CreateEmpty(true);
+        f.comp.comp->FillTable(compTable, base, 0, 1);
+        std::size_t valid = 0;
+        for (int i = 1; i <= compTable.condensingCount(); ++i)
+            for (int j = 1; j <= compTable.evaporatingCount(); ++j) valid += compTable.CellStatus(i, j) >= 0 ? 1 : 0;
+        ASSERT_EQ(valid, k.cells);
+
+        TTableObject table = TTableObject::CreateEmpty(true);
+        unit.FillTable(table, base, 1, 1);
+        EXPECT_EQ(table.reasonKey, k.reason) << k.cells;
+        if (*k.reason != '\0') {
+            EXPECT_FALSE(table.filled) << k.cells;
+            EXPECT_TRUE(table.rows.empty());
+            EXPECT_FALSE(Translate(k.reason).empty());
+            continue;
+        }
+        ASSERT_TRUE(table.filled);
+        int balanced = 0;
+        for (int i = 1; i <= table.condensingCount(); ++i)
+            for (int j = 1; j <= table.evaporatingCount(); ++j) {
+                if (table.CellStatus(i, j) < 0) continue;
+                ++balanced;
+                const double tc = table.CellValue(i, j, 9);
+                EXPECT_NEAR(table.CellValue(i, j, 8), unit.condenserUA() * (tc - table.CondensingSI(i)), unit.condenserUA() * 0.01);
+            }
+        EXPECT_GT(balanced, 0);
+    }
+}
+
+// The fit of the unit table: ten points give the square system, solved exactly; nine, or ten on
+// three values of S, give none.
+TEST(UnitTable, TenCoefficientsFromTenPoints) {
+    const std::array<double, 10> c = {40, 0.3, 0.9, 0.002, -0.001, 0.0005, 1e-5, -2e-5, 3e-6, 1e-6};
+    std::vector<PolynomialPoint> points;
+    const double S[] = {-30, -20, -10, 0, 5}, D[] = {20, 32};
+    for (double s : S)
+        for (double d : D) points.push_back({s, d + 0.37 * s + 0.01 * s * s, EvaluatePolynomial(c, s, d + 0.37 * s + 0.01 * s * s)});
+    ASSERT_EQ(points.size(), 10u);
+    const PolynomialFit fit = FitTenCoefficients(points);
+    ASSERT_TRUE(fit.ok);
+    EXPECT_EQ(fit.terms, 10);
+    for (const PolynomialPoint& p : points) EXPECT_NEAR(EvaluatePolynomial(fit.coefficients, p.S, p.D), p.value, 1e-8);
+    // The export's fit of the same points keeps one term fewer.
+    EXPECT_EQ(FitPolynomial(points).terms, 9);
+    points.pop_back();
+    EXPECT_FALSE(FitTenCoefficients(points).ok);
+    std::vector<PolynomialPoint> threeColumns;
+    for (double s : {-20.0, -10.0, 0.0})
+        for (double d : {20.0, 25.0, 30.0, 35.0}) threeColumns.push_back({s, d + s, EvaluatePolynomial(c, s, d + s)});
+    EXPECT_FALSE(FitTenCoefficients(threeColumns).ok);
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ TConditions valveConditions(double evap, double cond, double subcooling = 0) {
 }
 
 // A solenoid valve of 10 kW at K = 1: 0.15 bar at 10 kW, 0.6 bar at 20 kW; 1.35 bar at 30 kW is
-// too much (undersized), 0.0375 bar at 5 kW too little (oversized).
+// too much (undersized), 0.0375 bar at 5 kW too little (oversized). A failed sizing keeps the drop
+// that makes it fail, and no capacity.
 TEST(Valve, SolenoidPressureDrop) {
     ValveFixture f(unitRange('S'), 10.0f, 0.0f);
     struct Case {
@@ -127,7 +128,7 @@ TEST(Valve, SolenoidPressureDrop) {
         int status;
         double drop;
     };
-    const Case cases[] = {{10, 0, 0.15}, {20, 0, 0.6}, {30, -3, 0.0}, {5, -2, 0.0}};
+    const Case cases[] = {{10, 0, 0.15}, {20, 0, 0.6}, {30, -3, 1.35}, {5, -2, 0.0375}};
     for (const Case& k : cases) {
         TConditions c = valveConditions(-10, 40);
         c.capacity = k.capacity;
@@ -136,7 +137,9 @@ TEST(Valve, SolenoidPressureDrop) {
         EXPECT_EQ(f.valve.GetValue(1), 0.0);
         EXPECT_EQ(f.valve.GetValue(12), 40.0);
     }
-    EXPECT_NEAR(f.valve.DutyValue(4), 0.0, 1e-12);
+    // The duty of a solenoid valve is its drop, kept by the failed sizing too (selection skips
+    // failed sizings by their status).
+    EXPECT_NEAR(f.valve.DutyValue(4), 0.0375, 1e-12);
 }
 
 // A solenoid valve without a nominal capacity cannot be sized: status −1, no number that is not one.
@@ -227,6 +230,39 @@ TEST(Valve, ExpansionValves) {
     EXPECT_EQ(f.valve.Calculate(c, 3), -1);
     EXPECT_EQ(f.valve.GetValue(1), 0.0);
     EXPECT_EQ(f.valve.GetValue(15), 0.0);
+}
+
+// The liquid temperature a valve shows (result 12) is the same for every kind at the same
+// conditions: the bubble point at the condensing dew pressure less the subcooling. For a blend
+// rated at mid point (R407C, glide letter "M") an expansion valve reads its correction table at
+// its own liquid (the bubble point at the mean condensing pressure), 2.6 K warmer here.
+TEST(Valve, LiquidTemperatureIsTheSameForEveryKind) {
+    Trefrigerant& r407c = *testing::refrigerantFor("R407C", 6, 'M');
+    Trefrigerant& r404a = *testing::r404a();
+    struct Case {
+        Trefrigerant* refrigerant;
+        double expected;  // by hand: bubble point at the dew pressure of 40 °C, less 2 K
+    };
+    const Case cases[] = {
+        {&r407c, r407c.BubbleTemperature(r407c.DewPressure(40.0)) - 2.0},
+        {&r404a, 40.0 - 2.0},
+    };
+    for (const Case& k : cases) {
+        for (char kind : {'E', 'T', 'S', 'R', 'X'}) {
+            ValveFixture f(unitRange(kind), 10.0f, 4.0f);
+            f.valve.setRefrigerant(k.refrigerant);
+            TConditions c = valveConditions(-10, 40, 2.0);
+            c.capacity = 10.0;
+            c.valveComponentDrop = 0.1f;
+            EXPECT_GE(f.valve.Calculate(c, kind == 'S' ? 4 : 3), 0) << kind << " " << k.refrigerant->name();
+            EXPECT_NEAR(f.valve.GetValue(12), k.expected, 1e-9) << kind << " " << k.refrigerant->name();
+        }
+    }
+    // The mid-point liquid of R407C lies below the one an expansion valve reads its table at.
+    double meanPressure = 0.0;
+    r407c.MidPointEvapPressure(2.0, 40.0, -10.0, meanPressure);
+    EXPECT_GT(r407c.BubbleTemperature(meanPressure) - 2.0 - cases[0].expected, 2.0);
+    EXPECT_NEAR(cases[0].expected, 32.9, 0.2);
 }
 
 TEST(Valve, LoadRatio) {

@@ -94,6 +94,12 @@ Rated rateModel(const cli::LoadedCatalogue& catalogue, TComp& model, const RateO
     return rated;
 }
 
+// The message of a rating's status: the model's own, which tells the causes of -5 apart.
+std::string statusTextOf(const Rated& r) {
+    if (r.model != nullptr && r.model->status() == r.status) return tavrel::StatusTextOf(*r.model);
+    return tavrel::StatusText(r.status);
+}
+
 json ratingJson(const Rated& r, int unitSystem, int productMode) {
     const TComp& m = *r.model;
     json doc;
@@ -101,7 +107,7 @@ json ratingJson(const Rated& r, int unitSystem, int productMode) {
     doc["refrigerant"] = m.refrigerant() ? m.refrigerant()->name() : "";
     if (m.supply()) doc["supply"] = m.supply()->code;
     doc["status"] = r.status;
-    doc["statusText"] = tavrel::StatusText(r.status);
+    doc["statusText"] = statusTextOf(r);
     if (r.completeResult != 0) doc["completeResult"] = r.completeResult;
     doc["conditions"] = cli::conditionsJson(r.conditions);
     json results = json::object();
@@ -133,7 +139,7 @@ void printRating(std::ostream& out, const Rated& r, int unitSystem, int productM
     if (m.IsVariableSpeed()) out << fmt::format(", {:g} Hz", m.speed());
     if (m.IsModulated()) out << fmt::format(", {} %", m.modulationPercent());
     out << '\n';
-    const std::string& text = tavrel::StatusText(r.status);
+    const std::string text = statusTextOf(r);
     out << "Status       " << r.status << (text.empty() ? "" : "  " + text);
     if (r.completeResult != 0) out << "  (the conditions could not be completed: code " << r.completeResult << ")";
     out << '\n';

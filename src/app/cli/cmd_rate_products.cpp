@@ -251,7 +251,7 @@ json ratingJson(const TCModel& m, const TConditions& c, int completeResult, int 
     doc["refrigerant"] = m.refrigerant() ? m.refrigerant()->name() : "";
     if (m.supply()) doc["supply"] = m.supply()->code;
     doc["status"] = m.status();
-    doc["statusText"] = StatusText(m.status());
+    doc["statusText"] = StatusTextOf(m);
     if (completeResult != 0) doc["completeResult"] = completeResult;
     doc["conditions"] = conditionsJson(c);
     doc["results"] = resultsJson(m, m.results(), unitSystem, productMode, c);
@@ -272,7 +272,7 @@ void printRating(const TCModel& m, const TConditions& c, int completeResult, int
     else
         std::cout << fmt::format("Conditions   evaporating {:.2f} °C, condensing {:.2f} °C, subcooling {:.2f} K\n",
                                  c.evapTemp, c.condTemp, c.subcooling);
-    const std::string& text = StatusText(m.status());
+    const std::string text = StatusTextOf(m);
     std::cout << "Status       " << m.status() << (text.empty() ? "" : "  " + text);
     if (completeResult != 0) std::cout << "  (the conditions could not be completed: code " << completeResult << ")";
     std::cout << '\n';

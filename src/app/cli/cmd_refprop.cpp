@@ -3,13 +3,15 @@
 //   tavrel-cli refprop --batch < calls.txt
 //   tavrel-cli refprop --list
 //   tavrel-cli refprop R407C mid-point-temperature 5 17.5 3.5   (evaporating mid and mean condensing temperature)
-// Units: °C, bar absolute, kJ/kg, kJ/(kg K), m3/kg. --eos evaluates the equations of state
-// directly instead of the fast tables the program uses.
+// Units: °C, bar absolute, kJ/kg, kJ/(kg K), m3/kg. Every call goes through the refrigerant's
+// catalogue entry, as the engine's calls do (carbon dioxide's limits included). --eos evaluates
+// the equations of state directly instead.
 #include "command.h"
 
 #include "refrigerants/eos/eos_calls.h"
 #include "refrigerants/fast/fast_properties.h"
 #include "refrigerants/fluid_factory.h"
+#include "refrigerants/property_calls.h"
 #include "refrigerants/trefrigerant.h"
 
 #include <cerrno>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,9 +37,9 @@ struct Operation {
 
 const Operation kOperations[] = {
     {"dew-pressure", 1, "T"},       {"bubble-pressure", 1, "T"},     {"dew-temperature", 1, "P"},
-    {"bubble-temperature", 1, "P"}, {"liquid-enthalpy", 1, "T"},     {"vapour-enthalpy", 2, "P T"},
-    {"vapour-volume", 2, "P T"},    {"vapour-entropy", 2, "P T"},    {"critical", 0, ""},
-    {"mid-point-temperature", 3, "SUBCOOL PCOND PEVAP"},
+    {"bubble-temperature", 1, "P"}, {"liquid-enthalpy", 1, "T"},     {"liquid-enthalpy-at", 2, "P T"},
+    {"vapour-enthalpy", 2, "P T"},  {"vapour-volume", 2, "P T"},     {"vapour-entropy", 2, "P T"},
+    {"critical", 0, ""},            {"mid-point-temperature", 3, "SUBCOOL PCOND PEVAP"},
 };
 
 std::string operationList() {
@@ -90,56 +93,57 @@ Call parseCall(const std::vector<std::string>& words) {
 
 bool useEquations = false;  // --eos
 
-// Evaluates a call; returns its one or two numbers.
-std::vector<double> evaluate(const Call& call) {
-    const props::FastProperties* fast = props::sharedFastProperties(call.refrigerant);
-    if (!fast) throw CliError("unknown refrigerant '" + call.refrigerant + "' (see tavrel-cli refprop --list)");
-    const props::FluidModel& model = fast->model();
+std::string argumentText(const std::vector<double>& a) {
+    std::string args;
+    for (const double x : a) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, " %g", x);
+        args += buffer;
+    }
+    return args;
+}
+
+[[noreturn]] void outsideRange(const Call& call) {
+    throw CliError(call.refrigerant + " " + call.operation->name + argumentText(call.arguments) +
+                   ": no result (outside the range of the equations)");
+}
+
+// The equations of state directly (--eos).
+std::vector<double> evaluateEquations(const Call& call, const props::FluidModel& model) {
     const std::string op = call.operation->name;
     const std::vector<double>& a = call.arguments;
     if (op == "critical") return {model.criticalTemperature() - 273.15, model.criticalPressure() / 1e5};
-    if (op == "mid-point-temperature") {
-        // The refrigerant entry's own mid-point operation, through the fast tables.
-        if (useEquations) throw CliError("mid-point-temperature goes through the fast tables only; leave out --eos");
-        tavrel::Trefrigerant refrigerant(call.refrigerant, 0, 'M', 1.0f);
-        if (refrigerant.NameIs("R744")) throw CliError("mid-point-temperature is for blends with glide, not R744");
-        double condensingMean = 0.0;
-        const double evaporatingMid = refrigerant.MidPointEvapTemperature(a[0], a[1], a[2], condensingMean);
-        if (refrigerant.anyFailed() || !std::isfinite(evaporatingMid) || !std::isfinite(condensingMean))
-            throw CliError(call.refrigerant + " mid-point-temperature: no result (outside the range of the equations)");
-        return {evaporatingMid, condensingMean};
-    }
+    if (op == "mid-point-temperature") throw CliError("mid-point-temperature goes through the refrigerant entry only; leave out --eos");
     double value = 0.0;
     bool ok = false;
-    if (useEquations) {
-        if (op == "dew-pressure") ok = props::eos::dewPressure(model, a[0], value);
-        else if (op == "bubble-pressure") ok = props::eos::bubblePressure(model, a[0], value);
-        else if (op == "dew-temperature") ok = props::eos::dewTemperature(model, a[0], value);
-        else if (op == "bubble-temperature") ok = props::eos::bubbleTemperature(model, a[0], value);
-        else if (op == "liquid-enthalpy") ok = props::eos::liquidEnthalpy(model, a[0], value);
-        else if (op == "vapour-enthalpy") ok = props::eos::vapourEnthalpy(model, a[0], a[1], value);
-        else if (op == "vapour-volume") ok = props::eos::vapourVolume(model, a[0], a[1], value);
-        else if (op == "vapour-entropy") ok = props::eos::vapourEntropy(model, a[0], a[1], value);
-    } else {
-        if (op == "dew-pressure") ok = fast->dewPressure(a[0], value);
-        else if (op == "bubble-pressure") ok = fast->bubblePressure(a[0], value);
-        else if (op == "dew-temperature") ok = fast->dewTemperature(a[0], value);
-        else if (op == "bubble-temperature") ok = fast->bubbleTemperature(a[0], value);
-        else if (op == "liquid-enthalpy") ok = fast->liquidEnthalpy(a[0], value);
-        else if (op == "vapour-enthalpy") ok = fast->vapourEnthalpy(a[0], a[1], value);
-        else if (op == "vapour-volume") ok = fast->vapourVolume(a[0], a[1], value);
-        else if (op == "vapour-entropy") ok = fast->vapourEntropy(a[0], a[1], value);
-    }
-    if (!ok) {
-        std::string args;
-        for (const double x : a) {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, " %g", x);
-            args += buffer;
-        }
-        throw CliError(call.refrigerant + " " + op + args + ": no result (outside the range of the equations)");
-    }
+    if (op == "dew-pressure") ok = props::eos::dewPressure(model, a[0], value);
+    else if (op == "bubble-pressure") ok = props::eos::bubblePressure(model, a[0], value);
+    else if (op == "dew-temperature") ok = props::eos::dewTemperature(model, a[0], value);
+    else if (op == "bubble-temperature") ok = props::eos::bubbleTemperature(model, a[0], value);
+    else if (op == "liquid-enthalpy") ok = props::eos::liquidEnthalpy(model, a[0], value);
+    else if (op == "liquid-enthalpy-at") ok = props::eos::liquidEnthalpyAt(model, a[0], a[1], value);
+    else if (op == "vapour-enthalpy") ok = props::eos::vapourEnthalpy(model, a[0], a[1], value);
+    else if (op == "vapour-volume") ok = props::eos::vapourVolume(model, a[0], a[1], value);
+    else if (op == "vapour-entropy") ok = props::eos::vapourEntropy(model, a[0], a[1], value);
+    if (!ok) outsideRange(call);
     return {value};
+}
+
+// Evaluates a call: its one or two numbers, and a note when the refrigerant entry answered with
+// one of its limits.
+std::vector<double> evaluate(const Call& call, std::string* note = nullptr) {
+    const props::FastProperties* fast = props::sharedFastProperties(call.refrigerant);
+    if (!fast) throw CliError("unknown refrigerant '" + call.refrigerant + "' (see tavrel-cli refprop --list)");
+    if (useEquations) return evaluateEquations(call, fast->model());
+    const std::unique_ptr<tavrel::Trefrigerant> refrigerant = tavrel::StandaloneRefrigerant(call.refrigerant);
+    if (!refrigerant) throw CliError("unknown refrigerant '" + call.refrigerant + "' (see tavrel-cli refprop --list)");
+    const std::string op = call.operation->name;
+    if (op == "mid-point-temperature" && refrigerant->isCarbonDioxide())
+        throw CliError("mid-point-temperature is for blends with glide, not R744");
+    const tavrel::PropertyCallResult result = tavrel::CallProperty(*refrigerant, op, call.arguments);
+    if (!result.ok) outsideRange(call);
+    if (note) *note = result.note;
+    return result.values;
 }
 
 std::string formatNumbers(const std::vector<double>& values) {
@@ -191,10 +195,12 @@ void runBatch() {
         if (words.empty() || words[0][0] == '#') continue;
         try {
             const Call call = parseCall(words);
-            const std::vector<double> values = evaluate(call);
+            std::string note;
+            const std::vector<double> values = evaluate(call, &note);
             if (json) {
                 nlohmann::json doc = callJson(call);
                 addValues(doc, call, values);
+                if (!note.empty()) doc["note"] = note;
                 results.push_back(doc);
             } else {
                 std::cout << formatNumbers(values) << '\n';
@@ -235,13 +241,16 @@ void setupRefprop(CLI::App& app) {
             return;
         }
         const Call call = parseCall(words);
-        const std::vector<double> values = evaluate(call);
+        std::string note;
+        const std::vector<double> values = evaluate(call, &note);
         if (json) {
             nlohmann::json doc = callJson(call);
             addValues(doc, call, values);
+            if (!note.empty()) doc["note"] = note;
             tavrel::cli::printJson(doc);
         } else {
             std::cout << formatNumbers(values) << '\n';
+            if (!note.empty()) std::cerr << "note: " << note << '\n';
         }
     });
 }

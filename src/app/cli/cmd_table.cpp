@@ -113,7 +113,8 @@ int defaultKind(const TCModel& model, int productMode) {
 }
 
 // Why a model gives no table, as the table view says it.
-std::string noTableText(int productMode, const TConditions& c) {
+std::string noTableText(int productMode, const TConditions& c, const TTableObject& table) {
+    if (!table.reasonKey.empty()) return tavrel::Translate(table.reasonKey);
     if (productMode <= 1 && (c.advanced || !c.useAll)) return tavrel::Translate("strCantCalc");
     if (productMode == 0) return tavrel::Translate("strCantShow");
     if (productMode == 3 || productMode == 4) return "No table available";
@@ -220,7 +221,7 @@ void run(const TableOptions& o) {
 
     TTableObject table = o.grid.empty() ? TTableObject::CreateEmpty(true) : TTableObject(gridDefinition(o.grid, *model), false);
     model->FillTable(table, c, productMode, unitSystem);
-    if (!table.filled) throw CliError(model->name() + ": " + noTableText(productMode, c));
+    if (!table.filled) throw CliError(model->name() + ": " + noTableText(productMode, c, table));
 
     if (cli::globals().json)
         cli::printJson(tableJson(*model, table, c, productMode, unitSystem));

@@ -373,7 +373,8 @@ std::string MainController::statusTextFor(int status) const {
         else if (status < -4)
             text = StatusText(status);
     } else if (status < 0 || status == 1 || status == 2 || status == 3 || status == 4 || status == 5 || status == 8) {
-        text = StatusText(status);
+        // The current model's own message tells the causes of -5 apart.
+        text = current_ && current_->status() == status ? StatusTextOf(*current_) : StatusText(status);
     }
     return text.empty() ? std::string() : "   " + CutToCharacters(text, 100);
 }

@@ -147,6 +147,7 @@ std::optional<std::string> TableViewController::Message() const {
     if (model_ == nullptr) return Translate("strNoModels");
     const bool empty = table_.rows.empty() || table_.evaporatingCount() == 0;
     if (!suppressed() && table_.filled && !empty) return std::nullopt;
+    if (!suppressed() && !table_.filled && !table_.reasonKey.empty()) return Translate(table_.reasonKey);
     switch (productMode_) {
         case 0: return Translate("strCantShow");
         case 1: return Translate(conditions_.useAll ? "strCantCalc" : "strCantShowCU");
