@@ -47,3 +47,10 @@ shot mode6-summary "mode=6\r\nrefrigerant=R404A\r\ngroupV=nopq\r\nActivity=0" 'e
 shot mode7-summary "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=0" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode7-envelope "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=2" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode8-summary "mode=8\r\nrefrigerant=R410A\r\ngroupP=\x89\r\nActivity=0" 'hpsourcein=700\r\nhpwaterout=3500\r\ncapacity=800'
+
+# The preferences pages, the custom-table editor and the about box, drawn by the widget test
+# that writes them when TAVREL_SCREENS names a folder.
+if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" preferences "* ]]; then
+    TAVREL_SCREENS="$out" "$build/bin/tavrel_ui_tests" --gtest_filter='PreferencesWindowTest.Screenshots' >/dev/null 2>&1
+    for f in prefs-tables prefs-user prefs-language prefs-units prefs-table-editor about; do echo "$out/$f.png"; done
+fi
