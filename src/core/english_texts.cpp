@@ -653,6 +653,7 @@ constexpr EnglishText kTexts[] = {
     {"lblElectricity", "Electricity price per kWh (day)"},
     {"lblNightPrice", "Electricity price per kWh (night)"},
     {"lblHeatCost", "Direct heating price per kWh"},
+    {"strSameAsDay", "as by day"},
     {"strBadPrice", "Please enter a price per kWh as a number of at most 10 characters, for example 0.25."},
     {"strTablesDamaged", "The other custom tables were read."},
     {"frmCustabDLG", "Define Custom Table"},

@@ -117,6 +117,7 @@ void TfrmCustabDLG::buildAxis(QWidget* parent, TableAxis axis, AxisWidgets& w, c
     for (int i = 0; i < 4; ++i) {
         g->addWidget(label(box, captions[i][0], captions[i][1]), 1, i);
         *edits[i] = make<QLineEdit>(box, names[i]);
+        (*edits[i])->setFixedWidth(72);
         g->addWidget(*edits[i], 2, i);
     }
     layout->addWidget(box);

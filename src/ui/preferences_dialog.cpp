@@ -264,7 +264,7 @@ void TfrmPreferences::buildUnits(QWidget* page) {
     priceRow(6, "lblNightPrice", "Electricity price per kWh (night)", "inputNightMoney", "lblCurrencyUnits3", inputNightMoney_,
              currencyUnits_[2]);
     priceRow(7, "lblHeatCost", "Direct heating price per kWh", "edHeatCost", "lblCurrencyUnits2", edHeatCost_, currencyUnits_[1]);
-    inputNightMoney_->setPlaceholderText("=");
+    inputNightMoney_->setPlaceholderText("as by day");
     v->addWidget(currency, 1);
 
     connect(currencyGroup, &QButtonGroup::idClicked, this, [this](int id) {
@@ -290,6 +290,8 @@ void TfrmPreferences::buildUnits(QWidget* page) {
 
 void TfrmPreferences::retranslate() {
     TranslateWindow(this);
+    const std::string sameAsDay = Translate("strSameAsDay");
+    inputNightMoney_->setPlaceholderText(sameAsDay.empty() ? "as by day" : qs(sameAsDay));
     for (int i = 0; i < pages_->count(); ++i) {
         const std::string text = Translate(kPages[i].name);
         pages_->setTabText(i, text.empty() ? kPages[i].caption : qs(text));

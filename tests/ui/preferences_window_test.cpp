@@ -214,6 +214,10 @@ TEST_F(PreferencesWindowTest, AboutBoxAndDisclaimer) {
 TEST_F(PreferencesWindowTest, Screenshots) {
     const char* out = std::getenv("TAVREL_SCREENS");
     if (!out) GTEST_SKIP() << "TAVREL_SCREENS is not set";
+    folders.program.write("german.lng", sourceFile("data/languages/german.lng"));
+    folders.program.write("english.lng", EnglishLanguageFileBytes());
+    folders.program.write("help/english/index.html", "<p>Help</p>");
+    folders.program.write("help/german/index.html", "<p>Hilfe</p>");
     open();
     window->preferences().runDialog = [&](QDialog& d) {
         if (auto* editor = dynamic_cast<TfrmCustabDLG*>(&d)) {
