@@ -3,6 +3,7 @@
 // whole main window at once.
 #include "ui_fixture.h"
 
+#include "core/ini_file.h"
 #include "core/translation.h"
 #include "ui/about_dialogs.h"
 #include "ui/custom_table_dialog.h"
@@ -247,4 +248,54 @@ TEST_F(PreferencesWindowTest, Screenshots) {
         d.grab().save(QString(out) + "/about.png");
     };
     trigger("mnuHelpAbout");
+}
+
+TEST_F(PreferencesWindowTest, TheDefaultTableIsTheSameAfterTheProgramIsStartedAgain) {
+    const std::string settingsPath = folders.user.file(kSettingsFileName);
+    AppSettings s = FirstRun(catalogue, FirstRunChoice::Application::Refrigeration);
+    s.group = ParseFamilySet("B");
+    controller = std::make_unique<MainController>(catalogue.store, *catalogue.pool, services, s);
+    window = std::make_unique<TfrmActivity>(*controller, catalogue.store, settingsPath);
+    int added = 0;
+    window->preferences().runDialog = [&](QDialog& d) {
+        if (dynamic_cast<TfrmCustabDLG*>(&d)) {
+            in<QLineEdit>(d, "namedit")->setText("");
+            QTest::keyClicks(in<QLineEdit>(d, "namedit"), added++ == 0 ? "First" : "Second");
+            QTest::mouseClick(in<QPushButton>(d, "btnOK"), Qt::LeftButton);
+            return;
+        }
+        QTest::mouseClick(in<QPushButton>(d, "btnAdd"), Qt::LeftButton);
+        QTest::mouseClick(in<QPushButton>(d, "btnAdd"), Qt::LeftButton);
+        QTest::mouseClick(in<QPushButton>(d, "btnSetDefault"), Qt::LeftButton);  // "Second"
+        QTest::mouseClick(in<QPushButton>(d, "btnClose"), Qt::LeftButton);
+    };
+    trigger("mnuConfigTables");
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(std::filesystem::file_size(folders.user.file("table.dat")), 904u);
+
+    // The next run reads the settings file and the tables; deleting "First" keeps "Second".
+    for (int run = 0; run < 2; ++run) {
+        window.reset();
+        IniFile ini;
+        ASSERT_TRUE(ini.load(settingsPath));
+        AppSettings again;
+        ReadWindowKeys(ini, again);
+        ReadSettings(ini, again);
+        controller = std::make_unique<MainController>(catalogue.store, *catalogue.pool, services, again);
+        window = std::make_unique<TfrmActivity>(*controller, catalogue.store, settingsPath);
+        EXPECT_EQ(controller->tableView().table().definition.name, "Second") << run;
+        window->preferences().runDialog = [&](QDialog& d) {
+            auto* list = in<QListWidget>(d, "TypeListBox");
+            EXPECT_EQ(list->currentItem()->text(), "Second");
+            if (list->count() == 3) {
+                list->setCurrentRow(1);  // "First", above the default
+                QTest::mouseClick(in<QPushButton>(d, "btnDelete"), Qt::LeftButton);
+            }
+            QTest::mouseClick(in<QPushButton>(d, "btnClose"), Qt::LeftButton);
+        };
+        trigger("mnuConfigTables");
+        EXPECT_EQ(controller->tableView().table().definition.name, "Second") << run;
+        ASSERT_TRUE(window->close());
+    }
+    EXPECT_EQ(std::filesystem::file_size(folders.user.file("table.dat")), 452u);
 }
