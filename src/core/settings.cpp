@@ -131,7 +131,7 @@ void WriteSettings(IniFile& ini, const AppSettings& s) {
         ini.writeInt(kDefaults, kTableKeys[i], s.defaultTables[i]);
         const std::string keyName = std::string(kTableKeys[i]) + "Key";
         if (!s.defaultTableKeys[i].empty())
-            writeText(ini, kDefaults, keyName.c_str(), s.defaultTableKeys[i]);
+            ini.writeString(kDefaults, keyName, toWindows1252(s.defaultTableKeys[i]));  // as the table file names it
         else
             ini.eraseKey(kDefaults, keyName);
     }

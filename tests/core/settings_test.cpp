@@ -280,3 +280,20 @@ TEST(FirstRun, RefrigerationRatesAtTwentyDegreesReturnGas) {
     EXPECT_TRUE(u.conditions.useAll);
     EXPECT_FALSE(u.conditions.liquidAsTemp);
 }
+
+TEST(Settings, DefaultTableKeysAreWrittenBesideThePositionsAndRemovedWhenEmpty) {
+    AppSettings s;
+    s.defaultTables = {2, 0, 0, 1, 0, 0};
+    s.defaultTableKeys = {"0|1|Deep freeze", "", "", "0|2|Imperial = °F, 5 €", "", ""};
+    IniFile ini;
+    WriteSettings(ini, s);
+    EXPECT_EQ(ini.readInt("DEFAULTS", "DefCTable", -1), 2);
+    EXPECT_FALSE(ini.hasKey("DEFAULTS", "DefUCTableKey"));
+    AppSettings r;
+    ReadSettings(parsed(ini.serialize()), r);
+    EXPECT_EQ(r.defaultTables, s.defaultTables);
+    EXPECT_EQ(r.defaultTableKeys, s.defaultTableKeys);
+    s.defaultTableKeys = {};
+    WriteSettings(ini, s);
+    EXPECT_FALSE(ini.hasKey("DEFAULTS", "DefCTableKey"));
+}
