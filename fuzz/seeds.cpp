@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     imperial.productMode = 0;
     imperial.unitSystem = 2;
     put(out, "fuzz_custom_tables", "two", db::writeFile(db::kCustomTableFile, db::RecordFile<db::CustomTableRecord>{{}, {table, imperial}}));
+    put(out, "fuzz_custom_table_store", "two", db::writeFile(db::kCustomTableFile, db::RecordFile<db::CustomTableRecord>{{}, {table, imperial}}));
 
     db::PlaceRecord place;
     place.name = "Athens";

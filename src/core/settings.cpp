@@ -15,8 +15,6 @@ namespace tavrel {
 namespace {
 
 constexpr const char* kDefaults = "DEFAULTS";
-constexpr const char* kDealer = "DEALER";
-constexpr const char* kCust = "CUST";
 
 constexpr std::array<const char*, 6> kTableKeys = {"DefCTable", "DefUCTable", "DefHCTable",
                                                    "DefFTable", "DefUFTable", "DefHFTable"};
@@ -94,6 +92,8 @@ void ReadSettings(const IniFile& ini, AppSettings& s) {
     s.unitSystem = readInRange(ini, kDefaults, "units", 1, 1, 3);
     for (std::size_t i = 0; i < kTableKeys.size(); ++i)
         s.defaultTables[i] = static_cast<int>(ini.readInt(kDefaults, kTableKeys[i], 0));
+    for (std::size_t i = 0; i < kTableKeys.size(); ++i)
+        s.defaultTableKeys[i] = readText(ini, kDefaults, (std::string(kTableKeys[i]) + "Key").c_str(), "", 300);
     s.refrigerant = readText(ini, kDefaults, "refrigerant", "R404A", 255);
     s.powerSupply = static_cast<int>(ini.readInt(kDefaults, "powerSupply", 1));
     s.group = ParseFamilySet(ini.readString(kDefaults, "group", "C"));
@@ -101,27 +101,8 @@ void ReadSettings(const IniFile& ini, AppSettings& s) {
     s.groupV = ParseFamilySet(ini.readString(kDefaults, "groupV", "A"));
     s.groupP = ParseFamilySet(ini.readString(kDefaults, "groupP", "A"));
 
-    DealerDetails& d = s.dealer;
-    d.salesman = readText(ini, kDealer, "salesman", "", 30);
-    d.company = readText(ini, kDealer, "company", "", 30);
-    d.address1 = readText(ini, kDealer, "address1", "", 30);
-    d.address2 = readText(ini, kDealer, "address2", "", 30);
-    d.address3 = readText(ini, kDealer, "address3", "", 30);
-    d.postcode = readText(ini, kDealer, "postcode", "", 10);
-    d.phone = readText(ini, kDealer, "phone", "", 20);
-    d.fax = readText(ini, kDealer, "fax", "", 20);
-    d.email = readText(ini, kDealer, "email", "", 30);
-    d.printFont = readText(ini, kDealer, "printFont", "Arial", 30);
-    d.pdfFont = readText(ini, kDealer, "pdfFont", "Arial", 30);
-
-    CustomerSettings& c = s.customer;
-    c.place = readText(ini, kCust, "place", "X", 30);
-    c.currency = readText(ini, kCust, "currency", "$", 10);
-    c.electricity = readText(ini, kCust, "electricity", "1", 10);
-    c.directCost = readText(ini, kCust, "directcost", "1", 10);
-    c.currencyFormat = readInRange(ini, kCust, "currFormat", 0, 0, 3);
-    c.currencyNegative = readInRange(ini, kCust, "currNeg", 0, 0, 15);
-    c.currencyDecimals = readInRange(ini, kCust, "currDps", 2, 0, 9);
+    s.dealer = ReadDealerDetails(ini);
+    s.customer = ReadCustomerSettings(ini);
 
     ReadConditions(ini, s.conditions);
     s.applicationName = "Vostrand Tavrel Software";
@@ -146,7 +127,14 @@ void WriteSettings(IniFile& ini, const AppSettings& s) {
     if (!s.language.empty()) writeText(ini, kDefaults, "language", s.language);
     writeText(ini, kDefaults, "help", NormaliseHelpName(s.help));
     ini.writeInt(kDefaults, "units", s.unitSystem);
-    for (std::size_t i = 0; i < kTableKeys.size(); ++i) ini.writeInt(kDefaults, kTableKeys[i], s.defaultTables[i]);
+    for (std::size_t i = 0; i < kTableKeys.size(); ++i) {
+        ini.writeInt(kDefaults, kTableKeys[i], s.defaultTables[i]);
+        const std::string keyName = std::string(kTableKeys[i]) + "Key";
+        if (!s.defaultTableKeys[i].empty())
+            ini.writeString(kDefaults, keyName, toWindows1252(s.defaultTableKeys[i]));  // as the table file names it
+        else
+            ini.eraseKey(kDefaults, keyName);
+    }
     if (!s.refrigerant.empty()) {
         writeText(ini, kDefaults, "refrigerant", s.refrigerant);
         ini.writeString(kDefaults, "glide", std::string(1, s.glide));
@@ -158,25 +146,8 @@ void WriteSettings(IniFile& ini, const AppSettings& s) {
     ini.writeString(kDefaults, "groupP", FamilySetLetters(s.groupP));
     if (!s.modelName.empty() && s.modelName != "X") writeText(ini, kDefaults, "name", s.modelName);
 
-    const DealerDetails& d = s.dealer;
-    writeText(ini, kDealer, "salesman", d.salesman);
-    writeText(ini, kDealer, "company", d.company);
-    writeText(ini, kDealer, "address1", d.address1);
-    writeText(ini, kDealer, "address2", d.address2);
-    writeText(ini, kDealer, "address3", d.address3);
-    writeText(ini, kDealer, "postcode", d.postcode);
-    writeText(ini, kDealer, "phone", d.phone);
-    writeText(ini, kDealer, "fax", d.fax);
-    writeText(ini, kDealer, "email", d.email);
-
-    const CustomerSettings& c = s.customer;
-    writeText(ini, kCust, "place", c.place);
-    writeText(ini, kCust, "currency", c.currency);
-    writeText(ini, kCust, "electricity", c.electricity);
-    writeText(ini, kCust, "directcost", c.directCost);
-    ini.writeInt(kCust, "currFormat", c.currencyFormat);
-    ini.writeInt(kCust, "currNeg", c.currencyNegative);
-    ini.writeInt(kCust, "currDps", c.currencyDecimals);
+    WriteDealerDetails(ini, s.dealer);
+    WriteCustomerSettings(ini, s.customer);
 
     WriteConditions(ini, s.conditions);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "core/customer_settings.h"
 
 #include <array>
 #include <bitset>
@@ -34,24 +35,6 @@ std::string FamilySetLetters(const FamilySet& set);
 // other characters are ignored. Reads the file's 8-bit text.
 FamilySet ParseFamilySet(std::string_view letters);
 
-// The user's own company, printed on reports (section "DEALER").
-struct DealerDetails {
-    std::string salesman, company, address1, address2, address3, postcode, phone, fax, email;
-    std::string printFont = "Arial";  // read only: never written
-    std::string pdfFont = "Arial";    // read only: never written
-};
-
-// Locale and energy prices (section "CUST").
-struct CustomerSettings {
-    std::string place = "X";  // climate place name
-    std::string currency = "$";
-    std::string electricity = "1";  // price per kWh, as text
-    std::string directCost = "1";   // direct cost factor, as text
-    int currencyFormat = 0;   // 0 before the amount, 1 after, 2 before with a blank, 3 after with a blank
-    int currencyNegative = 0;  // one of the 16 negative currency formats
-    int currencyDecimals = 2;
-};
-
 struct WindowPlacement {
     int left = 0, top = 0, width = 790, height = 550;
     bool maximised = false;
@@ -69,6 +52,9 @@ struct AppSettings {
     int productMode = 0;
     int unitSystem = 1;
     std::array<int, 6> defaultTables{};  // DefCTable, DefUCTable, DefHCTable, DefFTable, DefUFTable, DefHFTable
+    // The same default tables by name, product mode and unit system ("DefCTableKey", ...), which
+    // survive deletions of other tables; empty where none was stored.
+    std::array<std::string, 6> defaultTableKeys{};
     std::string refrigerant = "R404A";   // empty: none chosen
     char glide = 'N';                    // the chosen refrigerant's glide letter (written only)
     int powerSupply = 1;                 // 0: none chosen

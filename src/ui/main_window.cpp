@@ -8,6 +8,7 @@
 #include "refrigerants/trefrigerant.h"
 #include "ui/frame_env.h"
 #include "ui/frame_table.h"
+#include "ui/preferences_host.h"
 #include "ui/section_list_box.h"
 #include "ui/translate_window.h"
 
@@ -146,6 +147,7 @@ TfrmActivity::TfrmActivity(MainController& controller, db::TdataStore& store, st
     indexComponents();
     connectInputs();
     controller_.setLanguageLoader([this](const std::string& name) { loadLanguage(name); });
+    preferences_ = std::make_unique<PreferencesHost>(*this, controller_, store_);
     retranslate();
     refresh();
 }
@@ -195,19 +197,15 @@ void TfrmActivity::buildMenus() {
         a->setCheckable(true);
         units->addAction(a);
     }
-    entry(config, "mnuConfigTables", "Performance &Tables...");
-    entry(config, "mnuConfigUser", "&User Details...");
-    // The language files of the program folder, one entry each.
-    languageMenu_ = menu(config, "mnuConfigLang", "&Language...");
-    auto* languages = new QActionGroup(this);
-    const QStringList files = QDir(qs(programFolder())).entryList({"*.lng", "*.LNG"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : files) {
-        QAction* a = languageMenu_->addAction(name);  // a file name is no key: never translated
-        a->setCheckable(true);
-        languages->addAction(a);
-        connect(a, &QAction::triggered, this, [this, name] { loadLanguage(name.toStdString()); });
+    // The preferences dialog on its pages.
+    const std::pair<const char*, const char*> pages[] = {{"mnuConfigTables", "Performance &Tables..."},
+                                                         {"mnuConfigUser", "&User Details..."},
+                                                         {"mnuConfigLang", "&Language..."},
+                                                         {"mnuconfigcurrency", "&Currency..."}};
+    for (int page = 0; page < 4; ++page) {
+        QAction* a = entry(config, pages[page].first, pages[page].second);
+        connect(a, &QAction::triggered, this, [this, page] { preferences_->open(page); });
     }
-    entry(config, "mnuconfigcurrency", "&Currency...");
     entry(config, "mnuShowAllHeat", "Show all heat pumps");
 
     QMenu* view = menu(nullptr, "mnuView", "&View");
@@ -237,8 +235,8 @@ void TfrmActivity::buildMenus() {
     entry(help, "mnuHelpHelp", "&Contents", [&c] { c.showHelp(false); });
     QAction* context = entry(help, "mnuHelpContext", "Context Help", [&c] { c.showHelp(true); });
     context->setShortcut(QKeySequence::HelpContents);
-    entry(help, "mnuHelpAbout", "&About...");
-    entry(help, "mnuDisclaimer", "Disclaimer");
+    connect(entry(help, "mnuHelpAbout", "&About..."), &QAction::triggered, this, [this] { preferences_->showAbout(); });
+    connect(entry(help, "mnuDisclaimer", "Disclaimer"), &QAction::triggered, this, [this] { preferences_->showDisclaimer(); });
     // F1 opens the help at the window's context even while the entry is hidden.
     auto* f1 = new QAction(this);
     f1->setShortcut(QKeySequence::HelpContents);
@@ -657,6 +655,7 @@ void TfrmActivity::retranslate() {
 // Showing the view
 
 void TfrmActivity::refresh() {
+    if (preferences_) preferences_->syncTable();
     controller_.refreshTable();
     apply(controller_.viewState());
     frameTable_->refresh();

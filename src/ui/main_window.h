@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -26,6 +27,7 @@ class QWidget;
 
 namespace tavrel::ui {
 
+class PreferencesHost;
 class SectionListBox;
 class TframeEnv;
 class TframeTable;
@@ -53,6 +55,8 @@ public:
 
     // The component of a name (tests): a widget or a menu entry.
     QObject* component(const std::string& name) const;
+    // The preferences, the custom tables and the Help menu's dialogs.
+    PreferencesHost& preferences() { return *preferences_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +108,7 @@ private:
     QWidget* ambientRowCond_ = nullptr;
     QWidget* ambientRowDrop_ = nullptr;
     bool applying_ = false;
+    std::unique_ptr<PreferencesHost> preferences_;
 };
 
 }  // namespace tavrel::ui

@@ -144,7 +144,7 @@ TEST(Settings, WriteThenReadGivesTheSameSettings) {
     s.groupP = ParseFamilySet(std::string(1, static_cast<char>(0xC6)));
     s.dealer.company = "Kälte GmbH";  // written as Latin-1, read back as UTF-8
     s.dealer.email = "a@b.c";
-    s.customer.currency = "€";        // not Latin-1: written as '?'
+    s.customer.currency = "€";        // written in Windows-1252, read back as the euro sign
     s.customer.electricity = "0.31";
     s.customer.currencyFormat = 3;
     s.conditions.evapTemp = -12.5;
@@ -173,7 +173,7 @@ TEST(Settings, WriteThenReadGivesTheSameSettings) {
     EXPECT_EQ(r.groupV, s.groupV);
     EXPECT_EQ(r.groupP, s.groupP);
     EXPECT_EQ(r.dealer.company, "Kälte GmbH");
-    EXPECT_EQ(r.customer.currency, "?");
+    EXPECT_EQ(r.customer.currency, "€");
     EXPECT_EQ(r.customer.electricity, "0.31");
     EXPECT_EQ(r.customer.currencyFormat, 3);
     EXPECT_DOUBLE_EQ(r.conditions.evapTemp, -12.5);
@@ -279,4 +279,21 @@ TEST(FirstRun, RefrigerationRatesAtTwentyDegreesReturnGas) {
     EXPECT_DOUBLE_EQ(u.conditions.ambientTemp, 32.0);
     EXPECT_TRUE(u.conditions.useAll);
     EXPECT_FALSE(u.conditions.liquidAsTemp);
+}
+
+TEST(Settings, DefaultTableKeysAreWrittenBesideThePositionsAndRemovedWhenEmpty) {
+    AppSettings s;
+    s.defaultTables = {2, 0, 0, 1, 0, 0};
+    s.defaultTableKeys = {"0|1|Deep freeze", "", "", "0|2|Imperial = °F, 5 €", "", ""};
+    IniFile ini;
+    WriteSettings(ini, s);
+    EXPECT_EQ(ini.readInt("DEFAULTS", "DefCTable", -1), 2);
+    EXPECT_FALSE(ini.hasKey("DEFAULTS", "DefUCTableKey"));
+    AppSettings r;
+    ReadSettings(parsed(ini.serialize()), r);
+    EXPECT_EQ(r.defaultTables, s.defaultTables);
+    EXPECT_EQ(r.defaultTableKeys, s.defaultTableKeys);
+    s.defaultTableKeys = {};
+    WriteSettings(ini, s);
+    EXPECT_FALSE(ini.hasKey("DEFAULTS", "DefCTableKey"));
 }

@@ -59,3 +59,5 @@ widget_shot() {  # name gtest-filter pictures...
     for picture in "$@"; do echo "$out/$picture.png"; done
 }
 widget_shot iplv 'IplvWindowTest.TheWindowShowsATwoCircuitCase' iplv-two-circuits iplv-case-log
+widget_shot preferences 'PreferencesWindowTest.Screenshots' prefs-tables prefs-user prefs-language prefs-units \
+    prefs-table-editor about

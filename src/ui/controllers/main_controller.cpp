@@ -1666,14 +1666,13 @@ MainViewState MainController::viewState() const {
             m.enabled = enabled;
         };
         for (const char* name : {"mnuFileNew", "mnuFileLoad", "mnuFileSave", "mnuFileSaveas", "mnuFileExit", "mnuViewProject",
-                                 "mnuTavrel8", "mnuWebSite", "mnuDownload", "mnuHelpHelp"})
+                                 "mnuTavrel8", "mnuWebSite", "mnuDownload", "mnuHelpHelp", "mnuConfigTables", "mnuConfigUser",
+                                 "mnuConfigLang", "mnuconfigcurrency", "mnuHelpAbout", "mnuDisclaimer"})
             menu(name, true, true);
         menu("mnuViewRefProp", true, refrigerant_ != nullptr);
         // Entries whose windows come later.
-        for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuConfigTables", "mnuConfigUser",
-                                 "mnuconfigcurrency", "mnuPolynomials", "mnuISO", "mnuARI", "mnuViewPack",
-                                 "mnuNetwork", "mnuSCOP", "mnuCustFam", "mnuComponents", "mnuHeatPump",
-                                 "mnuHelpAbout", "mnuDisclaimer"})
+        for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuPolynomials", "mnuISO", "mnuARI",
+                                 "mnuViewPack", "mnuNetwork", "mnuSCOP", "mnuCustFam", "mnuComponents", "mnuHeatPump"})
             menu(name, true, false);
         menu("mnuHelpContext", false, true);
         menu("mnuShowAllHeat", false, false);

@@ -155,6 +155,8 @@ public:
     bool rangeBoxVisible() const;
     int rangeIndex() const { return rangeIndex_; }
     const AppSettings& settings() const { return settings_; }
+    // The preferences change the settings written at close (dealer, prices, help, default tables).
+    void updateSettings(const std::function<void(AppSettings&)>& edit) { edit(settings_); }
 
 private:
     // ---- chains ----
