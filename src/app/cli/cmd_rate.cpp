@@ -1,6 +1,6 @@
 // tavrel-cli rate: rates one compressor, or every compressor of a family, at one operating point.
-//   tavrel-cli rate --model ZS21KAE-TFD --evap -10 --cond 45 --return-gas 20
-//   tavrel-cli rate --family "Digital scroll compressors" --preset en-mt --loading 75 --json
+//   tavrel-cli rate --model QR021A-405 --evap -10 --cond 45 --return-gas 20
+//   tavrel-cli rate --family "Modulated scroll compressors" --preset en-mt --loading 75 --json
 // Condition values are °C, K and bar whatever --units says; --units chooses how results are shown.
 #include "command.h"
 #include "cmd_rate_products.h"

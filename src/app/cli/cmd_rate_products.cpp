@@ -1,7 +1,7 @@
 // Condensing units, heat pumps and valves for `rate`, `table` and `sepr`.
-//   tavrel-cli rate --model OCU-ZS21KAE-TFD --evap -10 --return-gas 20 --ambient 32
+//   tavrel-cli rate --model UC-QR021A-405 --evap -10 --return-gas 20 --ambient 32
 //   tavrel-cli rate --model "Air/water 10 kW" --water-out 35 --source 2
-//   tavrel-cli rate --model TX3-N03 --evap -10 --cond 40 --subcool 2
+//   tavrel-cli rate --model VEB-03A --evap -10 --cond 40 --subcool 2
 #include "cmd_rate_products.h"
 
 #include "command.h"

@@ -1,6 +1,6 @@
 // tavrel-cli table: the performance table of one model over its automatic grid or a given one.
-//   tavrel-cli table --model ZS21KAE-TFD --preset en-mt
-//   tavrel-cli table --model OCU-ZS21KAE-TFD --grid evap:-30:0:5,ambient:25:45:5 --json
+//   tavrel-cli table --model QR021A-405 --preset en-mt
+//   tavrel-cli table --model UC-QR021A-405 --grid evap:-30:0:5,ambient:25:45:5 --json
 //   tavrel-cli table --model "Air/water 10 kW" --kind 4
 // Rows are condensing temperatures (gas-cooler outlet temperatures of transcritical compressors),
 // ambient temperatures of condensing units or water outlet temperatures of heat pumps; columns are
