@@ -87,7 +87,7 @@ TEST(UnitNetwork, ModelsOfTheCatalogue) {
     EXPECT_EQ(unit.maxCondensingPressure(), 25.0);
     EXPECT_EQ(unit.kindCode(), 2);
     EXPECT_TRUE(unit.IsCertified());
-    EXPECT_EQ(l.products->productByName("ocu-21"), &unit);
+    EXPECT_EQ(l.products->productByName("uc-21"), &unit);
 
     TConditions c;
     c.evapTemp = -10;
