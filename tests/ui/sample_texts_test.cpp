@@ -197,6 +197,7 @@ TEST(ShippedCatalogue, FirstRunSelectsAModelOfTheMakersScheme) {
     FakeServices services;
     MainController c(store, pool, services, FirstRunSettings(choice, families, false));
     ASSERT_NE(c.currentModel(), nullptr);
+    RecordProperty("model", c.currentModel()->name());
     EXPECT_TRUE(std::regex_match(c.currentModel()->name(), std::regex("(Q[A-Z]|P[A-Z]|X[HL])[0-9]{3}[A-Z]-[0-9]{3}")))
         << c.currentModel()->name();
 }
