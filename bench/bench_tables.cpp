@@ -68,11 +68,11 @@ struct Scroll {
         supply.phases = 3;
         refrigerant = std::make_unique<Trefrigerant>("R404A", 2, 'N', 1.12f);
         data = std::make_unique<TCompData>(crate);
-        comp = std::make_unique<TComp>("ZS21KAE-TFD", 111);
+        comp = std::make_unique<TComp>("QR021A-405", 111);
         comp->setRefrigerant(refrigerant.get());
         comp->setSupply(&supply);
         comp->SetData(data.get());
-        unit = std::make_unique<Tunit>("OCU-ZS21KAE-TFD", 301);
+        unit = std::make_unique<Tunit>("UC-QR021A-405", 301);
         unit->setRefrigerant(refrigerant.get());
         unit->setSupply(&supply);
         unit->SetCompressor(comp.get());

@@ -12,7 +12,7 @@
 
 namespace tavrel::db {
 
-// A mistake in the sources: "compressors.json: record 3 (ZS21K4E): field 'refrigerant': ...".
+// A mistake in the sources: "compressors.json: record 3 (QR021G): field 'refrigerant': ...".
 class SourceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -32,10 +32,10 @@ grep -q '"dataKind": 6' "$work/dump.json" || fail "no transcritical data kind in
 grep -q '"erpKind": 3' "$work/dump.json" || fail "no condensing unit with ErP kind 3"
 
 # One model whole.
-"$cli" catalogue dump "$work/a" --model ZBD45KCE-TFD > "$work/model.txt" || fail "--model"
-grep -q '^capacityControlKind *102' "$work/model.txt" || fail "the digital scroll is not modulated"
+"$cli" catalogue dump "$work/a" --model QM045A-405 > "$work/model.txt" || fail "--model"
+grep -q '^capacityControlKind *102' "$work/model.txt" || fail "the modulated scroll has no modulation data"
 grep -q 'Performance record 6' "$work/model.txt" || fail "the second data set is not shown"
-"$cli" --json catalogue dump "$work/a" --model TX3-N05 > "$work/valve.json" || fail "valve --model"
+"$cli" --json catalogue dump "$work/a" --model VEB-05A > "$work/valve.json" || fail "valve --model"
 grep -q '"rangeKind": "T"' "$work/valve.json" || fail "valve model json"
 if "$cli" catalogue dump "$work/a" --model NO-SUCH-MODEL > /dev/null 2> "$work/err.txt"; then fail "unknown model accepted"; fi
 grep -q 'no model named NO-SUCH-MODEL' "$work/err.txt" || fail "unknown model message"
@@ -50,7 +50,7 @@ grep -q 'comp5.ZPT: record 7 is cut short' "$work/err.txt" || fail "damaged file
 cp -r "$sources" "$work/src"
 sed -i 's/"refrigerant": "R404A"/"refrigerant": "R999"/' "$work/src/valves.json"
 if "$cli" catalogue build "$work/src" -o "$work/c" 2> "$work/err.txt"; then fail "bad source accepted"; fi
-grep -q "valves.json: record 1 (TX3-N03): field 'refrigerant': no refrigerant named R999" "$work/err.txt" ||
+grep -q "valves.json: record 1 (VEB-03A): field 'refrigerant': no refrigerant named R999" "$work/err.txt" ||
     fail "source error message: $(cat "$work/err.txt")"
 [ "$(wc -l < "$work/err.txt")" -eq 1 ] || fail "the error is not one line"
 

@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 # The PNG's width and height from its header (bytes 16..23, big-endian).
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
 
-out=$("$cli" envelope ZS21KAE-TFD --evap -10 --cond 40 --png "$scratch/chart.png" --width 640 --height 400 2>&1)
+out=$("$cli" envelope QR021A-405 --evap -10 --cond 40 --png "$scratch/chart.png" --width 640 --height 400 2>&1)
 rc=$?
 if [ $rc -ne 0 ]; then
     # A tavrel-cli without Qt refuses --png with one line.
@@ -30,10 +30,10 @@ fi
 # A picture too small to hold a chart, and a folder that does not exist, are one-line errors.
 for args in "--width 10" "--height 0"; do
     # shellcheck disable=SC2086
-    "$cli" envelope ZS21KAE-TFD --evap -10 --cond 40 --png "$scratch/x.png" $args >/dev/null 2>&1 &&
+    "$cli" envelope QR021A-405 --evap -10 --cond 40 --png "$scratch/x.png" $args >/dev/null 2>&1 &&
         fail "--png with $args was accepted"
 done
-"$cli" envelope ZS21KAE-TFD --evap -10 --cond 40 --png "$scratch/no/such/folder/x.png" >/dev/null 2>&1 &&
+"$cli" envelope QR021A-405 --evap -10 --cond 40 --png "$scratch/no/such/folder/x.png" >/dev/null 2>&1 &&
     fail "--png into a missing folder was accepted"
 
 finish envelope_png

@@ -6,7 +6,7 @@ cli="$1"
 folder="$2"
 source "$(dirname "$0")/lib/checks.bash"
 
-model=ZS21KAE-TFD  # R404A, ten-coefficient polynomials in W, rated at 20 °C return gas, no subcooling
+model=QR021A-405  # R404A, ten-coefficient polynomials in W, rated at 20 °C return gas, no subcooling
 export TAVREL_DATA="$folder"
 
 # At its own rating basis (20 °C return gas, no subcooling) the model gives its capacity
@@ -48,10 +48,10 @@ expect_ok "imperial" "kBtu/h" "EER" -- rate --model "$model" --evap -10 --cond 4
 
 # Modulation and a family in catalogue order.
 expect_ok "digital modulation" "\"status\": 0" "\"loadingPercent\": 75" -- \
-    rate --model ZBD45KCE-TFD --preset en-mt --superheat 10 --loading 75 --json
-expect_ok "family" "\"family\"" "\"models\"" "ZR48K5E-TFD" "ZR48K5E-TF5" "ZPV066-TFD" -- \
+    rate --model QM045A-405 --preset en-mt --superheat 10 --loading 75 --json
+expect_ok "family" "\"family\"" "\"models\"" "QA048C-405" "QA048C-466" "QV066H-405" -- \
     rate --family "Scroll compressors for AC" --evap 5 --cond 50 --json
-expect_ok "transcritical CO2" "\"status\": 0" "\"condPressure\": 90.0" -- rate --model 2KME-1K-40S --preset r744 --json
+expect_ok "transcritical CO2" "\"status\": 0" "\"condPressure\": 90.0" -- rate --model XH030X-405 --preset r744 --json
 
 # Errors: one line, non-zero exit.
 expect_error "unknown model" "unknown model" rate --model NO-SUCH-MODEL --evap -10 --cond 45

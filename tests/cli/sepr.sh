@@ -33,9 +33,9 @@ out=$("$cli" sepr --level mt --points A=10:1.8,B=11:2.3,C=12.5:3.0,D=13.5:3.6 --
 
 # A unit of the sample rated at both levels (ErP kind 3), and at one level asked for.
 expect_ok "unit at both levels" '"levels"' '"level": "lt"' '"level": "mt"' '"points"' '"ratedAmbient"' -- \
-    sepr --model OCU-ZBD45KCE-TFD --json
-expect_ok "unit at one level" '"level": "mt"' '"model": "OCU-ZS21KAE-TFD"' '"status"' -- \
-    sepr --model OCU-ZS21KAE-TFD --level mt --json
+    sepr --model UC-QM045A-405 --json
+expect_ok "unit at one level" '"level": "mt"' '"model": "UC-QR021A-405"' '"status"' -- \
+    sepr --model UC-QR021A-405 --level mt --json
 
 # Bad input.
 expect_error "a point missing" "point D is missing" sepr --level mt --points A=10:1.8,B=11:2.3,C=12.5:3.0
@@ -45,9 +45,9 @@ expect_error "bad level" "not lt or mt" sepr --level ht --points A=10:1.8,B=11:2
 expect_error "bad COP" "COP must be above 0" sepr --level mt --points A=10:0,B=11:2.3,C=12.5:3.0,D=13.5:3.6
 expect_error "bad point" "not POINT=CAPACITY:COP" sepr --level mt --points A10
 expect_error "not a number" "not a number" sepr --level mt --points A=ten:1.8,B=11:2.3,C=12.5:3.0,D=13.5:3.6
-expect_error "model and points" "not both" sepr --model OCU-ZS21KAE-TFD --level mt --points A=10:1.8,B=11:2.3,C=12.5:3.0,D=13.5:3.6
+expect_error "model and points" "not both" sepr --model UC-QR021A-405 --level mt --points A=10:1.8,B=11:2.3,C=12.5:3.0,D=13.5:3.6
 expect_error "unknown unit" "unknown condensing unit" sepr --model NO-SUCH-UNIT
-expect_error "a compressor" "not a condensing unit" sepr --model ZS21KAE-TFD
+expect_error "a compressor" "not a condensing unit" sepr --model QR021A-405
 expect_error "nothing" "give --model" sepr
 
 finish sepr

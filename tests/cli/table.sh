@@ -8,10 +8,10 @@ folder="$2"
 source "$(dirname "$0")/lib/checks.bash"
 export TAVREL_DATA="$folder"
 
-compressor=ZS21KAE-TFD
-unit=OCU-ZS21KAE-TFD
+compressor=QR021A-405
+unit=UC-QR021A-405
 heatpump="Brine/water 8 kW"
-valve=TX3-N03
+valve=VEB-03A
 
 # The automatic grid of a compressor: condensing rows over evaporating columns.
 expect_ok "compressor table" "Model        $compressor (compressor)" "cond\\evap" "Capacity" -- \

@@ -41,11 +41,11 @@ struct CatalogueFixture {
                             {"Standard", 1, 0, 1, 20.0f, 0.0f}};
         headings.first = codec::Bytes(4, 0);
         headings.records = {{1, 0, 'M'}, {2, 0, 'E'}, {20, 0, 'A'}};
-        motorCodes.records = {{1, "TFD", "380-420V/3/50Hz", "400", "Y", "Direct", 10.0f}};
-        compressors.records = {compressor(101, "ZS21", 1, 1)};
+        motorCodes.records = {{1, "L4A", "380-420V/3/50Hz", "400", "Y", "Direct", 10.0f}};
+        compressors.records = {compressor(101, "QR021", 1, 1)};
         UnitRecord u;
         u.id = 301;
-        u.name = "OCU-21";
+        u.name = "UC-21";
         u.classLetter = 'U';
         u.family = 20;
         u.compressorId = 101;
@@ -58,7 +58,7 @@ struct CatalogueFixture {
         crates.records = {crate(1)};
         points.records = envelope(1, 1);
         drawings.first = codec::Bytes(40, 0);
-        drawings.records = {{101, "Drawings\\files\\ZS21.pdf", 'c'}, {301, "Drawings\\files\\OCU.pdf", 'U'}};
+        drawings.records = {{101, "Drawings\\files\\QR021.pdf", 'c'}, {301, "Drawings\\files\\UC.pdf", 'U'}};
         ValveRowRecord row;
         row.range = 1;
         row.kind = 'T';
@@ -68,7 +68,7 @@ struct CatalogueFixture {
         valveRows.records = {row, row};
         ValveRecord v;
         v.id = 501;
-        v.name = "TX3-1";
+        v.name = "VEB-1";
         v.secondName = "orifice 1";
         v.family = 40;
         v.refrigerant = 3;

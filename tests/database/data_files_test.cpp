@@ -66,11 +66,11 @@ TEST(RecordOffsets, HeadingAndMotorCodeRecords) {
     EXPECT_EQ(head.prefix, 'E');
 
     Raw m(70);
-    m.at<std::uint16_t>(0, 4).str(2, 3, "TFD").str(5, 16, "380-420V/3/50Hz").str(21, 15, "400");
+    m.at<std::uint16_t>(0, 4).str(2, 3, "L4A").str(5, 16, "380-420V/3/50Hz").str(21, 15, "400");
     m.str(36, 15, "Y").str(51, 15, "Direct").at<float>(66, 12.5f);
     auto mc = motorCodeLayout().decode(m.b);
     EXPECT_EQ(mc.number, 4);
-    EXPECT_EQ(mc.code, "TFD");
+    EXPECT_EQ(mc.code, "L4A");
     EXPECT_EQ(mc.supply, "380-420V/3/50Hz");
     EXPECT_EQ(mc.voltage, "400");
     EXPECT_EQ(mc.connection, "Y");
@@ -80,7 +80,7 @@ TEST(RecordOffsets, HeadingAndMotorCodeRecords) {
 
 TEST(RecordOffsets, CompressorRecord) {
     Raw r(162);
-    r.at<std::uint16_t>(0, 101).at<std::uint16_t>(2, 3).str(4, 25, "ZS21K4E").at<char>(29, 'H');
+    r.at<std::uint16_t>(0, 101).at<std::uint16_t>(2, 3).str(4, 25, "QR021G").at<char>(29, 'H');
     r.at<std::int16_t>(30, 5).at<std::int16_t>(32, 3).at<std::int16_t>(34, 1).at<std::uint8_t>(36, 4).at<std::uint8_t>(55, 9);
     r.at<std::uint16_t>(56, 11).at<std::uint16_t>(58, 12).at<std::uint16_t>(60, 13);
     r.at<float>(62, 1.2f).at<float>(66, 1.1f).at<float>(70, 1.05f);
@@ -89,7 +89,7 @@ TEST(RecordOffsets, CompressorRecord) {
     auto c = compressorLayout().decode(r.b);
     EXPECT_EQ(c.id, 101);
     EXPECT_EQ(c.ordering, 3);
-    EXPECT_EQ(c.name, "ZS21K4E");
+    EXPECT_EQ(c.name, "QR021G");
     EXPECT_EQ(c.classLetter, 'H');
     EXPECT_EQ(c.family, 5);
     EXPECT_EQ(c.refrigerant, 3);
@@ -108,12 +108,12 @@ TEST(RecordOffsets, CompressorRecord) {
 
 TEST(RecordOffsets, CondensingUnitRecord) {
     Raw r(153);
-    r.at<std::uint16_t>(0, 301).str(2, 25, "OCU-1").at<char>(27, 'U').at<std::int16_t>(28, 20).at<std::uint16_t>(30, 101);
+    r.at<std::uint16_t>(0, 301).str(2, 25, "UC-1").at<char>(27, 'U').at<std::int16_t>(28, 20).at<std::uint16_t>(30, 101);
     r.at<std::uint8_t>(32, 4).at<float>(52, 1.25f).at<float>(56, 150.0f).at<std::uint16_t>(60, 1).at<std::uint16_t>(62, 3);
     r.at<std::uint16_t>(64, 4).at<std::uint8_t>(110, 21).at<float>(111, 28.0f).at<std::int16_t>(115, 1).at<std::uint8_t>(152, 2);
     auto u = unitLayout().decode(r.b);
     EXPECT_EQ(u.id, 301);
-    EXPECT_EQ(u.name, "OCU-1");
+    EXPECT_EQ(u.name, "UC-1");
     EXPECT_EQ(u.classLetter, 'U');
     EXPECT_EQ(u.family, 20);
     EXPECT_EQ(u.compressorId, 101);
@@ -148,10 +148,10 @@ TEST(RecordOffsets, TechnicalDataAccessoryAndDrawingRecords) {
     EXPECT_EQ(acc.inclusion, 'O');
 
     Raw d(40);
-    d.at<std::int32_t>(0, 70000).str(4, 35, "Drawings\\files\\ZS21.pdf").at<char>(39, 'c');
+    d.at<std::int32_t>(0, 70000).str(4, 35, "Drawings\\files\\QR021.pdf").at<char>(39, 'c');
     auto drw = drawingLayout().decode(d.b);
     EXPECT_EQ(drw.modelId, 70000);
-    EXPECT_EQ(drw.name, "Drawings\\files\\ZS21.pdf");
+    EXPECT_EQ(drw.name, "Drawings\\files\\QR021.pdf");
     EXPECT_EQ(drw.product, 'c');
 }
 
@@ -236,11 +236,11 @@ TEST(RecordOffsets, ValveRecords) {
     EXPECT_EQ(vr.factors[29], 3.3);
 
     Raw v(112);
-    v.at<std::uint16_t>(0, 501).str(2, 25, "TX3-N").str(27, 25, "orifice 2").at<std::int16_t>(52, 40).at<std::int16_t>(54, 3);
+    v.at<std::uint16_t>(0, 501).str(2, 25, "VEB-A").str(27, 25, "orifice 2").at<std::int16_t>(52, 40).at<std::int16_t>(54, 3);
     v.at<std::uint16_t>(56, 3).at<float>(58, 7.5f).at<float>(62, 0.2f).at<std::uint16_t>(66, 8).at<std::uint16_t>(68, 9);
     auto valve = valveLayout().decode(v.b);
     EXPECT_EQ(valve.id, 501);
-    EXPECT_EQ(valve.name, "TX3-N");
+    EXPECT_EQ(valve.name, "VEB-A");
     EXPECT_EQ(valve.secondName, "orifice 2");
     EXPECT_EQ(valve.family, 40);
     EXPECT_EQ(valve.refrigerant, 3);
@@ -346,14 +346,14 @@ TEST(DataFiles, EveryFileKindRoundTripsByteForByte) {
     expectExactRoundTrip(kTecHeadFile, RecordFile<TecHeadRecord>{Bytes(4, 0), {{1, 0, 'M'}, {2, 3, 'E'}}});
     {
         RecordFile<MotorCodeRecord> f{makeControlRecord(kMotorCodeFile, date), {}};
-        f.records.push_back({1, "TFD", "380-420V/3/50Hz", "400", "Y", "Direct", 10.5f});
+        f.records.push_back({1, "L4A", "380-420V/3/50Hz", "400", "Y", "Direct", 10.5f});
         expectExactRoundTrip(kMotorCodeFile, f);
     }
     {
         RecordFile<CompressorRecord> f{makeControlRecord(kCompressorFile, date), {}};
         CompressorRecord c;
         c.id = 101;
-        c.name = "ZS21K4E-TFD";
+        c.name = "QR021G-405";
         c.family = 2;
         c.refrigerant = 3;
         c.supply = 1;
@@ -367,7 +367,7 @@ TEST(DataFiles, EveryFileKindRoundTripsByteForByte) {
         RecordFile<UnitRecord> f{makeControlRecord(kUnitFile, date), {}};
         UnitRecord u;
         u.id = 301;
-        u.name = "OCU-1";
+        u.name = "UC-1";
         u.compressorId = 101;
         u.condenserUA = 1.1f;
         f.records.push_back(u);
@@ -398,7 +398,7 @@ TEST(DataFiles, EveryFileKindRoundTripsByteForByte) {
         c.K[0] = 0.5;
         expectExactRoundTrip(kCapControlFile, RecordFile<CapControlRecord>{{}, {c}});
     }
-    expectExactRoundTrip(kDrawingFile, RecordFile<DrawingRecord>{Bytes(40, 0), {{101, "Drawings\\files\\ZS21.pdf", 'C'}}});
+    expectExactRoundTrip(kDrawingFile, RecordFile<DrawingRecord>{Bytes(40, 0), {{101, "Drawings\\files\\QR021.pdf", 'C'}}});
     {
         ValveRowRecord r;
         r.range = 1;
@@ -409,7 +409,7 @@ TEST(DataFiles, EveryFileKindRoundTripsByteForByte) {
     {
         ValveRecord v;
         v.id = 501;
-        v.name = "TX3";
+        v.name = "VEB";
         v.range = 1;
         expectExactRoundTrip(kValveFile, RecordFile<ValveRecord>{makeControlRecord(kValveFile, date), {v}});
     }

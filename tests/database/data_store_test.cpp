@@ -286,7 +286,7 @@ TEST(CatalogueLanguage, TranslateNamesCaptionsSuppliesFamiliesAndHeadings) {
                                                 {"strVA40", "Expansion valves"},
                                                 {"strPC72", "Air/water heat pumps"},
                                                 {"1", "Oil charge"},
-                                                {"1001", "Rotalock valves"}};
+                                                {"1001", "Threaded shut-off valves"}};
     s.TranslateNames([&](std::string_view key) -> std::optional<std::string> {
         auto it = texts.find(std::string(key));
         if (it == texts.end()) return std::nullopt;
@@ -303,7 +303,7 @@ TEST(CatalogueLanguage, TranslateNamesCaptionsSuppliesFamiliesAndHeadings) {
     EXPECT_EQ(s.headingByNumber(2)->name, "E2");
     auto acc = s.accessories(*s.compressors[0], true);
     ASSERT_EQ(acc.size(), 1u);
-    EXPECT_EQ(acc[0]->text, "Rotalock valves");
+    EXPECT_EQ(acc[0]->text, "Threaded shut-off valves");
 }
 
 TEST(CatalogueLanguage, EightBitLettersBecomeTextOfTheirCodePage) {
@@ -330,7 +330,7 @@ TEST(CatalogueModels, CompressorRecordsBecomeModelsWithTheirLinks) {
     TdataStore s = loadFixture(f);
     ASSERT_EQ(s.compressors.size(), 1u);
     const auto& c = *s.compressors[0];
-    EXPECT_EQ(c.name, "ZS21");
+    EXPECT_EQ(c.name, "QR021");
     EXPECT_EQ(c.catalogueId, 101u);
     EXPECT_EQ(c.family, s.familyByNumber(1, 'C'));
     EXPECT_EQ(c.refrigerant, s.refrigerantByNumber(3));
@@ -339,7 +339,7 @@ TEST(CatalogueModels, CompressorRecordsBecomeModelsWithTheirLinks) {
     EXPECT_EQ(c.motorVoltage, 400.0f);
     auto motors = s.motorCodesOf(c);
     ASSERT_EQ(motors.size(), 1u);
-    EXPECT_EQ(motors[0]->record.code, "TFD");
+    EXPECT_EQ(motors[0]->record.code, "L4A");
 }
 
 TEST(CatalogueModels, RatingCodesGivePresetAndHeatingFlag) {
@@ -369,7 +369,7 @@ TEST(CatalogueModels, AnInvalidMotorVoltageIsAProblemNotAFailure) {
     EXPECT_TRUE(s.usable());
     EXPECT_EQ(s.compressors[0]->motorVoltage, 0.0f);
     ASSERT_EQ(s.warnings().size(), 1u);
-    EXPECT_EQ(s.warnings()[0], "Problem : ZS21");
+    EXPECT_EQ(s.warnings()[0], "Problem : QR021");
 }
 
 TEST(CatalogueModels, UnitsLinkToTheLastMatchingCompressor) {
@@ -377,7 +377,7 @@ TEST(CatalogueModels, UnitsLinkToTheLastMatchingCompressor) {
     auto hp = CatalogueFixture::compressor(110, "HP one", 1, 5);
     hp.classLetter = 'H';
     f.compressors.records.push_back(hp);
-    auto second = CatalogueFixture::compressor(101, "ZS21 again", 1, 1);
+    auto second = CatalogueFixture::compressor(101, "QR021 again", 1, 1);
     f.compressors.records.push_back(second);
     UnitRecord onHeatPumpCompressor = f.units.records[0];
     onHeatPumpCompressor.id = 302;
@@ -389,8 +389,8 @@ TEST(CatalogueModels, UnitsLinkToTheLastMatchingCompressor) {
     f.units.records.push_back(hUnit);
     TdataStore s = loadFixture(f);
     ASSERT_EQ(s.condensingUnits.size(), 2u);
-    EXPECT_EQ(s.condensingUnits[0]->compressor->name, "ZS21 again");
-    EXPECT_EQ(s.condensingUnits[0]->compressorName, "ZS21 again");
+    EXPECT_EQ(s.condensingUnits[0]->compressor->name, "QR021 again");
+    EXPECT_EQ(s.condensingUnits[0]->compressorName, "QR021 again");
     EXPECT_EQ(s.condensingUnits[0]->refrigerant, s.refrigerantByNumber(3));
     EXPECT_EQ(s.condensingUnits[1]->catalogueId, 303u);
 }
@@ -437,7 +437,7 @@ TEST(CatalogueModels, TechnicalDataAccessoriesAndDrawingsOfAModel) {
     EXPECT_EQ(s.accessories(c, false)[0]->textNumber, 1002);
     EXPECT_EQ(s.accessories(u, false).size(), 1u);
     ASSERT_EQ(s.drawingsOf(c).size(), 1u);
-    EXPECT_EQ(s.drawingsOf(c)[0]->name, "Drawings\\files\\ZS21.pdf");
+    EXPECT_EQ(s.drawingsOf(c)[0]->name, "Drawings\\files\\QR021.pdf");
     EXPECT_EQ(s.drawingsOf(u).size(), 1u);
 }
 
@@ -495,7 +495,7 @@ TEST(CataloguePerformance, ACompressorWithoutItsPerformanceRecordDisappearsWithI
     TdataStore s = loadFixture(f);
     EXPECT_TRUE(s.usable());
     ASSERT_EQ(s.compressors.size(), 1u);
-    EXPECT_EQ(s.compressors[0]->name, "ZS21");
+    EXPECT_EQ(s.compressors[0]->name, "QR021");
     ASSERT_EQ(s.condensingUnits.size(), 1u);
     EXPECT_EQ(s.condensingUnits[0]->catalogueId, 301u);
 }
@@ -762,7 +762,7 @@ TEST(CatalogueHeatPumps, AreLinkedToTheirCompressorAndFamily) {
     EXPECT_EQ(air.name, "Air 1");
     EXPECT_EQ(air.catalogueId, 2u);  // the record number as written
     EXPECT_EQ(air.compressor, s.compressors[0].get());
-    EXPECT_EQ(air.compressorName, "ZS21");
+    EXPECT_EQ(air.compressorName, "QR021");
     EXPECT_EQ(air.refrigerant, s.refrigerantByNumber(3));
     EXPECT_EQ(air.family, s.familyByNumber(72, 'P'));
     EXPECT_EQ(air.record.sourceKind, 'A');

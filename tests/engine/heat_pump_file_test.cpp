@@ -17,7 +17,7 @@ struct StoreWithCompressor {
         auto comp = std::make_unique<db::CompressorEntry>();
         comp->catalogueId = 111;
         comp->catalogueClass = 'C';
-        comp->name = "ZS21KAE-TFD";
+        comp->name = "QR021A-405";
         store.compressors.push_back(std::move(comp));
     }
 

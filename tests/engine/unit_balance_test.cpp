@@ -219,7 +219,7 @@ TEST(UnitBalance, DescribeValueNamesUnitAndCompressor) {
     std::string caption, value;
     const TConditions c;
     unit.DescribeValue(-1, 1, caption, value, c, 1);
-    EXPECT_EQ(value, "OCU-Test");
+    EXPECT_EQ(value, "UC-Test");
     unit.DescribeValue(0, 1, caption, value, c, 1);
     EXPECT_EQ(value, "Test");
     unit.DescribeValue(2, 1, caption, value, c, 1);

@@ -35,7 +35,7 @@ struct UnitFixture {
     // Builds compressor and unit once the records are as the test wants them.
     Tunit& build(Trefrigerant* refrigerant = r404a()) {
         TComp& c = comp.build(refrigerant);
-        unit = std::make_unique<Tunit>("OCU-Test", 301);
+        unit = std::make_unique<Tunit>("UC-Test", 301);
         unit->setRefrigerant(refrigerant);
         unit->setSupply(&comp.supply);
         unit->SetCompressor(&c);

@@ -79,15 +79,15 @@ TEST(UnitNetwork, ModelsOfTheCatalogue) {
     Loaded l(f);
     ASSERT_EQ(l.products->condensingUnits().size(), 1u);
     Tunit& unit = *l.products->condensingUnits()[0];
-    EXPECT_EQ(unit.name(), "OCU-21");
+    EXPECT_EQ(unit.name(), "UC-21");
     EXPECT_EQ(unit.classLetter(), 'U');
-    EXPECT_EQ(unit.compressorName(), "ZS21");
+    EXPECT_EQ(unit.compressorName(), "QR021");
     EXPECT_FLOAT_EQ(static_cast<float>(unit.condenserUA()), 1.2f);
     EXPECT_EQ(unit.fanPower(), 150.0);
     EXPECT_EQ(unit.maxCondensingPressure(), 25.0);
     EXPECT_EQ(unit.kindCode(), 2);
     EXPECT_TRUE(unit.IsCertified());
-    EXPECT_EQ(l.products->productByName("ocu-21"), &unit);
+    EXPECT_EQ(l.products->productByName("uc-21"), &unit);
 
     TConditions c;
     c.evapTemp = -10;
@@ -102,7 +102,7 @@ TEST(UnitNetwork, ModelsOfTheCatalogue) {
     ASSERT_NE(valve.range(), nullptr);
     EXPECT_EQ(valve.kind(), 'T');
     EXPECT_EQ(valve.nominal(), 5.0f);
-    EXPECT_EQ(l.products->productByName("TX3-1"), l.products->valves()[0].get());
+    EXPECT_EQ(l.products->productByName("VEB-1"), l.products->valves()[0].get());
 
     // Heat pumps come from the heat-pump file, after it is read.
     EXPECT_TRUE(l.products->heatPumps().empty());

@@ -181,7 +181,7 @@ TEST_F(AdvancedConditionsTest, SubcoolingFollowsTheRecordsRatingPoint) {
 }
 
 TEST_F(AdvancedConditionsTest, ModelWithoutVapourInjectionOffersNoHeatGain) {
-    FixedModel plain(*catalogue.entry("ZS21KAE-TFD"), 5.0);
+    FixedModel plain(*catalogue.entry("QR021A-405"), 5.0);
     window.OpenWithModel(plain, completed("R404A", -10.0, 40.0), kUnitsSI);
     EXPECT_FALSE(window.heatGainAvailable());
     EXPECT_FALSE(*window.viewState().control("btnEviDiagram").enabled);
@@ -195,7 +195,7 @@ TEST_F(AdvancedConditionsTest, ModelWithoutVapourInjectionOffersNoHeatGain) {
 TEST_F(AdvancedConditionsTest, HeatGainOfAnInjectionModelShowsTheEconomiserTemperatures) {
     Trefrigerant& r404a = refrigerant("R404A");
     const double intermediate = r404a.DewPressure(10.0);
-    InjectionModel evi(*catalogue.entry("ZS21KAE-TFD"), intermediate, 15.0);
+    InjectionModel evi(*catalogue.entry("QR021A-405"), intermediate, 15.0);
     TConditions c = completed("R404A", -10.0, 40.0);
     c.liquidLineRise = 2.0;
     window.OpenWithModel(evi, c, kUnitsSI);
@@ -240,7 +240,7 @@ TEST_F(AdvancedConditionsTest, HeatGainOfAnInjectionModelShowsTheEconomiserTempe
 
 TEST_F(AdvancedConditionsTest, InjectionViewIsReadOnly) {
     Trefrigerant& r404a = refrigerant("R404A");
-    InjectionModel evi(*catalogue.entry("ZS21KAE-TFD"), r404a.DewPressure(10.0), 15.0);
+    InjectionModel evi(*catalogue.entry("QR021A-405"), r404a.DewPressure(10.0), 15.0);
     TConditions c = completed("R404A", -10.0, 40.0);
     c.advanced = true;
     c.suctionLineDrop = 2.0;
@@ -265,7 +265,7 @@ TEST_F(AdvancedConditionsTest, InjectionViewIsReadOnly) {
 // Item indices by state, and Tab stepping through them with the last wrapping to the first.
 TEST_F(AdvancedConditionsTest, ItemIndicesAndTabWrap) {
     Trefrigerant& r404a = refrigerant("R404A");
-    InjectionModel evi(*catalogue.entry("ZS21KAE-TFD"), r404a.DewPressure(10.0), 15.0);
+    InjectionModel evi(*catalogue.entry("QR021A-405"), r404a.DewPressure(10.0), 15.0);
     struct Case {
         const char* refrigerant;
         double cond;

@@ -134,7 +134,7 @@ TEST_F(AdvancedWindowTest, PicturesOfTheThreeStates) {
     shoot("transcritical.png");
 
     Trefrigerant& r404a = refrigerant("R404A");
-    InjectionModel evi(*catalogue.entry("ZS21KAE-TFD"), r404a.DewPressure(10.0), 15.0);
+    InjectionModel evi(*catalogue.entry("QR021A-405"), r404a.DewPressure(10.0), 15.0);
     plain.liquidLineRise = 2.0;
     window.openWithModel(evi, plain, kUnitsSI);
     QTest::mouseClick(find<QPushButton>("btnEviDiagram"), Qt::LeftButton);

@@ -99,11 +99,11 @@ TEST_F(MainWindowTest, ComponentsCarryTheirComponentNames) {
 }
 
 TEST_F(MainWindowTest, AFinishedEntryRatesEachModelOnce) {
-    FixedModel* a = fix("ZS21KAE-TFD", 18);
-    FixedModel* b = fix("ZS30KAE-TFD", 21);
-    fix("ZS38KAE-TFD", 40);
+    FixedModel* a = fix("QR021A-405", 18);
+    FixedModel* b = fix("QR030A-405", 21);
+    fix("QR038A-405", 40);
     open(refrigeration());
-    EXPECT_EQ(find<QLabel>("lblModel")->text().toStdString(), "ZS30KAE-TFD");
+    EXPECT_EQ(find<QLabel>("lblModel")->text().toStdString(), "QR030A-405");
     const int before = a->calculations;
     auto* edit = find<QDoubleSpinBox>("edEvap");
     edit->setFocus();
@@ -122,17 +122,17 @@ TEST_F(MainWindowTest, AFinishedEntryRatesEachModelOnce) {
     cap->selectAll();
     QTest::keyClicks(cap, "17");
     QTest::keyClick(cap, Qt::Key_Return);
-    EXPECT_EQ(find<QLabel>("lblModel")->text().toStdString(), "ZS21KAE-TFD");
+    EXPECT_EQ(find<QLabel>("lblModel")->text().toStdString(), "QR021A-405");
 }
 
 TEST_F(MainWindowTest, SummaryGridAndStatusBarShowTheModel) {
-    fix("ZS21KAE-TFD", 5);
-    fix("ZS30KAE-TFD", 6);
-    fix("ZS38KAE-TFD", 4);
+    fix("QR021A-405", 5);
+    fix("QR030A-405", 6);
+    fix("QR038A-405", 4);
     open(refrigeration());
     auto* grid = find<QTableWidget>("detsGrid");
     ASSERT_GE(grid->rowCount(), 3);
-    EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "ZS30KAE-TFD");
+    EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "QR030A-405");
     EXPECT_EQ(grid->item(2, 1)->text().toStdString(), "6.00");
     // No model reaches 20 kW: the largest, with the warning in red.
     auto* status = window->statusBar()->findChild<QLabel*>("StatusText");

@@ -233,7 +233,7 @@ TEST(TableView, ImperialDefinitionHeadingsFollowTheDisplayUnits) {
 // the SI cells converted, and the model's own results left at the operating point.
 TEST(TableView, CompressorTableOfTheTestCatalogue) {
     TestCatalogue catalogue;
-    TCModel* model = catalogue.pool->modelFor(catalogue.entry("ZS21KAE-TFD"));
+    TCModel* model = catalogue.pool->modelFor(catalogue.entry("QR021A-405"));
     ASSERT_NE(model, nullptr);
     ASSERT_NE(model->refrigerant(), nullptr);
     TConditions c;

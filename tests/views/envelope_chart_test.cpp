@@ -187,19 +187,19 @@ void expectDrawnAsRated(TComp& comp, char ratingPoint) {
 }
 
 TEST(EnvelopeChartPoint, CrossInsideTheDrawnEnvelopeExactlyWhenRatedInside) {
-    expectDrawnAsRated(catalogue().comp("ZS21KAE-TFD"), 'D');  // standard and fan envelopes
+    expectDrawnAsRated(catalogue().comp("QR021A-405"), 'D');  // standard and fan envelopes
     // Blends whichever rating point is asked: R407C's envelopes are read at the mid point,
     // R449A's (glide letter "D") at the dew point.
-    expectDrawnAsRated(catalogue().comp("ZR48K5E-TFD"), 'M');
-    expectDrawnAsRated(catalogue().comp("ZR48K5E-TFD"), 'D');
-    expectDrawnAsRated(catalogue().comp("ZS21KAN-TFD"), 'M');
-    expectDrawnAsRated(catalogue().comp("ZS21KAN-TFD"), 'D');
-    expectDrawnAsRated(catalogue().comp("4FES-5Y-40S"), 'D');
-    TComp& digital = catalogue().comp("ZBD45KCE-TFD");
+    expectDrawnAsRated(catalogue().comp("QA048C-405"), 'M');
+    expectDrawnAsRated(catalogue().comp("QA048C-405"), 'D');
+    expectDrawnAsRated(catalogue().comp("QR021N-405"), 'M');
+    expectDrawnAsRated(catalogue().comp("QR021N-405"), 'D');
+    expectDrawnAsRated(catalogue().comp("PS029A-405"), 'D');
+    TComp& digital = catalogue().comp("QM045A-405");
     digital.SetModulation(75);
     expectDrawnAsRated(digital, 'D');
     digital.SetModulation(100);
-    TComp& vs = catalogue().comp("ZPV066-TFD");
+    TComp& vs = catalogue().comp("QV066H-405");
     vs.SetSpeed(50);
     expectDrawnAsRated(vs, 'D');
 }
@@ -207,7 +207,7 @@ TEST(EnvelopeChartPoint, CrossInsideTheDrawnEnvelopeExactlyWhenRatedInside) {
 // One physical operating point of a blend, asked at its dew point or at its mid point, is
 // inside or outside the envelopes alike: the check reads the envelopes in their own basis.
 TEST(EnvelopeChartPoint, EnvelopeStatusDoesNotDependOnTheRatingPointAsked) {
-    for (const char* name : {"ZR48K5E-TFD", "ZS21KAN-TFD"}) {
+    for (const char* name : {"QA048C-405", "QR021N-405"}) {
         TComp& comp = catalogue().comp(name);
         Trefrigerant& refr = *comp.refrigerant();
         int compared = 0, differing = 0;
@@ -237,7 +237,7 @@ TEST(EnvelopeChartPoint, EnvelopeStatusDoesNotDependOnTheRatingPointAsked) {
 }
 
 TEST(EnvelopeChartStates, WithoutCompressorOrEnvelopes) {
-    TComp& comp = catalogue().comp("ZS21KAE-TFD");
+    TComp& comp = catalogue().comp("QR021A-405");
     const TConditions c = pointAt(comp, -10, 40);
     // Valve modes: no chart; the message depends on whether there is a model.
     for (int mode = 3; mode <= 6; ++mode) {
@@ -259,7 +259,7 @@ TEST(EnvelopeChartStates, WithoutCompressorOrEnvelopes) {
 }
 
 TEST(EnvelopeChartStates, LegendAndPoint) {
-    TComp& comp = catalogue().comp("ZS21KAE-TFD");
+    TComp& comp = catalogue().comp("QR021A-405");
     TConditions c = pointAt(comp, -10, 40);
     EnvelopeChart chart = BuildEnvelopeChart(&comp, c, 0);
     ASSERT_EQ(chart.entries.size(), 2u);  // the limited-superheat slot became the extended envelope
@@ -279,7 +279,7 @@ TEST(EnvelopeChartStates, LegendAndPoint) {
 }
 
 TEST(EnvelopeChartStates, VariableSpeedOutlineOnlyOutsideTheBaseRange) {
-    TComp& vs = catalogue().comp("ZPV066-TFD");
+    TComp& vs = catalogue().comp("QV066H-405");
     const TConditions c = pointAt(vs, 0, 40);
     vs.SetSpeed(50);  // the nominal speed: inside every base range
     EnvelopeChart chart = BuildEnvelopeChart(&vs, c, 0);
@@ -295,7 +295,7 @@ TEST(EnvelopeChartStates, VariableSpeedOutlineOnlyOutsideTheBaseRange) {
 }
 
 TEST(EnvelopeChartPaint, BothStylesForEveryKindOfCompressor) {
-    for (const char* name : {"ZS21KAE-TFD", "ZPV066-TFD", "ZBD45KCE-TFD", "4FES-5Y-40S", "2KME-1K-40S", "ZR48K5E-TFD"}) {
+    for (const char* name : {"QR021A-405", "QV066H-405", "QM045A-405", "PS029A-405", "XH030X-405", "QA048C-405"}) {
         TComp& comp = catalogue().comp(name);
         const TConditions c = pointAt(comp, -10, 35);
         const EnvelopeChart chart = BuildEnvelopeChart(&comp, c, 0);
@@ -308,7 +308,7 @@ TEST(EnvelopeChartPaint, BothStylesForEveryKindOfCompressor) {
             PaintEnvelopeChart(p, image.rect(), chart, EnvelopeChartStyle::Print);
         }
     }
-    EXPECT_TRUE(catalogue().comp("2KME-1K-40S").IsTranscritical());
+    EXPECT_TRUE(catalogue().comp("XH030X-405").IsTranscritical());
 }
 
 // Pixels of exactly this colour.
@@ -323,7 +323,7 @@ int pixelsOf(const QImage& image, QColor colour) {
 // The screen chart shows the envelope in its legend colour; the printed chart draws it in black
 // with line styles, and the same function paints it onto a PDF page.
 TEST(EnvelopeChartPaint, PrintStyleIsBlackAndPaintsOntoAPdfPage) {
-    TComp& comp = catalogue().comp("ZS21KAE-TFD");
+    TComp& comp = catalogue().comp("QR021A-405");
     const EnvelopeChart chart = BuildEnvelopeChart(&comp, pointAt(comp, -10, 35), 0);
     ASSERT_FALSE(chart.noEnvelope);
     const QColor first = EnvelopeEntryColour(1);

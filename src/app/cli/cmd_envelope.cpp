@@ -1,7 +1,7 @@
 // tavrel-cli envelope: tests one operating point against a compressor's operating envelopes,
 // and with --png draws the envelope chart with the point and the legend into a PNG file.
-//   tavrel-cli envelope ZS21KAE-TFD --evap -10 --cond 45
-//   tavrel-cli envelope ZS21KAE-TFD --evap -10 --cond 45 --png chart.png --width 900 --height 560
+//   tavrel-cli envelope QR021A-405 --evap -10 --cond 45
+//   tavrel-cli envelope QR021A-405 --evap -10 --cond 45 --png chart.png --width 900 --height 560
 #include "command.h"
 #include "condition_options.h"
 

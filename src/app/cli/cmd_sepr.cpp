@@ -1,6 +1,6 @@
 // tavrel-cli sepr: the seasonal energy performance ratio of a condensing unit, rated at the ErP
 // points, or computed from declared capacities and COPs at the four nominal ambients.
-//   tavrel-cli sepr --model OCU-ZS21KAE-TFD
+//   tavrel-cli sepr --model UC-QR021A-405
 //   tavrel-cli sepr --level mt --points A=10:1.8,B=11:2.3,C=12.5:3.0,D=13.5:3.6 --json
 #include "cmd_rate_products.h"
 #include "command.h"
