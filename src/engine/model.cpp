@@ -37,6 +37,11 @@ void TCModel::setStatus(int status) {
     results_[0] = status;
 }
 
+void TCModel::StoreStudyResult(int status, int kind, double value) {
+    setStatus(status);
+    if (kind > 0 && kind < kResultCount) results_[kind] = value;
+}
+
 int TCModel::Calculate(TConditions, int) {
     setStatus(kStatusNoCalculation);
     return status_;

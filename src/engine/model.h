@@ -75,6 +75,9 @@ public:
     double DutyValue(int productMode) const;
     int status() const { return status_; }
     const Results& results() const { return results_; }
+    // Stores what a study found for the model: its status and one entry of the results (the
+    // seasonal studies write their efficiency into entry 23).
+    void StoreStudyResult(int status, int kind, double value);
 
     // ---- identity and links ----
     const std::string& name() const { return name_; }
