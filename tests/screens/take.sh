@@ -47,3 +47,11 @@ shot mode6-summary "mode=6\r\nrefrigerant=R404A\r\ngroupV=nopq\r\nActivity=0" 'e
 shot mode7-summary "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=0" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode7-envelope "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=2" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode8-summary "mode=8\r\nrefrigerant=R410A\r\ngroupP=\x89\r\nActivity=0" 'hpsourcein=700\r\nhpwaterout=3500\r\ncapacity=800'
+
+# The running-cost window (option A; options A and B) and the seasonal details window, painted
+# by the window tests on the offscreen platform.
+if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" season "* ]]; then
+    TAVREL_DATA="$build/share/tavrel" TAVREL_USER_DIR="$user" TAVREL_DOCUMENTS="$user" TAVREL_SCREENS="$out" \
+        QT_QPA_PLATFORM=offscreen LC_ALL=C "$build/bin/tavrel_ui_tests" --gtest_filter='SeasonWindows.Screenshots' >/dev/null &&
+        printf '%s\n' "$out/running-cost-a.png" "$out/running-cost-ab.png" "$out/season-details.png"
+fi

@@ -94,6 +94,11 @@ public:
     void openOnline(const std::string& entry);  // mnuTavrel8, mnuWebSite, mnuDownload, btnDwnldDraw, btn3Ddraw
     void showHelp(bool atContext);
     void showRefrigerantProperties();  // mnuViewRefProp
+    // The seasonal study (mnuViewSeasEff) opens for the current model in modes 0 and 1, in SI.
+    bool seasonalStudyAvailable() const;
+    // After a study window closed: the candidates are rated again at the window's conditions
+    // (studies rate them at their own), and a model chosen in the study becomes the current one.
+    void studyWindowClosed(TCModel* chosen);
     void printDrawing();
     void saveDrawing();
 
