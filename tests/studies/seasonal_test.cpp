@@ -268,3 +268,42 @@ TEST_F(UnitSeasonal, AUnitBalancesAtEachBinWithTheMinimumAsFloor) {
 
 }  // namespace
 }  // namespace tavrel
+
+namespace tavrel {
+namespace {
+
+// A variable-speed compressor whose capacity is 10 kW + 0.1 kW per Hz (power 3 kW + 0.02 kW
+// per Hz) at any temperature: the speed is matched to the design load in every bin, whatever
+// the bin's own load, and the compressor cycles to meet the bin's load at that speed.
+TEST(SeasonalVariableSpeed, TheSpeedIsMatchedToTheDesignLoad) {
+    Trefrigerant* r = testing::r404a();
+    ASSERT_NE(r, nullptr);
+    testing::CompFixture f;
+    db::TCapControlObject cc;
+    cc.record.kind = 2;
+    cc.record.K = {0.1};
+    cc.record.P = {0.02};
+    f.crate.capControl = &cc;
+    f.crate.record.nominalSpeed = 50;
+    TComp& comp = f.build(r);
+    ASSERT_TRUE(comp.IsVariableSpeed());
+    Tplace place = placeOf({{5, 1000, 0}, {15, 1000, 0}});
+    place.setCustomDayLoad(2, 6.5);
+    SeasonalInput in;
+    in.product = &comp;
+    in.place = &place;
+    in.conditions = testing::conditionsFor(*r, -10, 30, 10, 0);
+    in.conditions.capacity = 13;  // the design load: 31 Hz is the lowest whole speed above it
+    in.customLoads = true;
+    const SeasonalResult res = CalculateSeasonal(in);
+    ASSERT_EQ(res.status, 0);
+    for (const SeasonalBin& b : res.bins) {
+        EXPECT_NEAR(b.capacity, 10 + 31 * 0.1, 1e-6) << b.bin;
+        EXPECT_NEAR(b.power, 3 + 31 * 0.02, 1e-6) << b.bin;
+    }
+    EXPECT_NEAR(res.bins[0].day.runHours, 1000 * 13 / 13.1, 1e-6);
+    EXPECT_NEAR(res.bins[1].day.runHours, 1000 * 6.5 / 13.1, 1e-6);
+}
+
+}  // namespace
+}  // namespace tavrel
