@@ -109,7 +109,7 @@ TEST(ClimatePlaces, TheReferencePlaceFoldsTheSeprBinHours) {
 }
 
 TEST(ClimatePlaces, BinningRoundsByLargestRemainderAndKeepsTwelveBins) {
-    // 1/3 h each in three cells: the two largest remainders get the missing hour first.
+    // Remainders of 0.6, 0.6, 0.4 and 0.4 h: the two largest get the two hours still missing.
     db::PlaceRecord p = BinHours("X", {{0, 2.6, 2.6}, {5, 2.4, 0.4}}, 8);
     EXPECT_EQ(p.dayHours[0] + p.nightHours[0] + p.dayHours[1] + p.nightHours[1], 8);
     EXPECT_EQ(p.dayHours[0], 3);
