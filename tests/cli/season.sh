@@ -19,7 +19,7 @@ near() {  # near WHAT GOT EXPECTED RELATIVE-TOLERANCE
         fail "$1: got '$2', expected '$3'"
 }
 
-comp=(--model ZS21KAE-TFD --refrigerant R404A --evap -10 --superheat 10)
+comp=(--model QR021A-405 --refrigerant R404A --evap -10 --superheat 10)
 
 # The places: the shipped set is what the generator makes of the normals.
 expect_ok "places" '"name": "EU reference"' '"dayHours"' '"nightHours"' '"temperature"' -- places --json
@@ -51,7 +51,7 @@ near "running cost and season give the same kWh" "$(number_at energy 4 <<<"$out"
 
 # Floating head pressure down to 10 °C uses less energy than a 20 °C minimum (a condensing unit
 # whose own lowest condensing temperature, 15 °C, then rules).
-unit=(--model OMU-ZSU12KE-TFD --evap -10 --superheat 10 --capacity 2 --place London)
+unit=(--model UM-QU012A-405 --evap -10 --superheat 10 --capacity 2 --place London)
 out=$("$cli" running-cost "${unit[@]}" --min-cond 20 --b-min-cond 10 --json)
 grep -qF '"optionB"' <<<"$out" || fail "running cost: no option B"
 a=$(awk '/"optionA"/ { s = 1 } s' <<<"$out" | number_at energy 4)
@@ -63,14 +63,14 @@ awk -v a="$a" -v b="$b" 'BEGIN { exit !(b > 0 && b < a) }' || fail "floating hea
 # Too small for the load: status 4 and no cost.
 expect_ok "capacity too low" '"status": 4' "Capacity too low" -- season "${comp[@]}" --capacity 500 --place London --json
 # A condensing unit, and a pack of three compressors.
-expect_ok "condensing unit" '"kind": "single"' '"seasonalEfficiency"' -- season --model OCU-ZS21KAE-TFD --evap -10 --superheat 10 --capacity 2 --json
+expect_ok "condensing unit" '"kind": "single"' '"seasonalEfficiency"' -- season --model UC-QR021A-405 --evap -10 --superheat 10 --capacity 2 --json
 expect_ok "pack" '"kind": "pack"' '"count": 3' -- season "${comp[@]}" --capacity 9 --pack 3 --json
 
 # Bad input.
 expect_error "unknown place" "unknown place" season "${comp[@]}" --capacity 3 --place Atlantis
 expect_error "night load above 100" "--night-load" season "${comp[@]}" --capacity 3 --night-load 100.1
 expect_error "unknown model" "unknown model" season --model NO-SUCH --evap -10 --capacity 3
-expect_error "pack of units" "--pack" season --model OCU-ZS21KAE-TFD --evap -10 --capacity 3 --pack 2
+expect_error "pack of units" "--pack" season --model UC-QR021A-405 --evap -10 --capacity 3 --pack 2
 expect_error "slaves without a slave" "--slaves needs --slave" season "${comp[@]}" --capacity 3 --slaves 2
 expect_error "price not a number" "--day-price" running-cost "${comp[@]}" --capacity 3 --day-price cheap
 expect_error "no capacity" "--capacity" season "${comp[@]}"

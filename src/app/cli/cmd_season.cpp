@@ -1,8 +1,8 @@
 // tavrel-cli season and running-cost: a compressor, condensing unit, network or pack through a
 // year of temperature bins at a climate place; the running cost of the design case (option A)
 // and of an alternative (option B).
-//   tavrel-cli season --model ZS21KAE-TFD --refrigerant R404A --evap -10 --superheat 10 --capacity 4 --place London
-//   tavrel-cli running-cost --model ZS21KAE-TFD --refrigerant R404A --evap -10 --superheat 10 --capacity 4 --b-min-cond 10 --json
+//   tavrel-cli season --model QR021A-405 --refrigerant R404A --evap -10 --superheat 10 --capacity 4 --place London
+//   tavrel-cli running-cost --model QR021A-405 --refrigerant R404A --evap -10 --superheat 10 --capacity 4 --b-min-cond 10 --json
 #include "command.h"
 #include "season_case.h"
 
