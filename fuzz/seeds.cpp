@@ -86,6 +86,12 @@ int main(int argc, char** argv) {
         place.nightHours[static_cast<std::size_t>(i)] = 50 * i;
     }
     put(out, "fuzz_places", "one", db::writeFile(db::kPlaceFile, db::RecordFile<db::PlaceRecord>{{}, {place}}));
+    {
+        auto two = db::writeFile(db::kPlaceFile, db::RecordFile<db::PlaceRecord>{{}, {place, place}});
+        put(out, "fuzz_place_list", "two", two);
+        two.resize(two.size() - 40);
+        put(out, "fuzz_place_list", "cut", two);
+    }
 
     // The catalogue target: a choice byte, then the file it replaces.
     const auto& names = fuzzing::catalogueFileNames();

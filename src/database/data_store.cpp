@@ -1105,7 +1105,8 @@ std::vector<R> readUntilDamaged(const FileFormat<R>& format, codec::ByteView byt
         }
     }
     if (bytes.size() % layout.size() != 0 && error)
-        *error = std::string(format.fileName) + ": record " + std::to_string(whole + 1) + " is cut short";
+        *error = std::string(format.fileName) + ": record " + std::to_string(whole + 1) + " is cut short: its " +
+                 std::to_string(bytes.size() % layout.size()) + " bytes are ignored";
     return out;
 }
 }  // namespace

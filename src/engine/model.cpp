@@ -48,6 +48,11 @@ std::string StatusTextOf(const TCModel& model) {
     return StatusText(model.status());
 }
 
+void TCModel::StoreStudyResult(int status, int kind, double value) {
+    setStatus(status);
+    if (kind > 0 && kind < kResultCount) results_[kind] = value;
+}
+
 int TCModel::Calculate(TConditions, int) {
     setStatus(kStatusNoCalculation);
     return status_;

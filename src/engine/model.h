@@ -83,6 +83,9 @@ public:
     // The cause of status -5 (None for every other status).
     StatusCause statusCause() const { return status_ == -5 ? statusCause_ : StatusCause::None; }
     const Results& results() const { return results_; }
+    // Stores what a study found for the model: its status and one entry of the results (the
+    // seasonal studies write their efficiency into entry 23).
+    void StoreStudyResult(int status, int kind, double value);
 
     // ---- identity and links ----
     const std::string& name() const { return name_; }

@@ -218,7 +218,7 @@ void TfrmActivity::buildMenus() {
     entry(polynomials, "mnuARI", "ARI");
     entry(tools, "mnuViewPack", "Compressor Pack");
     entry(tools, "mnuNetwork", "Network Condensing Units");
-    entry(tools, "mnuViewSeasEff", "Seasonal Efficiency and Running Cost");
+    entry(tools, "mnuViewSeasEff", "Seasonal Efficiency and Running Cost", [this] { openSeasonalStudy(); });
     entry(tools, "mnuIPLV", "IPLV and ESEER Calculation", [&c] { c.openIplv(); });
     entry(tools, "mnuSCOP", "SCOP Calculation");
     entry(tools, "mnuCustFam", "Custom Families...");

@@ -76,6 +76,8 @@ private:
     // Runs a handler of the controller, then shows the result.
     void act(const std::function<void()>& handler);
     void refreshEnvelope();
+    // The running-cost window for the current model; the models are rated again when it closes.
+    void openSeasonalStudy();
 
     MainController& controller_;
     db::TdataStore& store_;

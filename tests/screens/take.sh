@@ -61,3 +61,10 @@ widget_shot() {  # name gtest-filter pictures...
 widget_shot iplv 'IplvWindowTest.TheWindowShowsATwoCircuitCase' iplv-two-circuits iplv-case-log
 widget_shot preferences 'PreferencesWindowTest.Screenshots' prefs-tables prefs-user prefs-language prefs-units \
     prefs-table-editor about
+# The running-cost window (option A; options A and B) and the seasonal details window, painted
+# by the window tests on the offscreen platform.
+if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" season "* ]]; then
+    TAVREL_DATA="$build/share/tavrel" TAVREL_USER_DIR="$user" TAVREL_DOCUMENTS="$user" TAVREL_SCREENS="$out" \
+        QT_QPA_PLATFORM=offscreen LC_ALL=C "$build/bin/tavrel_ui_tests" --gtest_filter='SeasonWindows.Screenshots' >/dev/null &&
+        printf '%s\n' "$out/running-cost-a.png" "$out/running-cost-ab.png" "$out/season-details.png"
+fi

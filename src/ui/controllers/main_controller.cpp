@@ -888,6 +888,17 @@ bool MainController::pointIsCertified() const {
     return !range || range->contains(conditions_.satSuctionTemp, cond);
 }
 
+bool MainController::seasonalStudyAvailable() const {
+    return (productMode_ == 0 || productMode_ == 1) && unitSystem_ == kUnitsSI && current_ != nullptr;
+}
+
+void MainController::studyWindowClosed(TCModel* chosen) {
+    if (capacityMode_) sizeSpeedAndLoading();
+    recalculateAll();
+    if (chosen != nullptr && chosen != current_ && std::find(candidates_.begin(), candidates_.end(), chosen) != candidates_.end())
+        SetModel(chosen);
+}
+
 void MainController::showRefrigerantProperties() {
     if (refrigerant_ == nullptr || !refrigerant_->properties) return;
     services_.showRefrigerantProperties(GatherRefPropInputs(conditions_, refrigerant_->properties.get(), productMode_, current_));
@@ -1677,7 +1688,7 @@ MainViewState MainController::viewState() const {
         menu("mnuHelpContext", false, true);
         menu("mnuShowAllHeat", false, false);
         show("mnuViewSeasEff", mode == 0 || mode == 1 || heatPumps);
-        enable("mnuViewSeasEff", false);
+        enable("mnuViewSeasEff", seasonalStudyAvailable());
         show("mnuSCOP", heatPumps);
         show("mnuIPLV", !heatPumps);
         enable("mnuIPLV", iplvAvailable());

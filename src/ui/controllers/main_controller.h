@@ -98,6 +98,11 @@ public:
     // (product modes 0 and 2) with a model chosen and SI units; the models are rated again after.
     bool iplvAvailable() const;
     void openIplv();
+    // The seasonal study (mnuViewSeasEff) opens for the current model in modes 0 and 1, in SI.
+    bool seasonalStudyAvailable() const;
+    // After a study window closed: the candidates are rated again at the window's conditions
+    // (studies rate them at their own), and a model chosen in the study becomes the current one.
+    void studyWindowClosed(TCModel* chosen);
     void printDrawing();
     void saveDrawing();
 

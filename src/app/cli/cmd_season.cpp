@@ -1,0 +1,125 @@
+// tavrel-cli season and running-cost: a compressor, condensing unit, network or pack through a
+// year of temperature bins at a climate place; the running cost of the design case (option A)
+// and of an alternative (option B).
+//   tavrel-cli season --model QR021A-405 --refrigerant R404A --evap -10 --superheat 10 --capacity 4 --place London
+//   tavrel-cli running-cost --model QR021A-405 --refrigerant R404A --evap -10 --superheat 10 --capacity 4 --b-min-cond 10 --json
+#include "command.h"
+#include "season_case.h"
+
+#include "engine/unit.h"
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+namespace {
+
+using nlohmann::ordered_json;
+using tavrel::cli::CliError;
+namespace cli = tavrel::cli;
+
+void runSeason(const cli::SeasonOptions& o) {
+    cli::SeasonCase sc = cli::readSeasonCase(o);
+    if (!sc.minCondNote.empty()) std::cerr << "note: " << sc.minCondNote << '\n';
+    const tavrel::SeasonalResult r = tavrel::CalculateSeasonal(sc.input);
+    ordered_json doc = cli::seasonalJson(sc.input, r, sc.prices.dayPrice, sc.prices.nightPrice);
+    if (cli::globals().json)
+        cli::printOrderedJson(doc);
+    else
+        cli::printSeasonal(doc);
+}
+
+struct OptionOptions {
+    std::string minCond, evap, subcool, model;
+};
+
+bool anyGiven(const OptionOptions& o) {
+    return !o.minCond.empty() || !o.evap.empty() || !o.subcool.empty() || !o.model.empty();
+}
+
+tavrel::RunningCostChanges changesOf(const cli::SeasonCase& sc, const OptionOptions& o, const cli::SeasonOptions& so,
+                                     const std::string& prefix) {
+    tavrel::RunningCostChanges ch;
+    if (!o.minCond.empty()) ch.minCondensing = cli::parseNumber(o.minCond, prefix + "min-cond");
+    if (!o.evap.empty()) ch.evaporating = cli::parseNumber(o.evap, prefix + "evap");
+    if (!o.subcool.empty()) {
+        ch.subcooling = cli::parseNumber(o.subcool, prefix + "subcool");
+        if (*ch.subcooling < 0) throw CliError(prefix + "subcool: a subcooling must not be negative");
+    }
+    if (!o.model.empty()) {
+        if (sc.input.kind == tavrel::SeasonalKind::Network) throw CliError(prefix + "model: a network keeps its units");
+        ch.product = cli::seasonModelNamed(sc, o.model, so.conditions);
+        if ((dynamic_cast<tavrel::Tunit*>(ch.product) == nullptr) != (dynamic_cast<tavrel::Tunit*>(sc.input.product) == nullptr))
+            throw CliError(prefix + "model: '" + o.model + "' is not the same kind of product");
+    }
+    return ch;
+}
+
+struct RunningOptions {
+    cli::SeasonOptions season;
+    OptionOptions a, b;
+};
+
+void runRunningCost(const RunningOptions& o) {
+    cli::SeasonCase sc = cli::readSeasonCase(o.season);
+    if (!sc.minCondNote.empty()) std::cerr << "note: " << sc.minCondNote << '\n';
+    tavrel::RunningCostInput in;
+    in.design = sc.input;
+    in.dayPrice = sc.prices.dayPrice;
+    in.nightPrice = sc.prices.nightPrice;
+    in.compare = anyGiven(o.b) || anyGiven(o.a);
+    in.optionA = changesOf(sc, o.a, o.season, "--a-");
+    in.optionB = changesOf(sc, o.b, o.season, "--b-");
+    const tavrel::RunningCostResult r = tavrel::CalculateRunningCost(in);
+
+    ordered_json doc;
+    doc["place"] = sc.input.place->name();
+    doc["dayPrice"] = in.dayPrice;
+    doc["nightPrice"] = in.nightPrice;
+    doc["compared"] = r.compared;
+    doc["optionA"] = cli::seasonalJson(r.a.input, r.a.seasonal, in.dayPrice, in.nightPrice);
+    if (r.compared) doc["optionB"] = cli::seasonalJson(r.b.input, r.b.seasonal, in.dayPrice, in.nightPrice);
+    if (cli::globals().json) {
+        cli::printOrderedJson(doc);
+        return;
+    }
+    std::cout << "Option A\n";
+    cli::printSeasonal(doc["optionA"]);
+    if (!r.compared) return;
+    std::cout << "\nOption B\n";
+    cli::printSeasonal(doc["optionB"]);
+    if (r.a.ok() && r.b.ok())
+        std::cout << fmt::format("\nB - A        {:+.0f} kWh, cost {:+.2f}\n", r.b.seasonal.energy() - r.a.seasonal.energy(),
+                                 r.b.cost - r.a.cost);
+}
+
+void addOptionOptions(CLI::App* cmd, OptionOptions& o, const std::string& letter) {
+    const std::string p = "--" + letter + "-";
+    const std::string name = letter == "a" ? "option A" : "option B";
+    cmd->add_option(p + "min-cond", o.minCond, name + ": minimum condensing temperature, °C (floating head pressure)");
+    cmd->add_option(p + "evap", o.evap, name + ": evaporating temperature, °C");
+    cmd->add_option(p + "subcool", o.subcool, name + ": subcooling, K");
+    if (letter == "b") cmd->add_option(p + "model", o.model, name + ": the same model in another refrigerant");
+}
+
+void setupSeason(CLI::App& app) {
+    static cli::SeasonOptions options;
+    auto* cmd = app.add_subcommand("season", "Seasonal efficiency of a compressor, condensing unit, network or pack at a climate place");
+    cli::addSeasonOptions(*cmd, options);
+    cmd->callback([] { runSeason(options); });
+}
+
+void setupRunningCost(CLI::App& app) {
+    static RunningOptions options;
+    auto* cmd = app.add_subcommand("running-cost",
+                                   "Annual energy and running cost at a climate place; option B overrides compare an alternative");
+    cli::addSeasonOptions(*cmd, options.season);
+    addOptionOptions(cmd, options.a, "a");
+    addOptionOptions(cmd, options.b, "b");
+    cmd->callback([] { runRunningCost(options); });
+}
+
+}  // namespace
+
+TAVREL_CLI_COMMAND(240, setupSeason);
+TAVREL_CLI_COMMAND(241, setupRunningCost);

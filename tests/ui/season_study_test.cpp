@@ -1,0 +1,216 @@
+// The running-cost and seasonal details windows over the shipped catalogue and places: the
+// controller, the spreadsheet export and tavrel-cli running-cost give the same kWh; the
+// variable-loads dialog's checks; and (with TAVREL_SCREENS set) pictures of the windows.
+#include "ui/controllers/season_study.h"
+#include "ui/running_window.h"
+#include "ui/season_window.h"
+
+#include "core/folders.h"
+#include "database/data_store.h"
+#include "engine/comp.h"
+#include "engine/model_catalogue.h"
+#include "refrigerants/complete_conditions.h"
+#include "refrigerants/trefrigerant.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QLabel>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace tavrel::ui {
+namespace {
+
+// The shipped catalogue with the engine's models, loaded once.
+struct Shipped {
+    db::TdataStore store;
+    std::unique_ptr<ModelCatalogue> models;
+    std::vector<Tplace> places;
+    std::vector<TCModel*> candidates;  // fixed-speed R404A refrigeration compressors
+    Shipped() {
+        store.load(programFolder(), nullptr, EngineLoadOptions());
+        if (!store.usable()) return;
+        models = std::make_unique<ModelCatalogue>(store);
+        places = LoadProgramPlaces();
+        for (const auto& c : models->compressors())
+            if (c->refrigerant() && c->refrigerant()->name() == "R404A" && !c->IsVariableSpeed() && !c->IsModulated() &&
+                candidates.size() < 8)
+                candidates.push_back(c.get());
+    }
+};
+Shipped& shipped() {
+    static Shipped s;
+    return s;
+}
+
+// −10/40 °C, 10 K superheat, the day load half the model's capacity there.
+TConditions designConditions(TCModel& model) {
+    Trefrigerant* r = model.refrigerant();
+    TConditions c;
+    c.evapTemp = c.satSuctionTemp = -10;
+    c.condTemp = c.satDischargeTemp = 40;
+    c.superheat = 10;
+    c.useReturnGas = false;
+    c.subcooling = c.compSubcooling = 0;
+    Complete(c, r);
+    model.Calculate(c, 0);
+    c.capacity = std::round(model.GetValue(1) * 50) / 100;
+    return c;
+}
+
+struct SeasonWindows : ::testing::Test {
+    void SetUp() override {
+        if (shipped().candidates.empty() || shipped().places.empty()) GTEST_SKIP() << "no catalogue or places in the program folder";
+    }
+    StudySettings prices(double day, double night) {
+        StudySettings s;
+        s.dayPrice = day;
+        s.nightPrice = night;
+        s.place = "London";
+        return s;
+    }
+};
+
+std::string cliPath() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tavrel-cli").string();
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(SeasonWindows, ControllerExportAndCommandLineGiveTheSameEnergy) {
+    TCModel* product = shipped().candidates.front();
+    RunningCostController c(shipped().places, prices(0.2, 0.1));
+    c.openForModel(product, designConditions(*product), shipped().candidates);
+    c.setNightPrice(0.1);
+    ASSERT_EQ(c.places()[static_cast<std::size_t>(c.placeIndex())].name(), "London");
+    ASSERT_TRUE(c.result().a.ok()) << c.result().a.seasonal.status;
+    const double energy = c.result().a.seasonal.energy();
+    const double day = c.result().a.seasonal.dayEnergy, night = c.result().a.seasonal.nightEnergy;
+    EXPECT_NEAR(c.result().a.cost, 0.2 * day + 0.1 * night, 1e-9 * energy);
+    EXPECT_NE(c.view().totalEnergy.find(std::to_string(std::llround(energy))), std::string::npos) << c.view().totalEnergy;
+
+    // The export, written by the details window.
+    TfrmSeason details;
+    details.showCase(c.result(), c.dayPrice(), c.nightPrice(), "$", {});
+    const auto path = std::filesystem::temp_directory_path() / "tavrel-season-export.XLS";
+    ASSERT_TRUE(details.exportTo(path.string()));
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::smatch m;
+    const std::string exported = text.str();
+    ASSERT_TRUE(std::regex_search(exported, m, std::regex("Annual Input\\t([0-9.]+)kWh"))) << exported;
+    EXPECT_NEAR(std::stod(m[1]), energy, 0.05);
+    std::filesystem::remove(path);
+
+    // The command line at the same case.
+    const std::string command = cliPath() + " running-cost --model '" + product->name() +
+                                "' --refrigerant R404A --evap -10 --superheat 10 --subcool 0 --capacity " + std::to_string(c.load()) + " --place London"
+                                " --day-price 0.2 --night-price 0.1 --json 2>/dev/null";
+    const auto doc = nlohmann::json::parse(run(command), nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << command;
+    SCOPED_TRACE(command);
+    EXPECT_NEAR(doc["optionA"]["energy"].get<double>(), energy, 1e-6 * energy);
+    EXPECT_NEAR(doc["optionA"]["cost"].get<double>(), c.result().a.cost, 1e-6 * energy);
+}
+
+TEST_F(SeasonWindows, AFailedExportLeavesNoFileAndSaysWhy) {
+    const auto folder = std::filesystem::temp_directory_path() / "tavrel-no-such-folder";
+    std::filesystem::remove_all(folder);
+    std::string error;
+    EXPECT_FALSE(WriteSeasonExport((folder / "out.XLS").string(), "text", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.XLS"));
+}
+
+TEST_F(SeasonWindows, ComparisonOverTheCandidatesCanBeCancelled) {
+    TCModel* product = shipped().candidates.front();
+    RunningCostController c(shipped().places, prices(1, 1));
+    c.openForModel(product, designConditions(*product), shipped().candidates);
+    const auto all = CompareCandidates(c.result().a.input, shipped().candidates, [](int, int) { return true; });
+    EXPECT_EQ(all.size(), shipped().candidates.size());
+    bool cancelled = false;
+    const auto two = CompareCandidates(c.result().a.input, shipped().candidates, [](int done, int) { return done < 2; }, &cancelled);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(two.size(), 2u);
+}
+
+TEST_F(SeasonWindows, VariableLoadsAcceptOneHundredPercentAndRefuseMore) {
+    Tplace place = shipped().places.front();
+    LoadsController loads(place, place.binsInUse(), 50, 10);
+    ASSERT_GE(loads.rows().size(), 3u);
+    EXPECT_EQ(loads.rows()[0].dayLoad, "10.0");
+    EXPECT_EQ(loads.rows()[0].nightPercent, "50.0");
+    loads.rows()[0].nightPercent = "100";
+    loads.rows()[1].nightPercent = "100.1";
+    loads.rows()[2].dayLoad = "-1";
+    auto messages = loads.accept();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Number must not be negative");
+    EXPECT_EQ(messages[1], "Percentage cannot be greater than 100");
+    EXPECT_EQ(place.customNightPercent(1), 100.0);  // valid values are stored as read
+    EXPECT_EQ(place.customNightPercent(2), -1.0);
+
+    // Paste: LF+CR and CR+LF line ends; a line with one value leaves the percentage alone.
+    loads.paste("7\t40\n\r8\r\n9\tx");
+    EXPECT_EQ(loads.rows()[0].dayLoad, "7");
+    EXPECT_EQ(loads.rows()[0].nightPercent, "40");
+    EXPECT_EQ(loads.rows()[1].dayLoad, "8");
+    EXPECT_EQ(loads.rows()[1].nightPercent, "100.1");
+    EXPECT_EQ(loads.rows()[2].nightPercent, "x");
+    messages = loads.accept();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].rfind("Invalid entry:", 0), 0u) << messages[0];
+    loads.reset();
+    EXPECT_EQ(loads.rows()[1].nightPercent, "50.0");
+}
+
+// Pictures for a person to look at: TAVREL_SCREENS names the folder.
+TEST_F(SeasonWindows, Screenshots) {
+    const char* folder = std::getenv("TAVREL_SCREENS");
+    TCModel* product = shipped().candidates.front();
+    RunningCostController c(shipped().places, prices(0.2, 0.1));
+    c.openForModel(product, designConditions(*product), shipped().candidates);
+    TfrmRunning window(c);
+    window.refill();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.findChild<QLabel*>("lblTotkWh")->text().isEmpty());
+    if (folder) window.grab().save(QString::fromStdString(std::string(folder) + "/running-cost-a.png"));
+    c.setCompare(true);
+    OptionInputs b = c.optionB();
+    b.evapTicked = true;
+    b.evap = -5;
+    c.setOptionB(b);
+    window.refill();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.findChild<QLabel*>("lblAltTotalkWh")->text().isEmpty());
+    if (folder) window.grab().save(QString::fromStdString(std::string(folder) + "/running-cost-ab.png"));
+    TfrmSeason details;
+    details.showCase(c.result(), c.dayPrice(), c.nightPrice(), "$", shipped().candidates);
+    details.show();
+    details.runComparison();
+    QApplication::processEvents();
+    EXPECT_EQ(details.comparison().size(), shipped().candidates.size());
+    if (folder) details.grab().save(QString::fromStdString(std::string(folder) + "/season-details.png"));
+}
+
+}  // namespace
+}  // namespace tavrel::ui
