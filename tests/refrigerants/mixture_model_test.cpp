@@ -50,7 +50,9 @@ TEST(BlendCatalogue, EveryBlendBuildsAndIsOffered) {
         double sum = 0.0;
         for (const auto& c : b.components) sum += c.massPercent;
         EXPECT_NEAR(sum, 100.0, 1e-9) << b.name;
-        EXPECT_TRUE(BlendModel::create(b, true)) << b.name;
+        const auto model = BlendModel::create(b, true);
+        ASSERT_TRUE(model) << b.name;
+        EXPECT_TRUE(model->established()) << b.name;
         EXPECT_TRUE(makeBlendModel(b.name)) << b.name;
     }
     for (const mixture::BinaryPair& p : mixture::binaryPairs()) EXPECT_FALSE(p.incomplete) << p.first << "/" << p.second;
