@@ -31,10 +31,10 @@ const BlendModel& blend(const std::string& name) {
     return *m;
 }
 
-TEST(BlendCatalogue, ListsTheFifteenBlendsAndFindsThemWithoutRegardToCase) {
-    const std::vector<std::string> expected = {"R404A", "R407A", "R407C", "R407F", "R410A",
-                                               "R448A", "R449A", "R450A", "R452A", "R454A",
-                                               "R454B", "R454C", "R455A", "R507A", "R513A"};
+TEST(BlendCatalogue, ListsTheSeventeenBlendsAndFindsThemWithoutRegardToCase) {
+    const std::vector<std::string> expected = {"R404A", "R407A", "R407C", "R407F", "R410A", "R448A",
+                                               "R449A", "R450A", "R452A", "R452B", "R454A", "R454B",
+                                               "R454C", "R455A", "R507A", "R513A", "R515B"};
     EXPECT_EQ(blendNames(), expected);
     auto lower = makeBlendModel("r407c");
     ASSERT_TRUE(lower);
