@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -21,8 +22,9 @@ std::string cliPath() {
     return TAVREL_BENCH_CLI;
 }
 
-// Runs the command once; the wall time in seconds, negative when it could not run or failed.
-double runOnce(const std::vector<std::string>& arguments) {
+// Runs the command once; the wall time in seconds (and the process's CPU time, user and system,
+// which a busy machine inflates less), negative when it could not run or failed.
+double runOnce(const std::vector<std::string>& arguments, double& cpuSeconds) {
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -36,8 +38,11 @@ double runOnce(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1.0;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1.0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid) return -1.0;
     const auto end = std::chrono::steady_clock::now();
+    cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
     return std::chrono::duration<double>(end - start).count();
 }
@@ -45,14 +50,19 @@ double runOnce(const std::vector<std::string>& arguments) {
 void rateProcess(benchmark::State& state, const std::string& model) {
     const std::vector<std::string> command = {cliPath(), "rate", "--model", model, "--evap", "-10", "--cond", "45",
                                               "--return-gas", "20"};
+    double cpu = 0.0;
     for (auto _ : state) {
-        const double seconds = runOnce(command);
+        double cpuOnce = 0.0;
+        const double seconds = runOnce(command, cpuOnce);
         if (seconds < 0.0) {
             state.SkipWithError("tavrel-cli rate did not run");
             return;
         }
         state.SetIterationTime(seconds);
+        cpu += cpuOnce;
     }
+    // The process's own CPU time per run, ms.
+    state.counters["process_cpu_ms"] = 1000.0 * cpu / static_cast<double>(state.iterations());
 }
 
 const int registered = [] {
