@@ -66,7 +66,7 @@ void rateProcess(benchmark::State& state, const std::string& model) {
 }
 
 const int registered = [] {
-    for (const char* model : {"ZS21KAE-TFD", "ZS7KAM-TFD", "ZS7KAN-TFD"}) {
+    for (const char* model : {"QR021A-405", "QR007M-405", "QR007N-405"}) {
         benchmark::RegisterBenchmark((std::string("Startup/CliRateProcess/") + model).c_str(),
                                      [model = std::string(model)](benchmark::State& s) { rateProcess(s, model); })
             ->UseManualTime()
