@@ -47,15 +47,6 @@ Trefrigerant::Trefrigerant(std::string name, std::int16_t number, char glideLett
       glideLetter_(normalisedGlideLetter(glideLetter)),
       isentropicExponent_(isentropicExponent) {
     props_ = props::sharedFastProperties(name_);
-    if (props_) {
-        criticalTemperature_ = props_->criticalTemperature();
-        criticalPressure_ = props_->criticalPressure();
-        if (isCarbonDioxide()) {
-            // The second critical value of carbon dioxide: its critical density, kg/m3.
-            if (const auto* pure = dynamic_cast<const props::PureFluidModel*>(&props_->model()))
-                criticalValue2_ = pure->criticalDensity();
-        }
-    }
     if (NameIs("R410A")) {
         hasUpperLimit_ = true;
         upperLimit_ = kR410AUpperLimit;
@@ -63,6 +54,36 @@ Trefrigerant::Trefrigerant(std::string name, std::int16_t number, char glideLett
 }
 
 Trefrigerant::~Trefrigerant() = default;
+
+// The critical point is taken from the engine when first asked for: a blend's costs a search, and
+// a catalogue binds every refrigerant it lists while a session uses a few.
+void Trefrigerant::loadCritical() const {
+    if (criticalLoaded_) return;
+    criticalLoaded_ = true;
+    if (!props_) return;
+    criticalTemperature_ = props_->criticalTemperature();
+    criticalPressure_ = props_->criticalPressure();
+    if (isCarbonDioxide()) {
+        // The second critical value of carbon dioxide: its critical density, kg/m3.
+        if (const auto* pure = dynamic_cast<const props::PureFluidModel*>(&props_->model()))
+            criticalValue2_ = pure->criticalDensity();
+    }
+}
+
+double Trefrigerant::criticalPressure() const {
+    loadCritical();
+    return criticalPressure_;
+}
+
+double Trefrigerant::criticalTemperature() const {
+    loadCritical();
+    return criticalTemperature_;
+}
+
+double Trefrigerant::criticalValue2() const {
+    loadCritical();
+    return criticalValue2_;
+}
 
 void Trefrigerant::setSuffixes(std::string midPoint, std::string dewPoint) {
     midPointSuffix() = std::move(midPoint);
@@ -84,7 +105,7 @@ double Trefrigerant::DewPressure(double t) {
     double p = 0.0;
     if (!props_ || !std::isfinite(t)) return finish(false, 0.0, false);
     if (isCarbonDioxide()) {
-        if (t > criticalTemperature_) return finish(false, 0.0, false);
+        if (t > criticalTemperature()) return finish(false, 0.0, false);
         if (t < kCarbonDioxideLowestTemperature) return finish(true, kCarbonDioxideLowestPressure, false);
     }
     const bool ok = props_->dewPressure(t, p);
@@ -103,7 +124,7 @@ double Trefrigerant::DewTemperature(double p) {
     double t = 0.0;
     if (!props_ || !std::isfinite(p)) return finish(false, 0.0, false);
     if (isCarbonDioxide()) {
-        if (p > criticalPressure_) return finish(false, 0.0, false);
+        if (p > criticalPressure()) return finish(false, 0.0, false);
         if (p < kCarbonDioxideLowestPressure) return finish(true, kCarbonDioxideLowestTemperature, false);
     }
     const bool ok = props_->dewTemperature(p, t);
@@ -146,7 +167,7 @@ double Trefrigerant::LiquidEnthalpy(double p, double t) {
     // at or above the critical pressure the dense fluid at p and t.
     if (!std::isfinite(p) || !(p > 0.0)) return finish(false, 0.0, false);
     if (p > kCarbonDioxideHighestPressure) return finish(false, 0.0, false);
-    if (p < criticalPressure_) {
+    if (p < criticalPressure()) {
         double ts = 0.0;
         if (!props_->bubbleTemperature(p, ts)) return finish(false, 0.0, false);
         if (t > ts - 0.01) {
@@ -286,7 +307,7 @@ double Trefrigerant::secant(F&& f, double target, double x0, double x1, double* 
 double Trefrigerant::IsentropicDischargeTemperature(double pDis, double pSuc, double tStart, double tSuc,
                                                     double* entropy) {
     if (entropy) *entropy = 0.0;
-    const bool supercritical = isCarbonDioxide() && pDis >= criticalPressure_;
+    const bool supercritical = isCarbonDioxide() && pDis >= criticalPressure();
     const double x0 = supercritical ? tStart : DewTemperature(pDis);
     if (!supercritical && lastFailed_) return x0;
     const double target = VapourEntropy(pSuc, tSuc);
@@ -295,7 +316,7 @@ double Trefrigerant::IsentropicDischargeTemperature(double pDis, double pSuc, do
 }
 
 double Trefrigerant::VapourTemperatureAtEnthalpy(double h, double tStart, double p) {
-    const bool supercritical = isCarbonDioxide() && p >= criticalPressure_;
+    const bool supercritical = isCarbonDioxide() && p >= criticalPressure();
     const double x0 = supercritical ? tStart : DewTemperature(p);
     if (!supercritical && lastFailed_) return x0;
     return secant([&](double x) { return VapourEnthalpy(p, x); }, h, x0, x0 + kSecantOffset, nullptr);

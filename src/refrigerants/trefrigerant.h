@@ -18,8 +18,8 @@ class Trefrigerant {
 public:
     // name and number as in the header file; glide letter "N" (no glide), "D" (blend rated at
     // dew point; the file's "G" is stored as "D") or another letter (blend with glide).
-    // Binds the property engine for `name` and takes the critical point from it; a name the
-    // engine does not know leaves the refrigerant unusable (every call fails).
+    // Binds the property engine for `name` (the critical point is taken from it when first asked
+    // for); a name the engine does not know leaves the refrigerant unusable (every call fails).
     Trefrigerant(std::string name, std::int16_t number, char glideLetter, float isentropicExponent);
     ~Trefrigerant();
     Trefrigerant(const Trefrigerant&) = delete;
@@ -33,9 +33,9 @@ public:
     bool isNumber23() const { return number_ == 23; }
     bool hasUpperLimit() const { return hasUpperLimit_; }
     double upperLimit() const { return upperLimit_; }
-    double criticalPressure() const { return criticalPressure_; }        // bar
-    double criticalTemperature() const { return criticalTemperature_; }  // °C
-    double criticalValue2() const { return criticalValue2_; }
+    double criticalPressure() const;     // bar
+    double criticalTemperature() const;  // °C
+    double criticalValue2() const;
     // True when the property engine knows this refrigerant.
     bool bound() const { return props_ != nullptr; }
 
@@ -82,6 +82,7 @@ public:
 private:
     // Records a call's outcome in the flags; returns value, or 0 after a failure.
     double finish(bool ok, double value, bool vapourSide);
+    void loadCritical() const;
     bool vapour(double p, double t, double& h, double& s, double& v) const;
     template <typename F>
     double secant(F&& f, double target, double x0, double x1, double* fAtResult);
@@ -95,9 +96,10 @@ private:
     bool anyFailed_ = false;
     bool hasUpperLimit_ = false;
     double upperLimit_ = 0.0;
-    double criticalPressure_ = 0.0;
-    double criticalTemperature_ = 0.0;
-    double criticalValue2_ = 0.0;
+    mutable bool criticalLoaded_ = false;
+    mutable double criticalPressure_ = 0.0;
+    mutable double criticalTemperature_ = 0.0;
+    mutable double criticalValue2_ = 0.0;
     const props::FastProperties* props_ = nullptr;  // shared per refrigerant name, owned by the engine
 };
 

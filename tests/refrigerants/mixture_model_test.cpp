@@ -31,10 +31,10 @@ const BlendModel& blend(const std::string& name) {
     return *m;
 }
 
-TEST(BlendCatalogue, ListsTheFifteenBlendsAndFindsThemWithoutRegardToCase) {
-    const std::vector<std::string> expected = {"R404A", "R407A", "R407C", "R407F", "R410A",
-                                               "R448A", "R449A", "R450A", "R452A", "R454A",
-                                               "R454B", "R454C", "R455A", "R507A", "R513A"};
+TEST(BlendCatalogue, ListsTheSeventeenBlendsAndFindsThemWithoutRegardToCase) {
+    const std::vector<std::string> expected = {"R404A", "R407A", "R407C", "R407F", "R410A", "R448A",
+                                               "R449A", "R450A", "R452A", "R452B", "R454A", "R454B",
+                                               "R454C", "R455A", "R507A", "R513A", "R515B"};
     EXPECT_EQ(blendNames(), expected);
     auto lower = makeBlendModel("r407c");
     ASSERT_TRUE(lower);
@@ -50,7 +50,9 @@ TEST(BlendCatalogue, EveryBlendBuildsAndIsOffered) {
         double sum = 0.0;
         for (const auto& c : b.components) sum += c.massPercent;
         EXPECT_NEAR(sum, 100.0, 1e-9) << b.name;
-        EXPECT_TRUE(BlendModel::create(b, true)) << b.name;
+        const auto model = BlendModel::create(b, true);
+        ASSERT_TRUE(model) << b.name;
+        EXPECT_TRUE(model->established()) << b.name;
         EXPECT_TRUE(makeBlendModel(b.name)) << b.name;
     }
     for (const mixture::BinaryPair& p : mixture::binaryPairs()) EXPECT_FALSE(p.incomplete) << p.first << "/" << p.second;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,7 +100,9 @@ TEST(PublishedPoints, PureFluidsReproduceTheirPublications) {
 // pressure at the triple-point temperature and the critical point where dp/drho and d2p/drho2
 // vanish lie where the publication puts them.
 TEST(PublishedPoints, EveryPureFluidMeetsItsTripleAndCriticalPoints) {
-    for (const PureFluidData* data : pureFluids()) {
+    std::vector<const PureFluidData*> all = pureFluids();
+    all.insert(all.end(), componentOnlyFluids().begin(), componentOnlyFluids().end());
+    for (const PureFluidData* data : all) {
         const PureFluidModel model(*data);
         ASSERT_TRUE(model.valid()) << data->name;
         const std::string name(data->name);

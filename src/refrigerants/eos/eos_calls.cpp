@@ -52,20 +52,14 @@ bool liquidEnthalpyAt(const FluidModel& model, double p, double t, double& h) {
 
 // The density at (T, p) on a branch, from a hint where the model can use one.
 static bool densityAt(const FluidModel& model, double T, double P, Phase phase, double* hint, double& rho) {
-    const auto* pure = dynamic_cast<const PureFluidModel*>(&model);
-    const bool ok = pure && hint ? pure->densityFrom(T, P, phase, *hint, rho) : model.density(T, P, phase, rho);
+    const bool ok = hint && *hint > 0.0 ? model.densityFrom(T, P, phase, *hint, rho) : model.density(T, P, phase, rho);
     if (ok && hint) *hint = rho;
     return ok;
 }
 
 // h (kJ/kg) and s (kJ/(kg K)) at (T, rho).
 static void caloricAt(const FluidModel& model, double T, double rho, double& h, double& s) {
-    if (const auto* pure = dynamic_cast<const PureFluidModel*>(&model)) {
-        pure->caloric(T, rho, h, s);
-    } else {
-        h = model.enthalpy(T, rho);
-        s = model.entropy(T, rho);
-    }
+    model.caloric(T, rho, h, s);
     h /= 1000.0;
     s /= 1000.0;
 }

@@ -19,6 +19,14 @@ struct SaturationState {
     double rhoLiquid = 0.0, rhoVapour = 0.0;  // kg/m3
 };
 
+// What a run of saturation calls at neighbouring temperatures hands from one call to the next, so
+// that each starts from its neighbour's solution: filled by the model after each success and used
+// (when valid) by the next call. Opaque to callers.
+struct SaturationHint {
+    bool valid = false;
+    double values[12] = {};
+};
+
 class FluidModel {
 public:
     virtual ~FluidModel() = default;
@@ -37,6 +45,12 @@ public:
     virtual bool dewAtTemperature(double T, SaturationState& out) const = 0;
     virtual bool bubbleAtPressure(double p, SaturationState& out) const = 0;
     virtual bool dewAtPressure(double p, SaturationState& out) const = 0;
+    // A bubble (or dew) point at T that may start from the hint of a neighbouring call and leaves
+    // its own solution there; the same result as bubbleAtTemperature() (dewAtTemperature()).
+    virtual bool saturationNear(bool bubble, double T, SaturationState& out, SaturationHint& hint) const {
+        (void)hint;
+        return bubble ? bubbleAtTemperature(T, out) : dewAtTemperature(T, out);
+    }
 
     // Density at (T, p) on the given branch of the equation (the vapour branch may lie
     // slightly inside the two-phase region: the metastable continuation).
@@ -45,6 +59,18 @@ public:
     virtual double pressure(double T, double rho) const = 0;
     virtual double enthalpy(double T, double rho) const = 0;
     virtual double entropy(double T, double rho) const = 0;
+
+    // density() from a starting value (a neighbouring state's density), where the model can use
+    // one.
+    virtual bool densityFrom(double T, double p, Phase phase, double start, double& rho) const {
+        (void)start;
+        return density(T, p, phase, rho);
+    }
+    // Enthalpy and entropy together, J/kg and J/(kg K).
+    virtual void caloric(double T, double rho, double& h, double& s) const {
+        h = enthalpy(T, rho);
+        s = entropy(T, rho);
+    }
 };
 
 }  // namespace tavrel::props

@@ -38,9 +38,9 @@ public:
     double entropy(double T, double rho) const override;
 
     // density() from a starting value (a neighbouring state's density): fewer iterations.
-    bool densityFrom(double T, double p, Phase phase, double start, double& rho) const;
+    bool densityFrom(double T, double p, Phase phase, double start, double& rho) const override;
     // Enthalpy and entropy together, J/kg and J/(kg K).
-    void caloric(double T, double rho, double& h, double& s) const;
+    void caloric(double T, double rho, double& h, double& s) const override;
 
     bool saturationAtTemperature(double T, SaturationState& out) const;
     bool saturationAtPressure(double p, SaturationState& out) const;

@@ -24,8 +24,11 @@ constexpr double kUniversalGas = 8.314462618;  // J/(mol K); only scales the tab
 constexpr double kSaturationTopGap = 0.1;      // K below the critical temperature
 constexpr double kVapourTopGap = 2.0;          // K: the vapour and liquid tables end at this dew point
 constexpr double kLowestTemperature = 173.15;  // K: no table reaches below -100 °C
-constexpr std::size_t kSaturationNodes = 161;
+// 121 nodes keep the saturation curves within a relative 2e-6 of the equations right up to the
+// critical point (the cubic interpolation error falls with the fourth power of the spacing).
+constexpr std::size_t kSaturationNodes = 121;
 constexpr std::size_t kVapourRows = 81, kVapourColumns = 49;
+constexpr std::size_t kVapourBandCells = 8, kVapourBandMargin = 4;
 constexpr std::size_t kLiquidRows = 61, kLiquidColumns = 31;
 constexpr std::size_t kDenseRows = 61, kDenseColumns = 101;
 constexpr double kDensePressureScale = 5.0;   // bar
@@ -89,8 +92,26 @@ struct FastProperties::SaturationTable {
 
 // Vapour on (u of the dew point at p, eta) with T = T0 + (Tmax - T0) eta^2 and T0 the dew
 // temperature less the metastable margin. Properties: h, s + R ln(p), Z = p v / (R T).
+// The surface is built in bands of kVapourBandCells rows of cells, each when a call first needs
+// it: a band computes the nodes its cells' finite-difference stencils and error estimates reach
+// (kVapourBandMargin rows on either side) and so holds exactly the cells the whole surface would.
 struct FastProperties::VapourTable {
-    fast::HermiteSurface surface;
+    struct Band {
+        std::once_flag once;
+        fast::HermiteSurface surface;
+    };
+    double x0 = 0.0, hx = 0.0, hy = 0.0;
+    std::size_t nx = 0, ny = 0;
+    std::unique_ptr<Band[]> bands;
+    std::size_t bandCount = 0;
+    bool empty() const { return bandCount == 0; }
+    double xMin() const { return x0; }
+    double xMax() const { return x0 + hx * static_cast<double>(nx - 1); }
+    std::size_t bandOf(double u) const {
+        const double cell = (u - x0) / hx;
+        const std::size_t b = cell <= 0.0 ? 0 : static_cast<std::size_t>(cell) / kVapourBandCells;
+        return std::min(b, bandCount - 1);
+    }
 };
 
 // Liquid below its bubble point on (u of the bubble point at p, eta) with
@@ -127,19 +148,31 @@ struct FastProperties::DenseTable {
 };
 
 FastProperties::FastProperties(const FluidModel& model) : model_(model) {
-    Tc_ = model.criticalTemperature();
-    pc_ = model.criticalPressure();
     R_ = kUniversalGas / model.molarMass() / 1000.0;
+}
+
+void FastProperties::loadCritical() const {
+    std::call_once(criticalOnce_, [this] {
+        Tc_ = model_.criticalTemperature();
+        pc_ = model_.criticalPressure();
+    });
 }
 
 FastProperties::~FastProperties() = default;
 
-double FastProperties::criticalTemperature() const { return Tc_ - kKelvin; }
-double FastProperties::criticalPressure() const { return pc_ / 1e5; }
+double FastProperties::criticalTemperature() const {
+    loadCritical();
+    return Tc_ - kKelvin;
+}
+double FastProperties::criticalPressure() const {
+    loadCritical();
+    return pc_ / 1e5;
+}
 
 // 5 K far from the critical point, shrinking smoothly to 0.2 K per kelvin of distance near it
 // (smooth, so that the vapour table, whose lower edge follows it, stays smooth too).
 double FastProperties::metastableMargin(double td) const {
+    loadCritical();
     const double distance = std::max(0.0, Tc_ - (td + kKelvin));
     return 5.0 * (1.0 - std::exp(-distance / 25.0));
 }
@@ -147,6 +180,7 @@ double FastProperties::metastableMargin(double td) const {
 // ---- building ---------------------------------------------------------------------------------
 
 const FastProperties::SaturationTable& FastProperties::saturation() const {
+    loadCritical();
     std::call_once(saturationOnce_, [this] {
         auto table = std::make_unique<SaturationTable>();
         const double Tlow = std::max(model_.minimumTemperature(), kLowestTemperature);
@@ -156,28 +190,30 @@ const FastProperties::SaturationTable& FastProperties::saturation() const {
         if (uLow > uTop) {
             const double h = (uLow - uTop) / static_cast<double>(n - 1);
             std::vector<double> lnDew(n), lnBubble(n), hl(n);
-            std::vector<bool> ok(n, false);
             const bool blend = model_.isBlend();
-            for (std::size_t i = 0; i < n; ++i) {
+            // From the cold end towards the critical point, each node starting from its
+            // neighbour's solution; the table runs from the cold end up to the first node that
+            // fails.
+            SaturationHint bubbleHint, dewHint;
+            std::size_t first = n;
+            while (first > 0) {
+                const std::size_t i = first - 1;
                 const double u = uTop + h * static_cast<double>(i);
                 const double T = i + 1 == n ? Tlow : Tc_ * (1.0 - u * u);
                 SaturationState bubble, dew;
-                if (!model_.bubbleAtTemperature(T, bubble)) continue;
+                if (!model_.saturationNear(true, T, bubble, bubbleHint)) break;
                 if (blend) {
-                    if (!model_.dewAtTemperature(T, dew)) continue;
+                    if (!model_.saturationNear(false, T, dew, dewHint)) break;
                 } else {
                     dew = bubble;
                 }
                 const double hL = model_.enthalpy(T, bubble.rhoLiquid) / 1000.0;
-                if (!(bubble.p > 0.0) || !(dew.p > 0.0) || !std::isfinite(hL)) continue;
+                if (!(bubble.p > 0.0) || !(dew.p > 0.0) || !std::isfinite(hL)) break;
                 lnDew[i] = std::log(dew.p / 1e5);
                 lnBubble[i] = std::log(bubble.p / 1e5);
                 hl[i] = hL;
-                ok[i] = true;
+                first = i;
             }
-            // The table runs from the cold end up to the first node that failed.
-            std::size_t first = n;
-            while (first > 0 && ok[first - 1]) --first;
             if (n - first >= 8) {
                 auto tail = [first](const std::vector<double>& v) {
                     return std::vector<double>(v.begin() + static_cast<std::ptrdiff_t>(first), v.end());
@@ -201,44 +237,75 @@ const FastProperties::VapourTable& FastProperties::vapour() const {
         auto table = std::make_unique<VapourTable>();
         const double uTop = std::max(std::sqrt(kVapourTopGap / Tc_), sat.usable() ? sat.lnDew.xMin() : 0.0);
         if (sat.usable() && sat.lnDew.xMax() > uTop) {
-            const std::size_t nx = kVapourRows, ny = kVapourColumns;
-            const double x0 = uTop, hx = (sat.lnDew.xMax() - uTop) / static_cast<double>(nx - 1);
-            const double hy = 1.0 / static_cast<double>(ny - 1);
-            const double Tmax = kVapourTmax + kKelvin;
-            std::vector<std::vector<double>> values(3, std::vector<double>(nx * ny, 0.0));
-            std::vector<std::vector<double>> tolerance(3, std::vector<double>(nx * ny, 0.0));
-            std::vector<std::uint8_t> valid(nx * ny, 0);
-            for (std::size_t i = 0; i < nx; ++i) {
-                const double u = x0 + hx * static_cast<double>(i);
-                const double lnp = sat.lnDew(u);
-                const double pBar = std::exp(lnp);
-                const double Td = Tc_ * (1.0 - u * u);
-                const double T0 = Td - metastableMargin(Td - kKelvin);
-                double hint = 0.0;  // each node starts from its neighbour's density
-                for (std::size_t j = 0; j < ny; ++j) {
-                    const double eta = hy * static_cast<double>(j);
-                    const double T = T0 + (Tmax - T0) * eta * eta;
-                    double h = 0, s = 0, v = 0;
-                    if (!eos::vapourState(model_, pBar, T - kKelvin, h, s, v, &hint)) {
-                        hint = 0.0;
-                        continue;
-                    }
-                    const std::size_t k = i * ny + j;
-                    values[0][k] = h;
-                    values[1][k] = s + R_ * lnp;
-                    values[2][k] = pBar * 100.0 * v / (R_ * T);
-                    tolerance[0][k] = kVapourCellTolerance * std::max(std::abs(h), 100.0);
-                    tolerance[1][k] = kVapourCellTolerance * std::max(std::abs(s), 1.0);
-                    tolerance[2][k] = kVapourCellTolerance * std::abs(values[2][k]);
-                    valid[k] = 1;
-                }
-            }
-            table->surface = fast::HermiteSurface(x0, hx, nx, 0.0, hy, ny, values, valid);
-            uncoverRoughCells(table->surface, x0, hx, nx, 0.0, hy, ny, values, tolerance);
+            table->nx = kVapourRows;
+            table->ny = kVapourColumns;
+            table->x0 = uTop;
+            table->hx = (sat.lnDew.xMax() - uTop) / static_cast<double>(kVapourRows - 1);
+            table->hy = 1.0 / static_cast<double>(kVapourColumns - 1);
+            table->bandCount = (kVapourRows - 1 + kVapourBandCells - 1) / kVapourBandCells;
+            table->bands = std::make_unique<VapourTable::Band[]>(table->bandCount);
         }
         vapour_ = std::move(table);
     });
     return *vapour_;
+}
+
+const fast::HermiteSurface& FastProperties::vapourBand(std::size_t b) const {
+    const VapourTable& table = *vapour_;
+    VapourTable::Band& band = table.bands[b];
+    std::call_once(band.once, [this, &table, &band, b] {
+        const SaturationTable& sat = *saturation_;
+        const std::size_t nx = table.nx, ny = table.ny;
+        const std::size_t cellFirst = b * kVapourBandCells;
+        const std::size_t cellEnd = std::min(cellFirst + kVapourBandCells, nx - 1);
+        const std::size_t r0 = cellFirst >= kVapourBandMargin ? cellFirst - kVapourBandMargin : 0;
+        const std::size_t r1 = std::min(nx - 1, cellEnd + kVapourBandMargin);
+        const std::size_t rows = r1 - r0 + 1;
+        const double hx = table.hx, hy = table.hy;
+        const double x0 = table.x0 + hx * static_cast<double>(r0);
+        const double Tmax = kVapourTmax + kKelvin;
+        std::vector<std::vector<double>> values(3, std::vector<double>(rows * ny, 0.0));
+        std::vector<std::vector<double>> tolerance(3, std::vector<double>(rows * ny, 0.0));
+        std::vector<std::uint8_t> valid(rows * ny, 0);
+        for (std::size_t i = 0; i < rows; ++i) {
+            const double u = table.x0 + hx * static_cast<double>(r0 + i);
+            const double lnp = sat.lnDew(u);
+            const double pBar = std::exp(lnp);
+            const double Td = Tc_ * (1.0 - u * u);
+            const double T0 = Td - metastableMargin(Td - kKelvin);
+            // Each node starts from its neighbours' densities, extrapolated linearly in T.
+            double rho1 = 0.0, rho2 = 0.0, T1 = 0.0, T2 = 0.0;
+            for (std::size_t j = 0; j < ny; ++j) {
+                const double eta = hy * static_cast<double>(j);
+                const double T = T0 + (Tmax - T0) * eta * eta;
+                double hint = rho1;
+                if (rho1 > 0.0 && rho2 > 0.0 && T1 > T2) {
+                    const double extrapolated = rho1 + (rho1 - rho2) * (T - T1) / (T1 - T2);
+                    if (extrapolated > 0.5 * rho1) hint = extrapolated;
+                }
+                double h = 0, s = 0, v = 0;
+                if (!eos::vapourState(model_, pBar, T - kKelvin, h, s, v, &hint)) {
+                    rho1 = rho2 = 0.0;
+                    continue;
+                }
+                rho2 = rho1;
+                T2 = T1;
+                rho1 = hint;
+                T1 = T;
+                const std::size_t k = i * ny + j;
+                values[0][k] = h;
+                values[1][k] = s + R_ * lnp;
+                values[2][k] = pBar * 100.0 * v / (R_ * T);
+                tolerance[0][k] = kVapourCellTolerance * std::max(std::abs(h), 100.0);
+                tolerance[1][k] = kVapourCellTolerance * std::max(std::abs(s), 1.0);
+                tolerance[2][k] = kVapourCellTolerance * std::abs(values[2][k]);
+                valid[k] = 1;
+            }
+        }
+        band.surface = fast::HermiteSurface(x0, hx, rows, 0.0, hy, ny, values, valid);
+        uncoverRoughCells(band.surface, x0, hx, rows, 0.0, hy, ny, values, tolerance);
+    });
+    return band.surface;
 }
 
 const FastProperties::LiquidTable& FastProperties::liquid() const {
@@ -355,7 +422,8 @@ const FastProperties::DenseTable* FastProperties::dense() const {
 
 void FastProperties::buildAll() const {
     saturation();
-    vapour();
+    const VapourTable& vap = vapour();
+    for (std::size_t b = 0; b < vap.bandCount; ++b) vapourBand(b);
     liquid();
     dense();
 }
@@ -368,12 +436,20 @@ FastProperties::Ranges FastProperties::ranges() const {
         r.saturationTmax = sat.Ttop - kKelvin;
     }
     const VapourTable& vap = vapour();
-    if (!vap.surface.empty()) {
-        r.vapourPmin = std::exp(sat.lnDew(vap.surface.xMax()));
-        r.vapourPmax = std::exp(sat.lnDew(vap.surface.xMin()));
+    if (!vap.empty()) {
+        r.vapourPmin = std::exp(sat.lnDew(vap.xMax()));
+        r.vapourPmax = std::exp(sat.lnDew(vap.xMin()));
         r.vapourTmax = kVapourTmax;
-        r.vapourCells = vap.surface.cells();
-        r.vapourCellsDirect = vap.surface.cellsNotCovered();
+        // Each band's own cells, tested at their centres.
+        double out[3];
+        for (std::size_t i = 0; i + 1 < vap.nx; ++i) {
+            const double u = vap.x0 + vap.hx * (static_cast<double>(i) + 0.5);
+            const fast::HermiteSurface& band = vapourBand(vap.bandOf(u));
+            for (std::size_t j = 0; j + 1 < vap.ny; ++j) {
+                ++r.vapourCells;
+                if (!band.evaluate(u, vap.hy * (static_cast<double>(j) + 0.5), out)) ++r.vapourCellsDirect;
+            }
+        }
     }
     const LiquidTable& liq = liquid();
     r.liquidCells = liq.surface.cells();
@@ -437,6 +513,7 @@ bool FastProperties::liquidEnthalpy(double t, double& h) const {
 bool FastProperties::liquidEnthalpyAt(double p, double t, double& h) const {
     if (!std::isfinite(p) || !std::isfinite(t) || !(p > 0.0) || p > kHighestPressure || t > kHighestTemperature)
         return false;
+    loadCritical();
     const double P = p * 1e5;
     if (P >= pc_) {
         if (const DenseTable* d = dense()) {
@@ -471,6 +548,7 @@ bool FastProperties::liquidEnthalpyAt(double p, double t, double& h) const {
 
 bool FastProperties::vapourFromTables(double p, double t, double* out, bool& answered) const {
     answered = false;
+    loadCritical();
     const double P = p * 1e5, T = t + kKelvin;
     if (P >= pc_) {
         const DenseTable* d = dense();
@@ -484,10 +562,10 @@ bool FastProperties::vapourFromTables(double p, double t, double* out, bool& ans
     }
     const SaturationTable& sat = saturation();
     const VapourTable& vap = vapour();
-    if (!sat.usable() || vap.surface.empty()) return false;
+    if (!sat.usable() || vap.empty()) return false;
     const double lnp = std::log(p);
     double u;
-    if (!sat.lnDew.solve(lnp, u) || u < vap.surface.xMin() || u > vap.surface.xMax()) return false;
+    if (!sat.lnDew.solve(lnp, u) || u < vap.xMin() || u > vap.xMax()) return false;
     const double Td = Tc_ * (1.0 - u * u);
     const double T0 = Td - metastableMargin(Td - kKelvin);
     if (T < T0 - 1e-9) {
@@ -497,7 +575,7 @@ bool FastProperties::vapourFromTables(double p, double t, double* out, bool& ans
     const double Tmax = kVapourTmax + kKelvin;
     if (T > Tmax) return false;
     const double eta = std::sqrt(std::max(0.0, (T - T0) / (Tmax - T0)));
-    if (!vap.surface.evaluate(u, eta, out)) return false;
+    if (!vapourBand(vap.bandOf(u)).evaluate(u, eta, out)) return false;
     answered = true;
     out[1] -= R_ * lnp;
     out[2] *= R_ * T / (p * 100.0);
@@ -505,6 +583,7 @@ bool FastProperties::vapourFromTables(double p, double t, double* out, bool& ans
 }
 
 bool FastProperties::vapourDirect(double p, double t, double& h, double& s, double& v) const {
+    loadCritical();
     if (p * 1e5 < pc_) {
         double td;
         if (dewTemperature(p, td) && t < td - metastableMargin(td) - 1e-9) return false;

@@ -1,5 +1,6 @@
 // FastProperties: spline tables over one refrigerant's equations of state, so that a property
-// call costs well under a microsecond. Each table is built on first use; outside the tables (or
+// call costs well under a microsecond. Constructing one costs nothing; each table is built on
+// first use; outside the tables (or
 // in a cell whose check against the equations failed) the equations answer directly.
 // Units: °C, bar absolute, kJ/kg, kJ/(kg K), m3/kg. Calls return false on failure and then leave
 // their results alone; they never return NaN. Safe to use from several threads.
@@ -79,6 +80,8 @@ private:
 
     const SaturationTable& saturation() const;
     const VapourTable& vapour() const;
+    // Band b of the vapour surface, built on first use (vapour() must have been called).
+    const fast::HermiteSurface& vapourBand(std::size_t b) const;
     const LiquidTable& liquid() const;
     const DenseTable* dense() const;
 
@@ -87,10 +90,14 @@ private:
     bool vapourDirect(double p, double t, double& h, double& s, double& v) const;
     bool vapourFromTables(double p, double t, double* out, bool& answered) const;
 
+    // Takes the critical point from the model, once (a blend's costs a search, so it waits for
+    // the first call that needs it).
+    void loadCritical() const;
+
     const FluidModel& model_;
-    double Tc_ = 0.0, pc_ = 0.0;  // K, Pa
-    double R_ = 0.0;              // kJ/(kg K), only to scale the tables
-    mutable std::once_flag saturationOnce_, vapourOnce_, liquidOnce_, denseOnce_;
+    mutable double Tc_ = 0.0, pc_ = 0.0;  // K, Pa
+    double R_ = 0.0;                      // kJ/(kg K), only to scale the tables
+    mutable std::once_flag criticalOnce_, saturationOnce_, vapourOnce_, liquidOnce_, denseOnce_;
     mutable std::unique_ptr<SaturationTable> saturation_;
     mutable std::unique_ptr<VapourTable> vapour_;
     mutable std::unique_ptr<LiquidTable> liquid_;

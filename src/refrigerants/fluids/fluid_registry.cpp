@@ -17,6 +17,15 @@ const std::vector<const PureFluidData*>& pureFluids() {
     return fluids;
 }
 
+const std::vector<const PureFluidData*>& componentOnlyFluids() {
+    static const std::vector<const PureFluidData*> fluids = [] {
+        std::vector<const PureFluidData*> all;
+        if (const PureFluidData* data = fluidR227ea()) all.push_back(data);
+        return all;
+    }();
+    return fluids;
+}
+
 const PureFluidData* pureFluidByName(std::string_view name) {
     auto same = [](std::string_view a, std::string_view b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -24,6 +33,8 @@ const PureFluidData* pureFluidByName(std::string_view name) {
                });
     };
     for (const PureFluidData* fluid : pureFluids())
+        if (same(fluid->name, name)) return fluid;
+    for (const PureFluidData* fluid : componentOnlyFluids())
         if (same(fluid->name, name)) return fluid;
     return nullptr;
 }

@@ -23,10 +23,14 @@ const PureFluidData* fluidR717();
 const PureFluidData* fluidR22();
 const PureFluidData* fluidR23();
 const PureFluidData* fluidR124();
+const PureFluidData* fluidR227ea();
 
-// Every pure fluid with data, in a fixed order.
+// Every pure fluid with data that is a refrigerant of its own, in a fixed order.
 const std::vector<const PureFluidData*>& pureFluids();
-// A pure fluid by name, without regard to case ("r134a", "R1234ZE(E)"); null when unknown.
+// The pure fluids carried only as components of blends (not refrigerants of their own).
+const std::vector<const PureFluidData*>& componentOnlyFluids();
+// A pure fluid by name, without regard to case ("r134a", "R1234ZE(E)"), among both lists; null
+// when unknown.
 const PureFluidData* pureFluidByName(std::string_view name);
 
 }  // namespace tavrel::props

@@ -1,6 +1,7 @@
 // Blend compositions and binary interaction parameters of the multi-fluid mixture model.
 //
-// Compositions: the nominal compositions (mass %) of ASHRAE Standard 34.
+// Compositions: the nominal compositions (mass %) of ASHRAE Standard 34 (R452B: R32/R125/R1234yf
+// 67/7/26; R515B: R1234ze(E)/R227ea 91.1/8.9).
 //
 // Binary parameters, by publication:
 //  - Lemmon, E. W., Jacobsen, R. T., "Equations of State for Mixtures of R-32, R-125, R-134a,
@@ -9,11 +10,13 @@
 //    functions and the generalized HFC function).
 //  - Bell, I. H., "Mixture Model for Refrigerant Pairs R-32/1234yf, R-32/1234ze(E),
 //    R-1234ze(E)/227ea, R-1234yf/152a, and R-125/1234yf", J. Phys. Chem. Ref. Data 52 (2023)
-//    013101: R-32/1234yf, R-32/1234ze(E), R-125/1234yf, with their departure functions. The
-//    reducing parameters were taken over from CoolProp's mixture_binary_pairs.json, the
-//    departure functions from NIST's mixture file of the model (see departureR32R1234yf()).
-//    With them (and R1234yf of Lemmon and Akasaka (2022)) R452A, R454A, R454B and R454C agree
-//    with the reference values to 1e-6.
+//    013101: R-32/1234yf, R-32/1234ze(E), R-125/1234yf and R-1234ze(E)/227ea, with their
+//    departure functions. The reducing parameters were taken over from CoolProp's
+//    mixture_binary_pairs.json (R-1234ze(E)/227ea: the paper's Table 2), the departure functions
+//    from NIST's mixture file of the model (see departureR32R1234yf(); R-1234ze(E)/227ea: the
+//    paper's Table 7). With them (and R1234yf of Lemmon and Akasaka (2022)) R452A, R454A, R454B
+//    and R454C agree with the reference values to 1e-6; R-1234ze(E)/227ea reproduces the paper's
+//    check value (Table 13) to 1e-11.
 //
 // Fitted here (the pairs say fitted), because the published model could not be transcribed:
 //  - R-1234yf/134a, R-134a/1234ze(E), R-1234yf/1234ze(E): Bell, I. H., "Mixture Models for
@@ -110,7 +113,7 @@ const DepartureFunction& departureGeneralizedHFC() {
 
 // The departure functions of the 2023 paper, n * tau^t * delta^d * exp(-delta^l), transcribed from
 // NIST's mixture file of that model (HMX.BNC as distributed with the documentation of NIST's teqp
-// library, models B01, B02 and B00), whose reducing parameters are those of the paper.
+// library, models B01, B02, B00 and B03), whose reducing parameters are those of the paper.
 const DepartureFunction& departureR32R1234yf() {
     static const DepartureFunction f =
         exponential("R32-R1234yf", kBell2023, {0.449487, -0.099708, 0.098897}, {2.538296, 3.208604, 0.456509},
@@ -122,6 +125,13 @@ const DepartureFunction& departureR32R1234zeE() {
     static const DepartureFunction f =
         exponential("R32-R1234ze(E)", kBell2023, {0.295192, -0.737904, 0.542962, -0.201951},
                     {0.500457, 3.104735, 3.20172, 2.567118}, {1, 2, 3, 4}, {1, 1, 1, 1});
+    return f;
+}
+
+const DepartureFunction& departureR1234zeER227ea() {
+    static const DepartureFunction f =
+        exponential("R1234ze(E)-R227ea", kBell2023, {-0.057178, 0.031318, -0.027496}, {1.290298, 0.038796, 2.640532},
+                    {1, 2, 3}, {1, 1, 1});
     return f;
 }
 
@@ -190,12 +200,14 @@ const std::vector<BlendDefinition>& blendDefinitions() {
         {"R449A", {{"R32", 24.3}, {"R125", 24.7}, {"R1234yf", 25.3}, {"R134a", 25.7}}},
         {"R450A", {{"R134a", 42.0}, {"R1234ze(E)", 58.0}}},
         {"R452A", {{"R32", 11.0}, {"R125", 59.0}, {"R1234yf", 30.0}}},
+        {"R452B", {{"R32", 67.0}, {"R125", 7.0}, {"R1234yf", 26.0}}},
         {"R454A", {{"R32", 35.0}, {"R1234yf", 65.0}}},
         {"R454B", {{"R32", 68.9}, {"R1234yf", 31.1}}},
         {"R454C", {{"R32", 21.5}, {"R1234yf", 78.5}}},
         {"R455A", {{"R744", 3.0}, {"R32", 21.5}, {"R1234yf", 75.5}}},
         {"R507A", {{"R125", 50.0}, {"R143a", 50.0}}},
         {"R513A", {{"R1234yf", 56.0}, {"R134a", 44.0}}},
+        {"R515B", {{"R1234ze(E)", 91.1}, {"R227ea", 8.9}}},
     };
     return blends;
 }
@@ -222,6 +234,8 @@ const std::vector<BinaryPair>& binaryPairs() {
                                &departureR32R1234zeE()));
         all.push_back(gergPair("R125", "R1234yf", 0.999969, 0.998028, 0.998226, 1.006068, 1.0, kBell2023,
                                &departureR125R1234yf()));
+        all.push_back(gergPair("R1234ze(E)", "R227ea", 1.001247, 0.989180, 0.999290, 1.001581, 1.0, kBell2023,
+                               &departureR1234zeER227ea()));
         // Fitted pairs (see the top of the file). Published (Bell 2022), with a departure function:
         // R1234yf/R134a 1.000026 0.987057 1.000272 1.003747; R1234yf/R1234ze(E) 0.998886 0.999309
         // 0.999302 0.99859; R134a/R1234ze(E) 0.998593 0.992009 0.998995 0.998621.

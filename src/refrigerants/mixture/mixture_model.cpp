@@ -401,4 +401,20 @@ double MixtureModel::entropy(double T, double rho, const double* x) const {
     return kGasConstant * (ideal + s.t - s.a);
 }
 
+bool MixtureModel::caloric(double T, double rho, const double* x, double& h, double& s) const {
+    ResidualState r;
+    if (!residual(T, rho, x, r, nullptr)) return false;
+    double sum = 0.0, idealH = 0.0, idealS = 0.0;
+    for (std::size_t i = 0; i < n_; ++i) sum += x[i];
+    for (std::size_t i = 0; i < n_; ++i) {
+        const double xi = x[i] / sum;
+        const HelmholtzDerivatives a0 = idealHelmholtz(*fluids_[i], Tc_[i] / T, rho * vc_[i]);
+        idealH += xi * a0.t;
+        if (xi > 0.0) idealS += xi * (a0.t - a0.a - std::log(xi));
+    }
+    h = kGasConstant * T * (1.0 + idealH + r.t + r.d);
+    s = kGasConstant * (idealS + r.t - r.a);
+    return finite(h) && finite(s);
+}
+
 }  // namespace tavrel::props::mixture

@@ -72,6 +72,8 @@ public:
     // Enthalpy (J/mol) and entropy (J/(mol K)) without reference-state constants.
     double enthalpy(double T, double rho, const double* x) const;
     double entropy(double T, double rho, const double* x) const;
+    // Both at once (one evaluation of each part); false when the state cannot be evaluated.
+    bool caloric(double T, double rho, const double* x, double& h, double& s) const;
 
     // Starting values from the pure fluids' ancillary equations: the saturation pressure of
     // component i at T (Pa; extrapolated in ln p versus 1/T above its critical temperature) and

@@ -127,6 +127,7 @@ public:
         Vector r{};
         if (!residuals(u, spec, r)) return false;
         double norm = maxAbs(r);
+        double previousNorm = INFINITY;
         for (int iter = 0; iter < 60; ++iter) {
             if (norm < 1e-11) return acceptable(u, spec);
             Matrix J{};
@@ -165,6 +166,10 @@ public:
             double stepNorm = 0.0;
             for (std::size_t i = 0; i < unknowns_; ++i) stepNorm = std::max(stepNorm, std::abs(scale * du[i]));
             if (stepNorm < 1e-13 && norm < 1e-8) return acceptable(u, spec);
+            // At the level of rounding (the liquid's pressure loses digits to cancellation at low
+            // temperatures) the residual stops falling: the solution is as good as it gets.
+            if (norm < 1e-9 && (stepNorm < 1e-10 || norm > 0.5 * previousNorm)) return acceptable(u, spec);
+            previousNorm = norm;
         }
         return norm < 1e-9 && acceptable(u, spec);
     }
@@ -251,6 +256,13 @@ public:
         if (!fixedT_) u[n_ + 2] = std::log(T);
         return true;
     }
+
+    // Raoult's-law estimate of the saturation pressure at T (Pa) and -d ln p / d(1/T) (K).
+    double raoultEstimate(double T) const {
+        Composition w{};
+        return raoultPressure(T, w);
+    }
+    double raoultSlopeAt(double T) const { return raoultSlope(T); }
 
 private:
     // Bubble: p = sum z_i p_i, w_i = z_i p_i / p; dew: 1/p = sum z_i / p_i, w_i = z_i p / p_i.
@@ -368,6 +380,45 @@ bool solveSaturation(const MixtureModel& model, const double* z, SaturationKind 
     return true;
 }
 
+bool solveSaturationFrom(const MixtureModel& model, const double* z, SaturationKind kind, double spec, double Tc,
+                         const SaturationResult& start, SaturationResult& out) {
+    const std::size_t n = model.size();
+    bool usable = spec > 0.0 && finite(spec) && n > 0 && start.rhoBulk > 0.0 && start.rhoIncipient > 0.0 &&
+                  start.T > 0.0 && start.p > 0.0;
+    for (std::size_t i = 0; i < n && usable; ++i) usable = z[i] > 0.0 && start.incipient[i] > 0.0;
+    if (usable) {
+        const SaturationProblem problem(model, z, kind, Tc);
+        // The neighbour's pressure (or temperature) carried over along Raoult's law, and the
+        // densities of both phases solved anew there: a liquid's density taken over unchanged
+        // would be far off in pressure.
+        double T = start.T, p = start.p;
+        if (problem.fixedT()) {
+            const double ratio = problem.raoultEstimate(spec) / problem.raoultEstimate(start.T);
+            if (finite(ratio) && ratio > 0.0) p *= ratio;
+            T = spec;
+        } else {
+            const double slope = problem.raoultSlopeAt(start.T);
+            T = 1.0 / (1.0 / start.T - std::log(spec / start.p) / slope);
+            p = spec;
+        }
+        Vector u{};
+        double rhoB = start.rhoBulk, rhoI = start.rhoIncipient;
+        if (finite(T) && T > 0.0 && finite(p) && p > 0.0 &&
+            model.density(T, p, z, problem.bulkPhase(), rhoB, rhoB) &&
+            model.density(T, p, start.incipient.data(), problem.incipientPhase(), rhoI, rhoI)) {
+            u[0] = std::log(rhoB);
+            u[1] = std::log(rhoI);
+            for (std::size_t i = 0; i < n; ++i) u[2 + i] = std::log(start.incipient[i]);
+            if (!problem.fixedT()) u[n + 2] = std::log(T);
+            if (problem.newton(u, spec)) {
+                fillResult(problem, model, z, u, spec, out);
+                return true;
+            }
+        }
+    }
+    return solveSaturation(model, z, kind, spec, Tc, out);
+}
+
 namespace {
 
 using Square = std::array<std::array<double, kMaxComponents>, kMaxComponents>;
@@ -458,7 +509,7 @@ public:
     // such as that of R1234yf, has such islands), and those zeros are not the spinodal.
     bool spinodalTemperature(double V, double T0, double& T) const {
         Composition vec{};
-        double b = 1.02 * T0, lb = 0.0;
+        double b = 1.005 * T0, lb = 0.0;
         if (!smallestEigen(b, V, lb, vec)) return false;
         for (int i = 0; i < 40 && !(lb > 0.0); ++i) {
             b *= 1.02;

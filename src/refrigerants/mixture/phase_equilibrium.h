@@ -24,6 +24,10 @@ struct SaturationResult {
 // False when the iteration does not converge or only finds the trivial solution.
 bool solveSaturation(const MixtureModel& model, const double* z, SaturationKind kind, double spec, double Tc,
                      SaturationResult& out);
+// The same, starting Newton's method from a solution of the same kind at a nearby state (a step
+// along the bubble or dew line); falls back to the starting values above when that fails.
+bool solveSaturationFrom(const MixtureModel& model, const double* z, SaturationKind kind, double spec, double Tc,
+                         const SaturationResult& start, SaturationResult& out);
 
 // The critical point of the composition z by the criticality conditions of Heidemann and Khalil
 // (AIChE J. 26 (1980) 769): the smallest eigenvalue of n d ln f_i / d n_j at constant T, V and
