@@ -27,6 +27,7 @@ class QWidget;
 namespace tavrel::ui {
 
 class SectionListBox;
+class SidewaysScroll;
 class TframeEnv;
 class TframeTable;
 
@@ -103,6 +104,7 @@ private:
     QGridLayout* conditionGrid_ = nullptr;
     QWidget* ambientRowCond_ = nullptr;
     QWidget* ambientRowDrop_ = nullptr;
+    SidewaysScroll* topScroll_ = nullptr;
     bool applying_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/controllers/main_controller.h"
 
+#include "ui/controllers/operating_point.h"
 #include "ui/controllers/refprop_view.h"
 
 #include "core/folders.h"
@@ -104,7 +105,7 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     lists_ = PlaceFamilies(store_);
     recheckFamilies();
     compOnUnitPage_ = productMode_ == 0 && lists_.anyChecked(kBoxCUscroll, 1);
-    networkMode_ = productMode_ == 1 && lists_.anyChecked(kBoxCUEasy, 1);
+    settleUnitTicks();
     familyPage_ = PageOfMode(productMode_, compOnUnitPage_);
 
     title_ = Translate("strTavrel");
@@ -112,6 +113,30 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     if (!capacityMode_ && settings_.modelName != "X") remembered_[GroupOfMode(productMode_)] = settings_.modelName;
     setupProductMode(true);
     modified_ = false;
+}
+
+FamilySet MainController::tickedFamilies(FamilyGroup group) const {
+    FamilySet set;
+    for (std::size_t b = 0; b < lists_.boxes.size(); ++b)
+        for (std::size_t s = 0; s < lists_.boxes[b].size(); ++s) {
+            if (GroupOfSection(static_cast<FamilyBoxId>(b), static_cast<int>(s)) != group) continue;
+            for (const FamilyItem& item : lists_.boxes[b][s])
+                if (item.checked && item.family && item.family->number < 256) set.set(item.family->number);
+        }
+    return set;
+}
+
+void MainController::settleUnitTicks() {
+    networkMode_ = false;
+    if (productMode_ != 1) return;
+    // Networking units exclude the others: a stored set holding both kinds (older settings)
+    // opens on the stand-alone units.
+    const bool standAlone = lists_.anyChecked(kBoxCUscroll, 0) || lists_.anyChecked(kBoxCUEasy, 0) || lists_.anyChecked(kBoxCUzpt);
+    if (standAlone)
+        lists_.untick(kBoxCUEasy, 1);
+    else
+        networkMode_ = lists_.anyChecked(kBoxCUEasy, 1);
+    sets_[kGroupUnit] = tickedFamilies(kGroupUnit);
 }
 
 void MainController::recheckFamilies() {
@@ -134,8 +159,20 @@ void MainController::completeConditions() {
     // Condensing units rated at the mid point of a blend take the evaporating temperature.
     if (productMode_ == 1 && refrigerant_ && refrigerant_->glideLetter != 'N' && conditions_.ratingPoint == 'M')
         conditions_.evapAsPressure = 0;
+    const double subcoolingBefore = conditions_.subcooling;
     completeResult_ = Complete(conditions_, properties);
+    const bool nowTranscritical = transcritical();
+    if (wasTranscritical_ && !nowTranscritical && conditions_.liquidAsTemp && properties) {
+        // Leaving a transcritical point: its liquid temperature is no input of the user's.
+        // Start from the subcooling the user had (never negative) instead of a leftover.
+        conditions_.subcooling = std::max(0.0, subcoolingBefore);
+        conditions_.liquidAsTemp = false;
+        completeResult_ = Complete(conditions_, properties);
+        conditions_.liquidAsTemp = true;
+    }
+    wasTranscritical_ = nowTranscritical;
     if (refrigerant_ && refrigerant_->isCarbonDioxide()) RefreshTranscritical();
+    pointProblem_ = CheckOperatingPoint(conditions_, properties, completeResult_, productMode_, unitSystem_);
 }
 
 bool MainController::transcritical() const {
@@ -161,6 +198,11 @@ void MainController::releasePresets() { pressed_.reset(); }
 
 void MainController::recalculateAll() {
     statusOverride_.clear();
+    if (pointProblem_.invalid()) {
+        // Nothing is rated at a point that cannot exist; the views say why.
+        ShowModelStatus(0);
+        return;
+    }
     for (TCModel* model : candidates_) model->Calculate(conditions_, productMode_);
     if (capacityMode_) {
         selectByCapacity();
@@ -170,6 +212,7 @@ void MainController::recalculateAll() {
 }
 
 void MainController::sizeSpeedAndLoading() {
+    if (pointProblem_.invalid()) return;
     for (TCModel* model : candidates_) {
         const int kind = model->CapacityControlKind();
         if (kind >= 1 && kind <= 99) model->MatchSpeed(conditions_, productMode_, 1.0f);
@@ -254,6 +297,11 @@ void MainController::refillModelList() {
         showModel();
         return;
     }
+    if (pointProblem_.invalid()) {
+        if (!current_) current_ = candidates_.front();
+        showModel();
+        return;
+    }
     for (TCModel* model : candidates_) model->Calculate(conditions_, productMode_);
     if (capacityMode_) {
         selectByCapacity();
@@ -264,7 +312,15 @@ void MainController::refillModelList() {
 }
 
 void MainController::selectByCapacity() {
+    if (pointProblem_.invalid()) {
+        // No capacity to compare at an impossible point: the shown model stays.
+        if (!current_ && !candidates_.empty()) current_ = candidates_.front();
+        showModel();
+        return;
+    }
     current_ = nullptr;
+    // A warning of an earlier choice (capacity too low) does not outlive it.
+    statusOverride_.clear();
     if (candidates_.empty()) {
         showModel();
         return;
@@ -326,6 +382,7 @@ int MainController::statusOf(const TCModel* model) const {
 
 void MainController::evaluateSepr() {
     seprLow_ = seprMedium_ = SeprSummary{};
+    if (pointProblem_.invalid()) return;
     auto* unit = productMode_ == 1 ? dynamic_cast<Tunit*>(current_) : nullptr;
     if (!unit || unit->kindCode() < 1) return;
     auto evaluate = [&](bool low) {
@@ -359,6 +416,10 @@ void MainController::showModel() {
 }
 
 void MainController::ShowModelStatus(int status) {
+    if (pointProblem_.invalid()) {
+        statusText_ = "   " + pointProblem_.text;  // on every tab: nothing is rated
+        return;
+    }
     statusText_ = activeTab_ == kTabTable ? std::string() : statusTextFor(status);
 }
 
@@ -520,6 +581,7 @@ void MainController::onRefrigerant(int index) {
     const db::RefrigerantEntry* chosen = refrigerants_[static_cast<std::size_t>(index)];
     if (chosen == refrigerant_) return;
     refrigerant_ = chosen;
+    if (refrigerant_->properties) FitPointToRefrigerant(conditions_, *refrigerant_->properties);
     if (refrigerant_->isCarbonDioxide() && productMode_ == 0 && !compOnUnitPage_) {
         applyR744Default();
     } else {
@@ -743,7 +805,7 @@ void MainController::onFamilyTicked(FamilyBoxId box, int section, int index, boo
             setMode(1);
         }
         if (checked && networking != networkMode_) {
-            sets_[kGroupUnit] = single(item);
+            // Networking units and the other units exclude each other.
             networkMode_ = networking;
             if (networking) {
                 lists_.untick(kBoxCUscroll, 0);
@@ -753,9 +815,9 @@ void MainController::onFamilyTicked(FamilyBoxId box, int section, int index, boo
                 lists_.untick(kBoxCUEasy, 1);
             }
             item.checked = true;
-        } else {
-            addOrRemove();
         }
+        // The unit set is exactly what the ticks show.
+        sets_[kGroupUnit] = tickedFamilies(kGroupUnit);
     } else if (box == kBoxVerd) {
         const int mode = ValveModeOfSection(section);
         if (checked && mode != productMode_) {
@@ -807,6 +869,7 @@ void MainController::onFamilyPage(int page) {
         } else {
             productMode_ = 1;
             compOnUnitPage_ = false;
+            settleUnitTicks();
         }
         break;
     case kPageVerd: {
@@ -922,6 +985,12 @@ void MainController::onNotesLink(const std::string& anchor) {
 void MainController::onUnitSystem(int unitSystem) {
     if (unitSystem == unitSystem_ || unitSystem < 1 || unitSystem > 3) return;
     unitSystem_ = unitSystem;
+    if (pointProblem_.invalid()) {
+        // The cause quotes its limit in the display units.
+        pointProblem_ = CheckOperatingPoint(conditions_, refrigerant_ ? refrigerant_->properties.get() : nullptr, completeResult_,
+                                            productMode_, unitSystem_);
+        ShowModelStatus(0);
+    }
 }
 
 void MainController::onLanguageChanged() {
@@ -1027,6 +1096,12 @@ void MainController::openProject() {
         return;
     }
     const ProjectRead r = ReadProject(ini, productMode_, unitSystem_, refrigerant_ ? refrigerant_->name : std::string(), conditions_);
+    if (!r.recognised) {
+        // Another program's file: nothing is taken from it, and saving never overwrites it.
+        services_.showError(Translate("strNotAProject") + "\n" + *path);
+        return;
+    }
+    std::vector<std::string> notes = r.badValues;
     projectPath_ = *path;
     details_ = r.details;
     if (!r.help.empty()) {
@@ -1037,7 +1112,13 @@ void MainController::openProject() {
         if (loadLanguage_) loadLanguage_(*r.language);
     }
 
-    refrigerant_ = store_.refrigerantByName(r.refrigerant);
+    if (const db::RefrigerantEntry* named = store_.refrigerantByName(r.refrigerant)) {
+        refrigerant_ = named;
+    } else {
+        // An unknown refrigerant leaves the current one chosen, and the message says so.
+        notes.push_back("refrigerant=" + r.refrigerant + " (" + Translate("strKeptRefrigerant") + " " +
+                        (refrigerant_ ? refrigerant_->name : std::string("-")) + ")");
+    }
     if (const db::TSupply* supply = store_.supplyByCode(r.supplyCode)) {
         supply_ = supply;
         sixtyHertz_ = supply->frequency > 54;
@@ -1049,7 +1130,7 @@ void MainController::openProject() {
     recheckFamilies();
     productMode_ = r.productMode;
     compOnUnitPage_ = productMode_ == 0 && lists_.anyChecked(kBoxCUscroll, 1);
-    networkMode_ = productMode_ == 1 && lists_.anyChecked(kBoxCUEasy, 1);
+    settleUnitTicks();
     familyPage_ = PageOfMode(productMode_, compOnUnitPage_);
     setTitleForProject();
 
@@ -1068,6 +1149,11 @@ void MainController::openProject() {
         }
     }
     modified_ = false;
+    if (!notes.empty()) {
+        std::string text = Translate("strProjectBadValues");
+        for (const std::string& note : notes) text += "\n" + note;
+        services_.showMessage(text);
+    }
 }
 
 bool MainController::saveProject() {
@@ -1305,6 +1391,7 @@ MainViewState MainController::viewState() const {
             number("edEvap", 21, c.evapPressure, 0, 3000, 0.1);
         else
             number("edEvap", 9, c.evapTemp, -300, 1000, 1);
+        ctl["edEvap"].red = pointProblem_.side == PointSide::Evaporating;
     }
     {
         Control& box = ctl["boxCond"];
@@ -1319,7 +1406,8 @@ MainViewState MainController::viewState() const {
         else
             number("edCond", 9, c.condTemp, -300, 1000, 1);
         const Trefrigerant* r = refrigerant_ ? refrigerant_->properties.get() : nullptr;
-        ctl["edCond"].red = (mode == 0 || mode == 2) && c.condAsPressure && r && r->hasUpperLimit() && r->AboveUpperLimit(c.condTemp);
+        ctl["edCond"].red = ((mode == 0 || mode == 2) && c.condAsPressure && r && r->hasUpperLimit() && r->AboveUpperLimit(c.condTemp)) ||
+                            pointProblem_.side == PointSide::Condensing;
     }
     {
         Control& box = ctl["boxSGR"];
@@ -1574,6 +1662,8 @@ MainViewState MainController::viewState() const {
         context.status = statusOf(current_);
         context.transcritical = trans;
         context.midPoint = glide && c.ratingPoint == 'M';
+        context.invalidPoint = pointProblem_.text;
+        context.condensingAsPressure = trans || (pointProblem_.side == PointSide::Condensing && c.condAsPressure);
         context.seprLow = seprLow_;
         context.seprMedium = seprMedium_;
         v.summary = SummaryRows(*current_, context);
