@@ -15,7 +15,7 @@ PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-liberation2 fonts-dejavu-core \
 	clang libclang-rt-14-dev \
-	xvfb xauth
+	xvfb xauth imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

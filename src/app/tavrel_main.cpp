@@ -1,6 +1,6 @@
 // tavrel: the desktop application. Options: --language FILE (a language file of the program
 // folder that overrides the one the settings name); --startup-time (prints the time to a ready
-// main window and leaves without writing anything).
+// main window and leaves without writing anything); a project file (".sel") to open at start.
 #include "core/folders.h"
 #include "core/vector_state.h"
 #include "ui/application.h"
@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
             options.language = arguments[i].mid(11).toStdString();
         } else if (arguments[i] == "--startup-time") {
             options.reportStartup = true;
+        } else if (!arguments[i].startsWith("-") && !options.project) {
+            options.project = arguments[i].toStdString();
         } else {
-            std::fprintf(stderr, "usage: tavrel [--language FILE.lng] [--startup-time]\n");
+            std::fprintf(stderr, "usage: tavrel [--language FILE.lng] [--startup-time] [PROJECT.sel]\n");
             return 2;
         }
     }

@@ -135,9 +135,15 @@ int RunTavrel(const LaunchOptions& options) {
     controller = std::make_unique<MainController>(*store, pool, services, settings);
     TfrmActivity window(*controller, *store, settingsPath);
     services.setParent(&window);
-    window.applyPlacement(settings.window);
+    // Placed once shown: only then do the components have their final sizes (before it the
+    // layout still counts components that the first refresh hid).
     window.show();
+    window.applyPlacement(settings.window);
     splash.finish(&window);
+    if (options.project && !options.reportStartup) {
+        const std::string project = *options.project;
+        QTimer::singleShot(0, &window, [&window, project] { window.openProject(project); });
+    }
     if (options.reportStartup) {
         // Measured once the first events (and the first paint) of the shown window are done.
         QTimer::singleShot(0, [&options] {

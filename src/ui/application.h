@@ -19,6 +19,7 @@ std::optional<std::string> CatalogueLoadError(const db::TdataStore& store, const
 
 struct LaunchOptions {
     std::optional<std::string> language;  // a language file that overrides the settings' choice
+    std::optional<std::string> project;   // a project file opened once the window shows
     // Prints the time from `started` to a ready main window and leaves at once, writing nothing
     // (without a settings file it takes the first run's refrigeration choice without asking).
     bool reportStartup = false;

@@ -75,7 +75,11 @@ public:
         const QSize need = widget()->minimumSizeHint();
         int h = std::max(need.height(), widget()->sizeHint().height());
         if (need.width() > viewport()->width()) h += horizontalScrollBar()->sizeHint().height();
-        if (h != height()) setFixedHeight(h);
+        if (h == height()) return;
+        setFixedHeight(h);
+        // The main window keeps the minimum size of its central widget cached: a pane that got
+        // lower must lower the window's minimum too, or the window could not be made that low.
+        if (QLayout* l = window()->layout()) l->invalidate();
     }
 
 protected:
@@ -194,6 +198,19 @@ TfrmActivity::TfrmActivity(MainController& controller, db::TdataStore& store, st
     controller_.setLanguageLoader([this](const std::string& name) { loadLanguage(name); });
     retranslate();
     refresh();
+    // Until now every component was shown: the sizes cached for that state are dropped, so that
+    // the window may take any size its visible components allow.
+    relayout();
+}
+
+void TfrmActivity::relayout() {
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    topScroll_->fitHeight();
+    centralWidget()->updateGeometry();
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
 }
 
 TfrmActivity::~TfrmActivity() { controller_.setLanguageLoader(nullptr); }
@@ -627,6 +644,10 @@ QObject* TfrmActivity::component(const std::string& name) const {
 // ---------------------------------------------------------------------------------------------
 // Wiring
 
+void TfrmActivity::openProject(const std::string& path) {
+    act([this, path] { controller_.openProjectFile(path); });
+}
+
 void TfrmActivity::act(const std::function<void()>& handler) {
     if (applying_) return;
     ClearUpperVectorState();
@@ -917,6 +938,7 @@ void TfrmActivity::apply(const MainViewState& view) {
 // Placement and closing
 
 void TfrmActivity::applyPlacement(const WindowPlacement& p) {
+    relayout();
     QRect rect(p.left, p.top, std::max(p.width, 200), std::max(p.height, 150));
     // A placement from another screen layout is made to fit the screen and moved onto it.
     if (const QScreen* screen = QApplication::primaryScreen()) {

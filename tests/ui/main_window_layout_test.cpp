@@ -38,9 +38,9 @@ protected:
     void open(const AppSettings& settings, int width = 790, int height = 550) {
         controller = std::make_unique<MainController>(catalogue.store, *catalogue.pool, services, settings);
         window = std::make_unique<TfrmActivity>(*controller, catalogue.store, std::string());
-        window->resize(width, height);
-        window->show();
+        window->show();  // as the application does: shown, then placed
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->applyPlacement(WindowPlacement{0, 0, width, height, false});
         settle();
     }
     void settle() {
@@ -77,6 +77,7 @@ TEST_F(MainWindowLayoutTest, AtItsDefaultSizeEveryPageFitsAndTheWindowKeepsItsWi
     AppSettings s = FirstRun(catalogue, App::Refrigeration);
     open(s, s.window.width, s.window.height);
     ASSERT_EQ(window->width(), 790);
+    EXPECT_EQ(window->height(), 550);
     auto* pages = window->findChild<QTabWidget*>("tabFamily");
     auto* tabs = window->findChild<QTabWidget*>("tabActivity");
     for (int page = 0; page < pages->count(); ++page) {

@@ -1087,8 +1087,12 @@ void MainController::editProjectDetails() {
 
 void MainController::openProject() {
     if (!askToSaveProject()) return;
-    auto path = services_.openProjectPath(userFolder());
-    if (!path) return;
+    auto chosen = services_.openProjectPath(userFolder());
+    if (chosen) openProjectFile(*chosen);
+}
+
+void MainController::openProjectFile(const std::string& chosenPath) {
+    const std::string* path = &chosenPath;
     IniFile ini;
     std::string error;
     if (!ini.load(*path, &error)) {

@@ -89,6 +89,8 @@ public:
     void onLanguageChanged();
     void newProject();
     void openProject();
+    // Opens a project file without asking for it (the path chosen, or named at start).
+    void openProjectFile(const std::string& path);
     bool saveProject();
     bool saveProjectAs();
     void editProjectDetails();
