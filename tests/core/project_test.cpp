@@ -25,7 +25,7 @@ ProjectData unitProject() {
     d.group = ParseFamilySet("B");
     d.groupU = ParseFamilySet("T");
     d.groupV = ParseFamilySet("h");
-    d.model = ProjectModel{"OCU-ZS21KAE-TFD", "R404A", 1};
+    d.model = ProjectModel{"UC-QR021A-405", "R404A", 1};
     return d;
 }
 
@@ -50,7 +50,7 @@ TEST(Project, ACondensingUnitProjectReadsBackWhatWasSaved) {
     EXPECT_EQ(r.group, ParseFamilySet("B"));
     EXPECT_EQ(r.groupU, ParseFamilySet("T"));
     EXPECT_EQ(r.groupV, ParseFamilySet("h"));
-    EXPECT_EQ(r.modelName, "OCU-ZS21KAE-TFD");
+    EXPECT_EQ(r.modelName, "UC-QR021A-405");
     EXPECT_EQ(r.refrigerant, "R404A");
     EXPECT_EQ(r.supplyCode, 1);
 }

@@ -128,7 +128,7 @@ TEST(Settings, WriteThenReadGivesTheSameSettings) {
     s.window = {12, 34, 1000, 700, true};
     s.autoSelect = false;
     s.activity = 3;
-    s.modelName = "ZS21KAE-TFD";
+    s.modelName = "QR021A-405";
     s.hpFile = "/home/u/my.ZPT";
     s.language = "german.lng";
     s.help = "german.chm";
@@ -159,7 +159,7 @@ TEST(Settings, WriteThenReadGivesTheSameSettings) {
     EXPECT_TRUE(r.window.maximised);
     EXPECT_FALSE(r.autoSelect);
     EXPECT_EQ(r.activity, 3);
-    EXPECT_EQ(r.modelName, "ZS21KAE-TFD");
+    EXPECT_EQ(r.modelName, "QR021A-405");
     EXPECT_EQ(r.hpFile, "/home/u/my.ZPT");
     EXPECT_EQ(r.language, "german.lng");
     EXPECT_EQ(r.help, "german.chm");

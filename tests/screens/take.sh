@@ -72,5 +72,5 @@ SCREEN=1024x768 WIN='winleft=0\r\nwintop=0\r\nwinwidth=790\r\nwinheight=550' \
 SCREEN=1024x768 WIN='winleft=0\r\nwintop=0\r\nwinwidth=790\r\nwinheight=550' \
     shot fix-default-size-units "mode=1\r\nrefrigerant=R404A\r\ngroupU=TUX\r\nActivity=0" "$cu\r\ncapacity=2000"
 SCREEN=1024x768 shot fix-too-large-placement "mode=0\r\n$rf\r\nActivity=0" "$mt"
-shot fix-summary-height "mode=1\r\nrefrigerant=R404A\r\ngroupU=T\r\nautoSelect=False\r\nname=OCU-ZS21KAE-TFD\r\nActivity=0" "$cu\r\ncapacity=1000"
+shot fix-summary-height "mode=1\r\nrefrigerant=R404A\r\ngroupU=T\r\nautoSelect=False\r\nname=UC-QR021A-405\r\nActivity=0" "$cu\r\ncapacity=1000"
 shot fix-midpoint-envelope "mode=0\r\nrefrigerant=R407C\r\ngroup=A\r\nActivity=2" 'evap=500\r\ncond=5000\r\nsuperht=1000\r\nuseSGR=false\r\ncapacity=1000'

@@ -41,7 +41,7 @@ struct Frame {
 
 TEST(TframeEnv, ShowsTheEnvelopesOfACompressor) {
     TestCatalogue catalogue;
-    TCModel* model = catalogue.pool->modelFor(catalogue.entry("ZS21KAE-TFD"));
+    TCModel* model = catalogue.pool->modelFor(catalogue.entry("QR021A-405"));
     ASSERT_NE(model, nullptr);
     Frame f;
     f.frame.ShowEnvelopes(model, conditionsFor(*model, -10, 40), 0);
@@ -66,7 +66,7 @@ TEST(TframeEnv, ShowsTheEnvelopesOfACompressor) {
 
 TEST(TframeEnv, NoEnvelopeStates) {
     TestCatalogue catalogue;
-    TCModel* model = catalogue.pool->modelFor(catalogue.entry("ZS21KAE-TFD"));
+    TCModel* model = catalogue.pool->modelFor(catalogue.entry("QR021A-405"));
     ASSERT_NE(model, nullptr);
     const TConditions c = conditionsFor(*model, -10, 40);
     Frame f;
@@ -96,9 +96,9 @@ TEST(TframeEnv, APointReadInAnotherBasisThanItWasEnteredSaysWhich) {
         char ratingPoint;
         std::string suffix;
     } cases[] = {
-        {"ZR48K5E-TFD", 'D', " (" + Translate("strMidPoint") + ")"},
-        {"ZR48K5E-TFD", 'M', ""},
-        {"ZS21KAE-TFD", 'D', ""},
+        {"QA048C-405", 'D', " (" + Translate("strMidPoint") + ")"},
+        {"QA048C-405", 'M', ""},
+        {"QR021A-405", 'D', ""},
     };
     for (const auto& k : cases) {
         TCModel* model = catalogue.pool->modelFor(catalogue.entry(k.model));

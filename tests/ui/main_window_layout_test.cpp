@@ -139,7 +139,7 @@ TEST_F(MainWindowLayoutTest, NothingMovesWhenTheCertifiedButtonHides) {
 TEST_F(MainWindowLayoutTest, TheSummaryTakesTheHeightOfItsTab) {
     AppSettings s = FirstRun(catalogue, App::CondensingUnits);
     s.autoSelect = false;
-    s.modelName = "OCU-ZS21KAE-TFD";  // a unit with its seasonal ratios: a long summary
+    s.modelName = "UC-QR021A-405";  // a unit with its seasonal ratios: a long summary
     open(s, 1000, 760);
     auto* grid = window->findChild<QTableWidget*>("detsGrid");
     ASSERT_GE(grid->rowCount(), 10);

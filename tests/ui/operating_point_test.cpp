@@ -56,7 +56,7 @@ TEST_F(OperatingPointTest, APointBeyondTheCriticalPointIsShownAsInvalid) {
     };
     for (const auto& k : cases) {
         fixed.clear();
-        const db::ModelEntry* entry = catalogue.entry("ZS21KAE-TFD");
+        const db::ModelEntry* entry = catalogue.entry("QR021A-405");
         fixed.push_back(std::make_unique<FixedModel>(*entry, 20.0));
         catalogue.pool->replace(entry, fixed.back().get());
         auto c = refrigeration();

@@ -35,7 +35,7 @@ std::string pressure(int units, double bar) {
 
 TEST(SummaryRows, EveryPressureCarriesItsUnitInTheDisplayUnits) {
     TestCatalogue catalogue;
-    UnitWithPressures unit(*catalogue.entry("OCU-ZS21KAE-TFD"));
+    UnitWithPressures unit(*catalogue.entry("UC-QR021A-405"));
     unit.Calculate(TConditions{}, 1);
     for (int units : {kUnitsSI, kUnitsImperial, kUnitsKCal}) {
         const std::string bar = UnitLabel(21, units);
@@ -74,7 +74,7 @@ TEST(SummaryRows, ACompressorSizedToPartLoadSaysAtWhichLoading) {
     ScratchFolders folders;
     TestCatalogue catalogue;
     FakeServices services;
-    for (const char* name : {"ZBD45KCE-TFD"}) {  // a digital scroll
+    for (const char* name : {"QM045A-405"}) {  // a digital scroll
         TCModel* model = catalogue.pool->modelFor(catalogue.entry(name));
         ASSERT_NE(model, nullptr) << name;
         ASSERT_TRUE(model->IsModulated()) << name;
