@@ -17,7 +17,7 @@ PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	clang libclang-rt-14-dev \
 	xvfb xauth \
 	help2man librsvg2-bin gzip man-db desktop-file-utils appstream shared-mime-info \
-	dpkg-dev file jq
+	dpkg-dev file jq imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

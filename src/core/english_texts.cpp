@@ -725,6 +725,18 @@ constexpr EnglishText kTexts[] = {
     {"btnLoadsReset", "Reset"},
     {"btnLoadsAccept", "Accept"},
     {"strComparing", "Comparing the candidate models..."},
+
+    // Operating points that cannot be rated, part-load rows of the summary, project files
+    // that cannot be read.
+    {"strEvapAboveCritical", "Evaporating pressure at or above the critical pressure: no evaporation at this point"},
+    {"strEvapTempAboveCritical", "Evaporating temperature at or above the critical temperature: no evaporation at this point"},
+    {"strCondAboveCritical", "Condensing pressure at or above the critical pressure: no condensing at this point"},
+    {"strCondTempAboveCritical", "Condensing temperature at or above the critical temperature: no condensing at this point"},
+    {"strPointNotComputable", "The operating point cannot be computed for this refrigerant"},
+    {"strLoadingSummary", "Capacity loading %"},
+    {"strNotAProject", "This file is not a Tavrel project, so nothing was opened and the current work is kept:"},
+    {"strProjectBadValues", "The project was opened, but these values could not be read and take their defaults:"},
+    {"strKeptRefrigerant", "not in the catalogue; kept:"},
 };
 
 }  // namespace

@@ -26,6 +26,36 @@ FamilySet readSet(const IniFile& ini, const char* key) {
     return ParseFamilySet(letters);
 }
 
+// The keys of the "DEFAULTS" section of a project.
+constexpr const char* kDetailKeys[] = {"project", "contact", "company", "address1", "address2",  "address3",
+                                       "postcode", "place",   "currency", "electricity", "directcost"};
+// The keys of its "settings" section besides the numeric ones below.
+constexpr const char* kSettingKeys[] = {"mode",    "help",   "language", "units",       "group",     "groupU",
+                                        "groupV",  "name",   "refrigerant", "powerSupply", "glide",  "useSGR",
+                                        "useBase", "advanced", "useAll",  "useLiquid",   "condAsPress", "evapAsPress",
+                                        "ratingPoint", "satsuc", "satdis"};
+// The "settings" keys that hold whole numbers (most of them values × 100).
+constexpr const char* kNumericKeys[] = {
+    "cond",       "evap",       "cool",       "sgr",      "superht",   "coolgas",    "capacity",   "et",
+    "ct",         "hzspeed",    "RPM",        "verdsyspd", "verdcomppd", "verddiff",  "totnetcap",  "baseload",
+    "capsteps",   "numNetunits", "netkind",   "Number",   "demand",    "minamb",     "ambient",    "liquid",
+    "condpress",  "evappress",  "hpwaterout", "hpsourcein", "loading", "suctiondrop", "dischargedrop", "liquidrise",
+    "usefulsh",   "satsuc",     "satdis",     "powerSupply"};
+
+bool recognisedProject(const IniFile& ini) {
+    for (const char* key : kDetailKeys)
+        if (ini.hasKey(kDefaults, key)) return true;
+    for (const char* key : kSettingKeys)
+        if (ini.hasKey(kSettings, key)) return true;
+    for (const char* key : kNumericKeys)
+        if (ini.hasKey(kSettings, key)) return true;
+    return false;
+}
+
+void noteBadValue(ProjectRead& r, const IniFile& ini, const char* key) {
+    r.badValues.push_back(std::string(key) + "=" + toUtf8FromFileText(ini.value(kSettings, key).value_or("")));
+}
+
 }  // namespace
 
 void CutProjectDetails(ProjectDetails& d) {
@@ -70,6 +100,11 @@ bool WriteProject(const std::string& path, const ProjectData& data, std::string*
 ProjectRead ReadProject(const IniFile& ini, int currentMode, int currentUnits, const std::string& currentRefrigerant,
                         const TConditions& currentConditions) {
     ProjectRead r;
+    r.recognised = recognisedProject(ini);
+    for (const char* key : kNumericKeys) {
+        // A value that is no whole number reads as its default: the two fallbacks tell.
+        if (ini.hasKey(kSettings, key) && ini.readInt(kSettings, key, 1) != ini.readInt(kSettings, key, 2)) noteBadValue(r, ini, key);
+    }
     ProjectDetails& d = r.details;
     d.name = readText(ini, kDefaults, "project", "");
     d.contact = readText(ini, kDefaults, "contact", "");
@@ -91,8 +126,10 @@ ProjectRead ReadProject(const IniFile& ini, int currentMode, int currentUnits, c
     if (ini.hasKey(kSettings, "language")) r.language = readText(ini, kSettings, "language", "");
     const long mode = ini.readInt(kSettings, "mode", currentMode);
     r.productMode = mode >= 0 && mode < kProductModeCount ? static_cast<int>(mode) : currentMode;
+    if (ini.hasKey(kSettings, "mode") && (mode != r.productMode || ini.readInt(kSettings, "mode", -1) != mode)) noteBadValue(r, ini, "mode");
     const long units = ini.readInt(kSettings, "units", currentUnits);
     r.unitSystem = units >= 1 && units <= 3 ? static_cast<int>(units) : currentUnits;
+    if (ini.hasKey(kSettings, "units") && (units != r.unitSystem || ini.readInt(kSettings, "units", -1) != units)) noteBadValue(r, ini, "units");
     r.refrigerant = readText(ini, kSettings, "refrigerant", currentRefrigerant.empty() ? "R22" : currentRefrigerant);
     r.supplyCode = static_cast<int>(ini.readInt(kSettings, "powerSupply", 1));
     r.group = readSet(ini, "group");

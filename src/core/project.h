@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrel {
 
@@ -60,6 +61,11 @@ struct ProjectRead {
     // The family sets: a set stored as "X" or missing is empty.
     FamilySet group, groupU, groupV;
     std::string modelName;  // empty when none is stored ("X")
+    // The file holds at least one key of a project in its "DEFAULTS" or "settings" section;
+    // anything else (random bytes, an empty file, another program's INI file) is no project.
+    bool recognised = false;
+    // The stored values that could not be read and took their defaults, as "key=value".
+    std::vector<std::string> badValues;
 };
 
 // Reads a project. `currentMode`, `currentUnits` and `currentRefrigerant` are the defaults of

@@ -258,8 +258,11 @@ AppSettings FirstRunSettings(const FirstRunChoice& choice, const std::vector<Fam
             if (choice.scroll && f.rangeCode == (airConditioning ? 1 : 2)) s.group.set(n);
             if (semi && f.rangeCode == (airConditioning ? 11 : 12)) s.group.set(n);
         }
+        // Condensing units: the stand-alone units of the chosen lines. The networking units
+        // (range code 12) are chosen together with a network and exclude every other unit.
         if (s.productMode == 1 && f.kind == 'U') {
-            if ((choice.scroll && f.rangeCode < 10 && f.rangeCode != 3) || (semi && f.rangeCode > 10)) s.groupU.set(n);
+            if ((choice.scroll && f.rangeCode < 10 && f.rangeCode != 3) || (semi && f.rangeCode > 10 && f.rangeCode != 12))
+                s.groupU.set(n);
         }
         if (f.kind == 'P' && f.rangeCode == 1) s.groupP.set(n);
     }

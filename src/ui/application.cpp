@@ -177,8 +177,10 @@ int RunTavrel(const LaunchOptions& options) {
     controller = std::make_unique<MainController>(*store, pool, services, settings);
     TfrmActivity window(*controller, *store, settingsPath);
     services.setParent(&window);
-    window.applyPlacement(settings.window);
+    // Placed once shown: only then do the components have their final sizes (before it the
+    // layout still counts components that the first refresh hid).
     window.show();
+    window.applyPlacement(settings.window);
     splash.finish(&window);
     if (heatPumpError && !options.reportStartup) services.showError(*heatPumpError);
     if (options.project) services.openProject(window, *options.project);

@@ -23,7 +23,7 @@ class EnvelopePaintBox : public QWidget {
 public:
     EnvelopePaintBox(const EnvelopeChart& chart, QWidget* parent) : QWidget(parent), chart_(chart) {
         setObjectName("pbEnvelope");
-        setMinimumSize(300, 260);
+        setMinimumSize(220, 160);  // with the legend, the chart fits a window 790 pixels wide
     }
 
 protected:

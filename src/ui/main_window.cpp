@@ -33,6 +33,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -46,6 +49,46 @@
 #include <utility>
 
 namespace tavrel::ui {
+
+// The top pane: it scrolls sideways when the window is narrower than its inputs, so that the
+// inputs never widen the window, and it is exactly as high as its inputs (plus the scroll bar
+// while that shows).
+class SidewaysScroll : public QScrollArea {
+public:
+    explicit SidewaysScroll(QWidget* parent) : QScrollArea(parent) {
+        setObjectName("scrollTop");
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {widget() ? widget()->sizeHint().width() : 0, height()}; }
+    QSize minimumSizeHint() const override { return {0, height()}; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool handled = QScrollArea::eventFilter(watched, event);
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) fitHeight();
+        return handled;
+    }
+    // Follows the height of the inputs.
+    void fitHeight() {
+        if (!widget()) return;
+        const QSize need = widget()->minimumSizeHint();
+        int h = std::max(need.height(), widget()->sizeHint().height());
+        if (need.width() > viewport()->width()) h += horizontalScrollBar()->sizeHint().height();
+        if (h == height()) return;
+        setFixedHeight(h);
+        // The main window keeps the minimum size of its central widget cached: a pane that got
+        // lower must lower the window's minimum too, or the window could not be made that low.
+        if (QLayout* l = window()->layout()) l->invalidate();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        fitHeight();
+    }
+};
 
 namespace {
 
@@ -114,6 +157,10 @@ QTableWidget* grid(QWidget* parent, const char* name, int columns) {
     return g;
 }
 
+
+// A push button as narrow as its caption (the preset buttons), below the style's usual minimum.
+void narrow(QPushButton* b) { b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24); }
+
 struct TabPage {
     const char* name;
     const char* caption;
@@ -133,15 +180,18 @@ TfrmActivity::TfrmActivity(MainController& controller, db::TdataStore& store, st
     central->setObjectName("pnlMain");
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 0);
-    auto* top = new QWidget(central);
+    topScroll_ = new SidewaysScroll(central);
+    auto* top = new QWidget(topScroll_);
     top->setObjectName("pnlTop");
     auto* bottom = new QWidget(central);
     bottom->setObjectName("pnlBottom");
-    layout->addWidget(top);
+    layout->addWidget(topScroll_);
     layout->addWidget(bottom, 1);
     setCentralWidget(central);
     buildMenus();
     buildTop(top);
+    topScroll_->setWidget(top);
+    top->installEventFilter(topScroll_);
     buildBottom(bottom);
     buildStatusBar();
     indexComponents();
@@ -150,6 +200,19 @@ TfrmActivity::TfrmActivity(MainController& controller, db::TdataStore& store, st
     preferences_ = std::make_unique<PreferencesHost>(*this, controller_, store_);
     retranslate();
     refresh();
+    // Until now every component was shown: the sizes cached for that state are dropped, so that
+    // the window may take any size its visible components allow.
+    relayout();
+}
+
+void TfrmActivity::relayout() {
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    topScroll_->fitHeight();
+    centralWidget()->updateGeometry();
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
 }
 
 TfrmActivity::~TfrmActivity() { controller_.setLanguageLoader(nullptr); }
@@ -266,7 +329,12 @@ void TfrmActivity::buildTop(QWidget* top) {
     g->addWidget(label(db, "lblLoading", "% Load"), 5, 1);
     g->addWidget(button(db, "btnEditHP", "Edit HP"), 6, 1);
     g->setRowStretch(7, 1);
-    row->addWidget(db);
+    // The first column: refrigerant and supply, below them the network totals or the line
+    // losses when they show (they never widen the row).
+    auto* first = new QVBoxLayout;
+    first->setContentsMargins(0, 0, 0, 0);
+    first->addWidget(db);
+    row->addLayout(first);
 
     // Condition inputs of compressors, condensing units and valves.
     auto* ops = make<QGroupBox>(top, "panelCompOps");
@@ -296,18 +364,34 @@ void TfrmActivity::buildTop(QWidget* top) {
     ambientRowDrop_ = captionCell({});
     cg->addWidget(ambientRowDrop_, 5, 0);
     cg->addWidget(number(ops, "edPressDrop"), 5, 1);
+    // The rating standard and the preset buttons on two lines. The certified button keeps its
+    // place while hidden, so that nothing moves when it shows.
+    auto* standards = new QWidget(ops);
+    auto* sh1 = new QHBoxLayout(standards);
+    sh1->setContentsMargins(0, 0, 0, 0);
+    auto [iso, ari] = radioPair(standards, "radISO", "EN", "radARI", "ARI");
+    sh1->addWidget(iso);
+    sh1->addWidget(ari);
+    sh1->addStretch(1);
+    sh1->addWidget(button(standards, "btnNomCapCond", "Nominal", true));
+    sh1->addWidget(button(standards, "btnAdvanced", "Advanced..."));
+    cg->addWidget(standards, 6, 0, 1, 2);
     auto* presets = new QWidget(ops);
     auto* ph = new QHBoxLayout(presets);
     ph->setContentsMargins(0, 0, 0, 0);
-    auto [iso, ari] = radioPair(presets, "radISO", "EN", "radARI", "ARI");
-    ph->addWidget(iso);
-    ph->addWidget(ari);
-    for (auto [name, caption] : {std::pair{"btnLT", "LT"}, std::pair{"btnMT", "MT"}, std::pair{"btnHT", "HT"}})
-        ph->addWidget(button(presets, name, caption, true));
-    ph->addWidget(button(presets, "btnCert", "Cert", true));
-    ph->addWidget(button(presets, "btnNomCapCond", "Nominal", true));
-    ph->addWidget(button(presets, "btnAdvanced", "Advanced..."));
-    cg->addWidget(presets, 6, 0, 1, 2);
+    for (auto [name, caption] : {std::pair{"btnLT", "LT"}, std::pair{"btnMT", "MT"}, std::pair{"btnHT", "HT"}, std::pair{"btnCert", "Cert"}}) {
+        QPushButton* b = button(presets, name, caption, true);
+        narrow(b);
+        ph->addWidget(b);
+    }
+    if (auto* cert = presets->findChild<QPushButton*>("btnCert")) {
+        QSizePolicy keep = cert->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        cert->setSizePolicy(keep);
+    }
+    ph->addStretch(1);
+    cg->addWidget(presets, 7, 0, 1, 2);
+    cg->setRowStretch(8, 1);
     row->addWidget(ops);
 
     // Heat-pump inputs.
@@ -322,7 +406,9 @@ void TfrmActivity::buildTop(QWidget* top) {
     hb->setContentsMargins(0, 0, 0, 0);
     for (int i = 1; i <= 4; ++i) {
         const std::string name = "btnHP" + std::to_string(i);
-        hb->addWidget(button(hpButtons, name.c_str(), ("A" + std::to_string(i)).c_str(), true));
+        QPushButton* b = button(hpButtons, name.c_str(), ("A" + std::to_string(i)).c_str(), true);
+        narrow(b);
+        hb->addWidget(b);
     }
     pg->addWidget(hpButtons, 2, 0, 1, 2);
     auto* pnlHP = make<QWidget>(pump, "pnlHP");
@@ -344,17 +430,28 @@ void TfrmActivity::buildTop(QWidget* top) {
     sg->addWidget(edCap, 1, 0);
     sg->addWidget(label(cap, "lblCapunits", "kW"), 1, 1);
     sg->addWidget(radMan, 2, 0, 1, 2);
-    sg->addWidget(combo(cap, "boxSelect"), 3, 0, 1, 2);
-    sg->addWidget(combo(cap, "rangeBox"), 4, 0, 1, 2);
+    // Model names and range texts do not set the width: it stays when the lists change.
+    for (auto [name, rowIndex] : {std::pair{"boxSelect", 3}, std::pair{"rangeBox", 4}}) {
+        QComboBox* box = combo(cap, name);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(18);
+        QSizePolicy keep = box->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(keep);
+        sg->addWidget(box, rowIndex, 0, 1, 2);
+    }
     auto* erp = make<QCheckBox>(cap, "chkSEPR");
     erp->setText("ErP models only");
     sg->addWidget(erp, 5, 0, 1, 2);
     auto* studies = new QWidget(cap);
-    auto* sh = new QHBoxLayout(studies);
+    auto* sh = new QGridLayout(studies);
     sh->setContentsMargins(0, 0, 0, 0);
+    int position = 0;
     for (auto [name, caption] : {std::pair{"btnNetwork", "Network"}, std::pair{"btnPack", "Pack"}, std::pair{"btnSCOP", "SCOP"},
-                                 std::pair{"btnRunCost", "Cost"}, std::pair{"btnComponents", "Components"}})
-        sh->addWidget(button(studies, name, caption));
+                                 std::pair{"btnRunCost", "Cost"}, std::pair{"btnComponents", "Components"}}) {
+        sh->addWidget(button(studies, name, caption), position / 3, position % 3);
+        ++position;
+    }
     sg->addWidget(studies, 6, 0, 1, 2);
     sg->setRowStretch(7, 1);
     row->addWidget(cap);
@@ -365,15 +462,18 @@ void TfrmActivity::buildTop(QWidget* top) {
     nv->addWidget(label(net, "lblMasterName", ""));
     nv->addWidget(label(net, "lblSlaveName", ""));
     nv->addWidget(label(net, "lblNetError", ""));
-    row->addWidget(net);
+    first->addWidget(net);
     auto* losses = make<QGroupBox>(top, "grpLosses");
     losses->setTitle("Line Losses");
     auto* lv = new QVBoxLayout(losses);
-    lv->addWidget(label(losses, "lblSuctLoss", ""));
-    lv->addWidget(label(losses, "lblDiscLoss", ""));
-    lv->addWidget(label(losses, "lblLiqRise", ""));
+    for (const char* name : {"lblSuctLoss", "lblDiscLoss", "lblLiqRise"}) {
+        QLabel* l = label(losses, name, "");
+        l->setWordWrap(true);
+        lv->addWidget(l);
+    }
     lv->addWidget(button(losses, "btnClearSys", "Close"));
-    row->addWidget(losses);
+    first->addWidget(losses);
+    first->addStretch(1);
     row->addStretch(1);
 }
 
@@ -403,6 +503,7 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
         for (const char* boxName : p.boxes) {
             auto* box = new SectionListBox(page);
             box->setObjectName(boxName);
+            box->setMinimumHeight(48);  // three boxes on a page still fit a low window
             v->addWidget(box);
             familyBoxes_[boxName] = box;
         }
@@ -436,10 +537,13 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
         v->setContentsMargins(4, 4, 4, 4);
         const std::string name = t.name;
         if (name == "tabSummary") {
+            // The summary takes the height of its tab: long summaries (condensing units with
+            // their seasonal ratios, vapour injection) need no inner scroll bar.
             detsGrid_ = grid(page, "detsGrid", 2);
-            v->addWidget(detsGrid_);
+            v->addWidget(detsGrid_, 1);
             v->addWidget(label(page, "lblSEPRmsg", ""));
             v->addWidget(label(page, "lblError01", ""));
+            v->addStretch(0);  // takes the height while the grid is hidden
         } else if (name == "tabTable") {
             frameTable_ = new TframeTable(controller_.tableView(), page);
             v->addWidget(frameTable_, 1);
@@ -488,15 +592,17 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
             notes_->setOpenLinks(false);
             v->addWidget(notes_);
         }
-        if (name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope") v->addStretch(1);
+        if (name != "tabSummary" && name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope")
+            v->addStretch(1);
         tabActivity_->addTab(page, t.caption);
     }
     rv->addWidget(tabActivity_, 1);
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({330, 700});
-    tabFamily_->setMinimumWidth(300);
+    splitter->setSizes({260, 520});
+    splitter->setChildrenCollapsible(false);
+    tabFamily_->setMinimumWidth(230);
 }
 
 void TfrmActivity::buildStatusBar() {
@@ -505,6 +611,9 @@ void TfrmActivity::buildStatusBar() {
     statusVersion_ = label(bar, "StatusVersion", "");
     statusText_ = label(bar, "StatusText", "");
     statusText_->setStyleSheet("color: red; padding-left: 5px;");
+    // A long status text is cut at the window's edge rather than widening the window.
+    statusText_->setMinimumWidth(0);
+    statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusUnits_ = label(bar, "StatusUnits", "");
     bar->addWidget(statusVersion_);
     bar->addWidget(statusText_, 1);
@@ -532,6 +641,10 @@ QObject* TfrmActivity::component(const std::string& name) const {
 
 // ---------------------------------------------------------------------------------------------
 // Wiring
+
+void TfrmActivity::openProject(const std::string& path) {
+    act([this, path] { controller_.openProjectFile(path); });
+}
 
 void TfrmActivity::act(const std::function<void()>& handler) {
     if (applying_) return;
@@ -816,6 +929,7 @@ void TfrmActivity::apply(const MainViewState& view) {
     statusVersion_->setText(qs(view.statusVersion));
     statusText_->setText(qs(view.statusText));
     statusUnits_->setText(qs(view.statusUnits));
+    topScroll_->fitHeight();
     applying_ = false;
 }
 
@@ -823,11 +937,17 @@ void TfrmActivity::apply(const MainViewState& view) {
 // Placement and closing
 
 void TfrmActivity::applyPlacement(const WindowPlacement& p) {
+    relayout();
     QRect rect(p.left, p.top, std::max(p.width, 200), std::max(p.height, 150));
-    // A placement from another screen layout is moved onto the screen.
+    // A placement from another screen layout is made to fit the screen and moved onto it.
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        if (!area.intersects(rect)) rect.moveTopLeft(area.topLeft());
+        rect.setWidth(std::min(rect.width(), area.width()));
+        rect.setHeight(std::min(rect.height(), area.height()));
+        if (rect.right() > area.right()) rect.moveRight(area.right());
+        if (rect.bottom() > area.bottom()) rect.moveBottom(area.bottom());
+        if (rect.left() < area.left()) rect.moveLeft(area.left());
+        if (rect.top() < area.top()) rect.moveTop(area.top());
     }
     setGeometry(rect);
     if (p.maximised) setWindowState(windowState() | Qt::WindowMaximized);

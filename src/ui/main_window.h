@@ -29,6 +29,7 @@ namespace tavrel::ui {
 
 class PreferencesHost;
 class SectionListBox;
+class SidewaysScroll;
 class TframeEnv;
 class TframeTable;
 
@@ -49,6 +50,8 @@ public:
     // Loads a language file of the program folder and translates every text; a missing file
     // falls back to the built-in English.
     void loadLanguage(const std::string& name);
+    // Opens a project file as the File menu does after its dialog (a project named at start).
+    void openProject(const std::string& path);
     // Window position and size from the settings.
     void applyPlacement(const WindowPlacement& placement);
     WindowPlacement placement() const;
@@ -78,6 +81,8 @@ private:
     void refreshEnvelope();
     // The running-cost window for the current model; the models are rated again when it closes.
     void openSeasonalStudy();
+    // Drops the layout sizes cached while other components were shown.
+    void relayout();
 
     MainController& controller_;
     db::TdataStore& store_;
@@ -109,6 +114,7 @@ private:
     QGridLayout* conditionGrid_ = nullptr;
     QWidget* ambientRowCond_ = nullptr;
     QWidget* ambientRowDrop_ = nullptr;
+    SidewaysScroll* topScroll_ = nullptr;
     bool applying_ = false;
     std::unique_ptr<PreferencesHost> preferences_;
 };

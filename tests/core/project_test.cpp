@@ -121,3 +121,41 @@ TEST(Project, AFailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ScratchFolder::read(path), "[DEFAULTS]\r\nproject=Old\r\n");
 }
+
+TEST(Project, AFileWithoutProjectKeysIsNoProjectAndUnreadableValuesAreNamed) {
+    std::string noise(4096, '\0');
+    unsigned state = 12345;
+    for (char& b : noise) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<char>(state >> 16);
+    }
+    const struct {
+        std::string text;
+        bool recognised;
+        std::vector<std::string> bad;
+    } cases[] = {
+        {noise, false, {}},
+        {"", false, {}},
+        {"[Other program]\r\nwindow=3\r\n", false, {}},
+        {"refrigerant=R404A\r\nmode=1\r\n", false, {}},  // keys outside any project section
+        {"[settings]\r\nrefrigerant=XYZ\r\nmode=99\r\nunits=7\r\nevap=abc\r\n", true, {"evap=abc", "mode=99", "units=7"}},
+        {"[settings]\r\nmode=zwei\r\ncond=4500\r\ncapacity=12.5\r\n", true, {"capacity=12.5", "mode=zwei"}},
+        {"[DEFAULTS]\r\nproject=Cold store\r\n", true, {}},
+        {"[settings]\r\nmode=1\r\nunits=2\r\ncond=4500\r\n", true, {}},
+    };
+    for (const auto& k : cases) {
+        IniFile ini;
+        ini.parse(k.text);
+        TConditions current;
+        current.evapTemp = 3.0;
+        const ProjectRead r = ReadProject(ini, 0, 1, "R404A", current);
+        EXPECT_EQ(r.recognised, k.recognised) << k.text.substr(0, 40);
+        EXPECT_EQ(r.badValues, k.bad) << k.text.substr(0, 40);
+        if (!k.bad.empty()) {
+            EXPECT_GE(r.productMode, 0);
+            EXPECT_LT(r.productMode, kProductModeCount);
+            EXPECT_GE(r.unitSystem, 1);
+            EXPECT_LE(r.unitSystem, 3);
+        }
+    }
+}

@@ -297,3 +297,25 @@ TEST(Settings, DefaultTableKeysAreWrittenBesideThePositionsAndRemovedWhenEmpty) 
     WriteSettings(ini, s);
     EXPECT_FALSE(ini.hasKey("DEFAULTS", "DefCTableKey"));
 }
+
+TEST(FirstRun, CondensingUnitsStartOnTheStandAloneUnitsOfTheChosenLines) {
+    using App = FirstRunChoice::Application;
+    // Indoor scroll units (1), a unit family of range code 3, stand-alone (11), networking (12)
+    // and indoor semi-hermetic units (21).
+    const std::vector<FamilyRef> families = {{'U', 20, 1}, {'U', 21, 3}, {'U', 22, 11}, {'U', 23, 12}, {'U', 24, 21}};
+    const struct {
+        bool scroll, semi;
+        const char* groupU;
+    } cases[] = {
+        {true, true, "TVX"},
+        {true, false, "T"},
+        {false, true, "VX"},
+    };
+    for (const auto& k : cases) {
+        FirstRunChoice choice;
+        choice.application = App::CondensingUnits;
+        choice.scroll = k.scroll;
+        choice.semiHermetic = k.semi;
+        EXPECT_EQ(FamilySetLetters(FirstRunSettings(choice, families, false).groupU), k.groupU) << k.scroll << k.semi;
+    }
+}

@@ -4,7 +4,9 @@
 # by a person and kept as artefacts, never committed.
 #   bash tests/screens/take.sh BUILD_DIR OUT_DIR [NAME...]
 # Each picture starts the application on a settings file of its own ([DEFAULTS] and [settings]
-# keys as the application writes them) and grabs the screen after a few seconds.
+# keys as the application writes them) and grabs the screen after a few seconds. A fourth
+# argument is the content of a project file (printf escapes) that the application opens at start.
+# SCREEN (default 1400x900) is the virtual screen, WIN the window keys of [DEFAULTS].
 set -u
 build=$(cd "${1:?build folder}" && pwd)
 out=${2:?output folder}
@@ -14,14 +16,20 @@ out=$(cd "$out" && pwd)
 user=$(mktemp -d)
 trap 'rm -rf "$user"' EXIT
 
-shot() {  # name  defaults-keys  settings-keys
+shot() {  # name  defaults-keys  settings-keys  [project-file-content]
     local name=$1
     if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " == *" $name "* ]]; then return; fi
     rm -rf "$user"/*
-    printf "[DEFAULTS]\r\nwinleft=0\r\nwintop=0\r\nwinwidth=1390\r\nwinheight=870\r\n$2\r\n[settings]\r\n$3\r\n" >"$user/tavrel71.ini"
+    local win="${WIN:-winleft=0\r\nwintop=0\r\nwinwidth=1390\r\nwinheight=870}"
+    printf "[DEFAULTS]\r\n$win\r\n$2\r\n[settings]\r\n$3\r\n" >"$user/tavrel71.ini"
+    local project=""
+    if [ $# -ge 4 ]; then
+        project="$user/$name.sel"
+        if [ "$4" = random ]; then head -c 4096 /dev/urandom >"$project"; else printf "$4" >"$project"; fi
+    fi
     TAVREL_DATA="$build/share/tavrel" TAVREL_USER_DIR="$user" TAVREL_DOCUMENTS="$user" \
-        xvfb-run -a -s "-screen 0 1400x900x24" bash -c \
-        "'$build/bin/tavrel' & pid=\$!; sleep ${WAIT:-5}; import -window root '$out/$name.png'; kill \$pid" 2>/dev/null
+        xvfb-run -a -s "-screen 0 ${SCREEN:-1400x900}x24" bash -c \
+        "'$build/bin/tavrel' $project & pid=\$!; sleep ${WAIT:-5}; import -window root '$out/$name.png'; kill \$pid" 2>/dev/null
     echo "$out/$name.png"
 }
 wanted=("$@")
@@ -68,3 +76,21 @@ if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" season "* ]]; then
         QT_QPA_PLATFORM=offscreen LC_ALL=C "$build/bin/tavrel_ui_tests" --gtest_filter='SeasonWindows.Screenshots' >/dev/null &&
         printf '%s\n' "$out/running-cost-a.png" "$out/running-cost-ab.png" "$out/season-details.png"
 fi
+# The corrections of the main window.
+cu='evap=-1000\r\nambient=3200\r\nsgr=2000\r\nuseSGR=true'
+shot fix-units-first-run "mode=1\r\nrefrigerant=R404A\r\ngroupU=TUX\r\nActivity=0" "$cu\r\ncapacity=2000"
+shot fix-unit-too-small "mode=1\r\nrefrigerant=R404A\r\ngroupU=U\r\nActivity=0" "$cu\r\ncapacity=9000"
+shot fix-r404a-40bar "mode=0\r\n$rf\r\nActivity=0" 'evap=-1000\r\ncondpress=4000\r\ncondAsPress=true\r\nsgr=2000\r\nuseSGR=true\r\ncapacity=2000'
+shot fix-r744-imperial "mode=0\r\nrefrigerant=R744\r\ngroup=L\r\nunits=2\r\nActivity=0" 'evap=-1000\r\ncondpress=9000\r\ncondAsPress=true\r\nsuperht=1000\r\nuseSGR=false\r\ncoolgas=3500\r\ncapacity=1000'
+shot fix-midpoint-unit-imperial "mode=1\r\nrefrigerant=R449A\r\ngroupU=T\r\nunits=2\r\nActivity=0" "$cu\r\ncapacity=1000\r\nratingPoint=M"
+shot fix-not-a-project "mode=0\r\n$rf\r\nActivity=0" "$mt" random
+shot fix-bad-values "mode=0\r\n$rf\r\nActivity=0" "$mt" '[settings]\r\nrefrigerant=XYZ\r\nmode=99\r\nunits=7\r\nevap=abc\r\ngroup=B\r\n'
+SCREEN=1024x768 WIN='winleft=0\r\nwintop=0\r\nwinwidth=790\r\nwinheight=550' \
+    shot fix-default-size "mode=0\r\n$rf\r\nActivity=0" "$mt"
+SCREEN=1024x768 WIN='winleft=0\r\nwintop=0\r\nwinwidth=790\r\nwinheight=550' \
+    shot fix-default-size-envelope "mode=0\r\n$rf\r\nActivity=2" "$mt"
+SCREEN=1024x768 WIN='winleft=0\r\nwintop=0\r\nwinwidth=790\r\nwinheight=550' \
+    shot fix-default-size-units "mode=1\r\nrefrigerant=R404A\r\ngroupU=TUX\r\nActivity=0" "$cu\r\ncapacity=2000"
+SCREEN=1024x768 shot fix-too-large-placement "mode=0\r\n$rf\r\nActivity=0" "$mt"
+shot fix-summary-height "mode=1\r\nrefrigerant=R404A\r\ngroupU=T\r\nautoSelect=False\r\nname=UC-QR021A-405\r\nActivity=0" "$cu\r\ncapacity=1000"
+shot fix-midpoint-envelope "mode=0\r\nrefrigerant=R407C\r\ngroup=A\r\nActivity=2" 'evap=500\r\ncond=5000\r\nsuperht=1000\r\nuseSGR=false\r\ncapacity=1000'

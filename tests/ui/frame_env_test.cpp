@@ -88,5 +88,38 @@ TEST(TframeEnv, NoEnvelopeStates) {
     EXPECT_FALSE(f.visible("lblEnv1"));
 }
 
+TEST(TframeEnv, APointReadInAnotherBasisThanItWasEnteredSaysWhich) {
+    TestCatalogue catalogue;
+    // R407C: a blend rated at its mid point (glide letter "M"); R404A has no glide.
+    const struct {
+        const char* model;
+        char ratingPoint;
+        std::string suffix;
+    } cases[] = {
+        {"QA048C-405", 'D', " (" + Translate("strMidPoint") + ")"},
+        {"QA048C-405", 'M', ""},
+        {"QR021A-405", 'D', ""},
+    };
+    for (const auto& k : cases) {
+        TCModel* model = catalogue.pool->modelFor(catalogue.entry(k.model));
+        ASSERT_NE(model, nullptr);
+        TConditions c;
+        c.evapTemp = 5;
+        c.condTemp = 50;
+        c.superheat = 5;
+        c.useReturnGas = false;
+        c.ratingPoint = k.ratingPoint;
+        Complete(c, model->refrigerant());
+        Frame f;
+        f.frame.ShowEnvelopes(model, c, 0);
+        const std::string caption = f.label("lblPoint")->text().toStdString();
+        ASSERT_GE(caption.size(), k.suffix.size());
+        EXPECT_EQ(caption.substr(caption.size() - k.suffix.size()), k.suffix) << k.model << " " << k.ratingPoint << ": " << caption;
+        if (k.suffix.empty()) {
+            EXPECT_EQ(caption.find('('), std::string::npos) << caption;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavrel::ui

@@ -121,6 +121,7 @@ void fitAxes(EnvelopeChart& chart) {
 void placePoint(EnvelopeChart& chart, TCModel* model, TComp& comp, const TConditions& c, bool recalculate) {
     double evap = c.satSuctionTemp;
     double cond = kNoPoint;
+    char shownBasis = 0;  // the basis the point was converted to, when it was
     Trefrigerant* refr = model->refrigerant() ? model->refrigerant() : comp.refrigerant();
     const int mode = chart.productMode;
     if (mode == 1) {
@@ -149,6 +150,7 @@ void placePoint(EnvelopeChart& chart, TCModel* model, TComp& comp, const TCondit
         if (comp.EnvelopePointOf(c, e, k)) {
             evap = e;
             cond = k;
+            shownBasis = chart.basis == 'D' ? 'D' : 'M';
         }
     } else if (mode == 1 && refr != nullptr && chart.basis != 'N' && chart.basis != 'M' && c.ratingPoint == 'M' &&
                cond < 200.0 && !chart.transcritical) {
@@ -158,6 +160,7 @@ void placePoint(EnvelopeChart& chart, TCModel* model, TComp& comp, const TCondit
         const double pEvap = refr->MidPointEvapPressure(c.compSubcooling, cond, evap, pCond);
         evap = refr->DewTemperature(pEvap);
         cond = refr->DewTemperature(pCond);
+        shownBasis = 'D';
     }
     chart.hasPoint = std::isfinite(evap) && std::isfinite(cond) && evap < 200.0 && cond < 200.0;
     chart.pointEvap = chart.hasPoint ? evap : 0.0;
@@ -168,6 +171,10 @@ void placePoint(EnvelopeChart& chart, TCModel* model, TComp& comp, const TCondit
         chart.pointCaption = fmt::format(" {:.1f} {} / {:.1f} {}", evap, UnitLabel(9, 1), cond, UnitLabel(21, 1));
     else
         chart.pointCaption = fmt::format("  {:.1f} / {:.1f}", evap, cond) + DegreeC();
+    // Temperatures read in another basis than the one the point was entered in say which.
+    const char entered = c.ratingPoint == 'M' ? 'M' : 'D';
+    if (chart.hasPoint && shownBasis != 0 && shownBasis != entered)
+        chart.pointCaption += " (" + Translate(shownBasis == 'M' ? "strMidPoint" : "strDewPoint") + ")";
 }
 
 void noEnvelope(EnvelopeChart& chart, std::string message) {

@@ -14,6 +14,10 @@ namespace tavrel::ui {
 
 namespace {
 
+// Every pressure of the summary is shown as the value kind of an evaporating pressure: that
+// kind carries the pressure unit and its conversion (result 22 has no unit of its own).
+constexpr int kPressureKind = 21;
+
 void addRow(GridRows& rows, std::string caption, std::string value) {
     rows.push_back({std::move(caption), std::move(value)});
 }
@@ -42,9 +46,9 @@ std::string specificationPoint(const SummaryContext& x) {
     const TConditions& c = x.conditions;
     const int units = x.unitSystem;
     const double first = (x.productMode == 7 || x.productMode == 8) ? c.hpSourceInTemp : c.evapTemp;
-    if (x.transcritical) {
+    if (x.transcritical || x.condensingAsPressure) {
         return fmt::format("{:.1f} {} / {:.1f} {}", ConvertToDisplay(9, units, first), UnitLabel(9, units),
-                           ConvertToDisplay(22, units, c.condPressure), UnitLabel(22, units));
+                           ConvertToDisplay(kPressureKind, units, c.condPressure), UnitLabel(kPressureKind, units));
     }
     double second = c.condTemp;
     if (x.productMode == 1) second = c.ambientTemp;
@@ -113,14 +117,27 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
     const int mode = x.productMode;
     const int status = x.status;
     addRow(rows, Translate("strPerfSpecPoint"), specificationPoint(x));
+    // After the model's identity: one row instead of results when the point cannot be rated
+    // (its cause) or the rating failed (the given text).
+    auto stop = [&](const std::string& failed) {
+        if (!x.invalidPoint.empty()) {
+            addRow(rows, "", x.invalidPoint);
+            return true;
+        }
+        if (status < 0) {
+            addRow(rows, "", failed);
+            return true;
+        }
+        return false;
+    };
     if (mode == 0 || mode == 2) {
         addRow(rows, Translate("strCompressor"), model.name());
         if (model.IsVariableSpeed()) addRow(rows, ValueCaption(27, x.unitSystem, mode, x.conditions.advanced, x.conditions.useAll) + ", Hz",
                                             fmt::format("{:.1f}", model.speed()));
-        if (status < 0) {
-            addRow(rows, "", status == -24 ? StatusText(-24) : Translate("strOpCondOutCompLim"));
-            return rows;
-        }
+        // A compressor with capacity steps (digital, unloaded cylinders) is rated at the loading
+        // the selection or the user set: say which.
+        if (model.IsModulated()) addRow(rows, Translate("strLoadingSummary"), fmt::format("{}", model.modulationPercent()));
+        if (stop(status == -24 ? StatusText(-24) : Translate("strOpCondOutCompLim"))) return rows;
         const bool heating = model.entry() && model.entry()->heating;
         if (mode == 0)
             kindRows(rows, model, x, {12, 14, 19, 25, heating ? 8 : 11});
@@ -131,10 +148,9 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
         addRow(rows, Translate("strCondUnitMod"), model.name());
         const db::UnitEntry* unit = unitEntry(model);
         addRow(rows, Translate("strCompressor"), unit ? unit->compressorName : std::string());
-        if (status != 0 && status != 8) {
-            addRow(rows, "", Translate("strOpCondOutLim"));
-            return rows;
-        }
+        // A warning (capacity too low, limited superheat, ...) still shows the rating; only a
+        // failed rating has no results to show.
+        if (stop(Translate("strOpCondOutLim"))) return rows;
         kindRows(rows, model, x, {12, 14, 19});
         if (model.HasVapourInjection()) {
             addRow(rows, Translate("strVapInjData"), "");
@@ -142,8 +158,10 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
         }
         addRow(rows, withUnit(Translate("lblSubcool"), 41, x.unitSystem), formatKind(41, x.unitSystem, x.conditions.subcooling));
         if (x.midPoint) {
-            addRow(rows, withUnit(Translate("strEvapPress"), 21, x.unitSystem), formatKind(21, x.unitSystem, model.GetValue(21), true));
-            addRow(rows, withUnit(Translate("strCondPress"), 22, x.unitSystem), formatKind(22, x.unitSystem, model.GetValue(22), true));
+            addRow(rows, withUnit(Translate("strEvapPress"), kPressureKind, x.unitSystem),
+                   formatKind(kPressureKind, x.unitSystem, model.GetValue(21), true));
+            addRow(rows, withUnit(Translate("strCondPress"), kPressureKind, x.unitSystem),
+                   formatKind(kPressureKind, x.unitSystem, model.GetValue(22), true));
         }
         // The seasonal ratio of units with an ErP rating: medium temperature first.
         auto sepr = [&](const SeprSummary& s, const char* heading, const char* ratio, const char* ambient) {
@@ -162,10 +180,7 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
         addRow(rows, Translate("strValve"), model.name());
         const db::ValveEntry* valve = valveEntry(model);
         if (valve && !valve->secondName.empty()) addRow(rows, Translate("strOrifice"), valve->secondName);
-        if (status < 0) {
-            addRow(rows, "", Translate("strOpCondOutLim"));
-            return rows;
-        }
+        if (stop(Translate("strOpCondOutLim"))) return rows;
         std::string caption, value;
         if (mode == 3) {
             model.DescribeValue(1, x.unitSystem, caption, value, x.conditions, mode);
@@ -186,10 +201,7 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
         addRow(rows, Translate("strComponent"), model.name());
         const db::ValveEntry* valve = valveEntry(model);
         if (mode == 5 && valve && !valve->secondName.empty()) addRow(rows, Translate("strOrifice"), valve->secondName);
-        if (status < 0) {
-            addRow(rows, "", Translate("strOpCondOutLim"));
-            return rows;
-        }
+        if (stop(Translate("strOpCondOutLim"))) return rows;
         for (int kind : {1, 15}) {
             std::string caption, value;
             model.DescribeValue(kind, x.unitSystem, caption, value, x.conditions, mode);
@@ -199,7 +211,7 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
         addRow(rows, Translate("strHeatPump"), model.name());
         const db::HeatPumpEntry* heatPump = heatPumpEntry(model);
         addRow(rows, Translate("strCompressor"), heatPump ? heatPump->compressorName : std::string());
-        if (status == 0 || status == 1 || status == 8) {
+        if (status >= 0) {
             kindRows(rows, model, x, {12, 14, 19, 25});
             if (model.HasVapourInjection()) vapourInjectionRows(rows, model, x);
         } else {

@@ -31,6 +31,8 @@ struct SummaryContext {
     int status = 0;               // the status shown (the model's, or the window's override)
     bool transcritical = false;   // an R744 point above the critical point
     bool midPoint = false;        // a blend with glide rated at its mid point
+    bool condensingAsPressure = false;  // the point's condensing side is shown as its pressure
+    std::string invalidPoint;     // why the point cannot be rated; empty when it can
     SeprSummary seprLow, seprMedium;  // condensing units with an ErP rating
 };
 

@@ -1,5 +1,6 @@
 #include "ui/controllers/main_controller.h"
 
+#include "ui/controllers/operating_point.h"
 #include "ui/controllers/refprop_view.h"
 
 #include "core/folders.h"
@@ -105,7 +106,7 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     lists_ = PlaceFamilies(store_);
     recheckFamilies();
     compOnUnitPage_ = productMode_ == 0 && lists_.anyChecked(kBoxCUscroll, 1);
-    networkMode_ = productMode_ == 1 && lists_.anyChecked(kBoxCUEasy, 1);
+    settleUnitTicks();
     familyPage_ = PageOfMode(productMode_, compOnUnitPage_);
 
     title_ = Translate("strTavrel");
@@ -113,6 +114,30 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     if (!capacityMode_ && settings_.modelName != "X") remembered_[GroupOfMode(productMode_)] = settings_.modelName;
     setupProductMode(true);
     modified_ = false;
+}
+
+FamilySet MainController::tickedFamilies(FamilyGroup group) const {
+    FamilySet set;
+    for (std::size_t b = 0; b < lists_.boxes.size(); ++b)
+        for (std::size_t s = 0; s < lists_.boxes[b].size(); ++s) {
+            if (GroupOfSection(static_cast<FamilyBoxId>(b), static_cast<int>(s)) != group) continue;
+            for (const FamilyItem& item : lists_.boxes[b][s])
+                if (item.checked && item.family && item.family->number < 256) set.set(item.family->number);
+        }
+    return set;
+}
+
+void MainController::settleUnitTicks() {
+    networkMode_ = false;
+    if (productMode_ != 1) return;
+    // Networking units exclude the others: a stored set holding both kinds (older settings)
+    // opens on the stand-alone units.
+    const bool standAlone = lists_.anyChecked(kBoxCUscroll, 0) || lists_.anyChecked(kBoxCUEasy, 0) || lists_.anyChecked(kBoxCUzpt);
+    if (standAlone)
+        lists_.untick(kBoxCUEasy, 1);
+    else
+        networkMode_ = lists_.anyChecked(kBoxCUEasy, 1);
+    sets_[kGroupUnit] = tickedFamilies(kGroupUnit);
 }
 
 void MainController::recheckFamilies() {
@@ -135,8 +160,20 @@ void MainController::completeConditions() {
     // Condensing units rated at the mid point of a blend take the evaporating temperature.
     if (productMode_ == 1 && refrigerant_ && refrigerant_->glideLetter != 'N' && conditions_.ratingPoint == 'M')
         conditions_.evapAsPressure = 0;
+    const double subcoolingBefore = conditions_.subcooling;
     completeResult_ = Complete(conditions_, properties);
+    const bool nowTranscritical = transcritical();
+    if (wasTranscritical_ && !nowTranscritical && conditions_.liquidAsTemp && properties) {
+        // Leaving a transcritical point: its liquid temperature is no input of the user's.
+        // Start from the subcooling the user had (never negative) instead of a leftover.
+        conditions_.subcooling = std::max(0.0, subcoolingBefore);
+        conditions_.liquidAsTemp = false;
+        completeResult_ = Complete(conditions_, properties);
+        conditions_.liquidAsTemp = true;
+    }
+    wasTranscritical_ = nowTranscritical;
     if (refrigerant_ && refrigerant_->isCarbonDioxide()) RefreshTranscritical();
+    pointProblem_ = CheckOperatingPoint(conditions_, properties, completeResult_, productMode_, unitSystem_);
 }
 
 bool MainController::transcritical() const {
@@ -162,6 +199,11 @@ void MainController::releasePresets() { pressed_.reset(); }
 
 void MainController::recalculateAll() {
     statusOverride_.clear();
+    if (pointProblem_.invalid()) {
+        // Nothing is rated at a point that cannot exist; the views say why.
+        ShowModelStatus(0);
+        return;
+    }
     for (TCModel* model : candidates_) model->Calculate(conditions_, productMode_);
     if (capacityMode_) {
         selectByCapacity();
@@ -171,6 +213,7 @@ void MainController::recalculateAll() {
 }
 
 void MainController::sizeSpeedAndLoading() {
+    if (pointProblem_.invalid()) return;
     for (TCModel* model : candidates_) {
         const int kind = model->CapacityControlKind();
         if (kind >= 1 && kind <= 99) model->MatchSpeed(conditions_, productMode_, 1.0f);
@@ -255,6 +298,11 @@ void MainController::refillModelList() {
         showModel();
         return;
     }
+    if (pointProblem_.invalid()) {
+        if (!current_) current_ = candidates_.front();
+        showModel();
+        return;
+    }
     for (TCModel* model : candidates_) model->Calculate(conditions_, productMode_);
     if (capacityMode_) {
         selectByCapacity();
@@ -265,7 +313,15 @@ void MainController::refillModelList() {
 }
 
 void MainController::selectByCapacity() {
+    if (pointProblem_.invalid()) {
+        // No capacity to compare at an impossible point: the shown model stays.
+        if (!current_ && !candidates_.empty()) current_ = candidates_.front();
+        showModel();
+        return;
+    }
     current_ = nullptr;
+    // A warning of an earlier choice (capacity too low) does not outlive it.
+    statusOverride_.clear();
     if (candidates_.empty()) {
         showModel();
         return;
@@ -327,6 +383,7 @@ int MainController::statusOf(const TCModel* model) const {
 
 void MainController::evaluateSepr() {
     seprLow_ = seprMedium_ = SeprSummary{};
+    if (pointProblem_.invalid()) return;
     auto* unit = productMode_ == 1 ? dynamic_cast<Tunit*>(current_) : nullptr;
     if (!unit || unit->kindCode() < 1) return;
     auto evaluate = [&](bool low) {
@@ -360,6 +417,10 @@ void MainController::showModel() {
 }
 
 void MainController::ShowModelStatus(int status) {
+    if (pointProblem_.invalid()) {
+        statusText_ = "   " + pointProblem_.text;  // on every tab: nothing is rated
+        return;
+    }
     statusText_ = activeTab_ == kTabTable ? std::string() : statusTextFor(status);
 }
 
@@ -522,6 +583,7 @@ void MainController::onRefrigerant(int index) {
     const db::RefrigerantEntry* chosen = refrigerants_[static_cast<std::size_t>(index)];
     if (chosen == refrigerant_) return;
     refrigerant_ = chosen;
+    if (refrigerant_->properties) FitPointToRefrigerant(conditions_, *refrigerant_->properties);
     if (refrigerant_->isCarbonDioxide() && productMode_ == 0 && !compOnUnitPage_) {
         applyR744Default();
     } else {
@@ -745,7 +807,7 @@ void MainController::onFamilyTicked(FamilyBoxId box, int section, int index, boo
             setMode(1);
         }
         if (checked && networking != networkMode_) {
-            sets_[kGroupUnit] = single(item);
+            // Networking units and the other units exclude each other.
             networkMode_ = networking;
             if (networking) {
                 lists_.untick(kBoxCUscroll, 0);
@@ -755,9 +817,9 @@ void MainController::onFamilyTicked(FamilyBoxId box, int section, int index, boo
                 lists_.untick(kBoxCUEasy, 1);
             }
             item.checked = true;
-        } else {
-            addOrRemove();
         }
+        // The unit set is exactly what the ticks show.
+        sets_[kGroupUnit] = tickedFamilies(kGroupUnit);
     } else if (box == kBoxVerd) {
         const int mode = ValveModeOfSection(section);
         if (checked && mode != productMode_) {
@@ -809,6 +871,7 @@ void MainController::onFamilyPage(int page) {
         } else {
             productMode_ = 1;
             compOnUnitPage_ = false;
+            settleUnitTicks();
         }
         break;
     case kPageVerd: {
@@ -954,6 +1017,12 @@ void MainController::onNotesLink(const std::string& anchor) {
 void MainController::onUnitSystem(int unitSystem) {
     if (unitSystem == unitSystem_ || unitSystem < 1 || unitSystem > 3) return;
     unitSystem_ = unitSystem;
+    if (pointProblem_.invalid()) {
+        // The cause quotes its limit in the display units.
+        pointProblem_ = CheckOperatingPoint(conditions_, refrigerant_ ? refrigerant_->properties.get() : nullptr, completeResult_,
+                                            productMode_, unitSystem_);
+        ShowModelStatus(0);
+    }
 }
 
 void MainController::onLanguageChanged() {
@@ -968,153 +1037,6 @@ void MainController::onLanguageChanged() {
         title_ = Translate("strTavrel");
     else
         setTitleForProject();
-}
-
-void MainController::setTitleForProject() {
-    title_ = Translate("strTavrel") + " " + Translate("strProject") + ":" + ProjectTitleName(projectPath_);
-}
-
-bool MainController::askToSaveProject() {
-    if (projectPath_.empty() || !modified_) return true;
-    const std::string text = StripChar('&', Translate("mnuFileSave")) + " " + details_.name + " \n" + projectPath_;
-    switch (services_.askYesNoCancel(text)) {
-    case Answer::Yes:
-        return writeProjectTo(projectPath_);
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        return false;
-    }
-    return false;
-}
-
-bool MainController::writeProjectTo(const std::string& path) {
-    ProjectData data;
-    data.details = details_;
-    data.conditions = conditions_;
-    data.productMode = productMode_;
-    data.unitSystem = unitSystem_;
-    data.help = settings_.help;
-    data.language = CurrentLanguageFile().empty() ? std::string() : CurrentLanguageFile();
-    data.group = sets_[kGroupCompressor];
-    data.groupU = sets_[kGroupUnit];
-    data.groupV = sets_[kGroupValve];
-    if (current_) {
-        ProjectModel model;
-        model.name = current_->name();
-        const db::ModelEntry* entry = current_->entry();
-        model.refrigerant = entry && entry->refrigerant ? entry->refrigerant->name : (refrigerant_ ? refrigerant_->name : "");
-        model.supplyCode = entry && entry->supply ? entry->supply->code : (supply_ ? supply_->code : 1);
-        data.model = model;
-    }
-    std::string error;
-    if (!WriteProject(path, data, &error)) {
-        services_.showError(error.empty() ? "The project could not be saved: " + path : error);
-        return false;
-    }
-    projectPath_ = path;
-    modified_ = false;
-    return true;
-}
-
-void MainController::newProject() {
-    if (!askToSaveProject()) return;
-    details_.name.clear();
-    details_.contact.clear();
-    details_.company.clear();
-    details_.address1.clear();
-    details_.address2.clear();
-    details_.address3.clear();
-    details_.postcode.clear();
-    if (details_.electricity.empty()) details_.electricity = "1";
-    projectPath_.clear();
-    title_ = Translate("strTavrel");
-    editProjectDetails();
-}
-
-void MainController::editProjectDetails() {
-    std::string fields[7] = {details_.name,     details_.contact,  details_.company, details_.address1,
-                             details_.address2, details_.address3, details_.postcode};
-    if (!services_.editProjectDetails(fields)) return;
-    details_.name = fields[0];
-    details_.contact = fields[1];
-    details_.company = fields[2];
-    details_.address1 = fields[3];
-    details_.address2 = fields[4];
-    details_.address3 = fields[5];
-    details_.postcode = fields[6];
-    CutProjectDetails(details_);
-    modified_ = true;
-    if (projectPath_.empty()) saveProjectAs();
-}
-
-void MainController::openProject() {
-    if (!askToSaveProject()) return;
-    auto path = services_.openProjectPath(userFolder());
-    if (!path) return;
-    IniFile ini;
-    std::string error;
-    if (!ini.load(*path, &error)) {
-        services_.showError(error.empty() ? "The project could not be read: " + *path : error);
-        return;
-    }
-    const ProjectRead r = ReadProject(ini, productMode_, unitSystem_, refrigerant_ ? refrigerant_->name : std::string(), conditions_);
-    projectPath_ = *path;
-    details_ = r.details;
-    if (!r.help.empty()) {
-        const std::string help = NormaliseHelpName(r.help);
-        if (resolveProgramFile(help) || resolveProgramFile("help/" + help.substr(0, help.size() - 4))) settings_.help = help;
-    }
-    if (r.language && !r.language->empty() && *r.language != CurrentLanguageFile()) {
-        if (loadLanguage_) loadLanguage_(*r.language);
-    }
-
-    refrigerant_ = store_.refrigerantByName(r.refrigerant);
-    if (const db::TSupply* supply = store_.supplyByCode(r.supplyCode)) {
-        supply_ = supply;
-        sixtyHertz_ = supply->frequency > 54;
-    }
-    sets_[kGroupCompressor] = r.group;
-    sets_[kGroupUnit] = r.groupU;
-    sets_[kGroupValve] = r.groupV;
-    compressorPageSlot_ = unitPageSlot_ = r.group;
-    recheckFamilies();
-    productMode_ = r.productMode;
-    compOnUnitPage_ = productMode_ == 0 && lists_.anyChecked(kBoxCUscroll, 1);
-    networkMode_ = productMode_ == 1 && lists_.anyChecked(kBoxCUEasy, 1);
-    familyPage_ = PageOfMode(productMode_, compOnUnitPage_);
-    setTitleForProject();
-
-    conditions_ = r.conditions;
-    unitSystem_ = r.unitSystem;
-    current_ = nullptr;
-    remembered_[GroupOfMode(productMode_)] = r.modelName;
-    setupProductMode(true);
-    if (!r.modelName.empty()) {
-        for (TCModel* model : candidates_) {
-            if (model->name() == r.modelName) {
-                current_ = model;
-                showModel();
-                break;
-            }
-        }
-    }
-    modified_ = false;
-}
-
-bool MainController::saveProject() {
-    if (projectPath_.empty()) return saveProjectAs();
-    const std::string text = StripChar('&', Translate("mnuFileSave")) + " " + details_.name + " \n" + projectPath_;
-    if (!services_.askYesNo(text)) return false;
-    return writeProjectTo(projectPath_);
-}
-
-bool MainController::saveProjectAs() {
-    auto path = services_.saveProjectPath(userFolder());
-    if (!path) return false;
-    if (!writeProjectTo(*path)) return false;
-    setTitleForProject();
-    return true;
 }
 
 void MainController::openOnline(const std::string& entry) {
@@ -1337,6 +1259,7 @@ MainViewState MainController::viewState() const {
             number("edEvap", 21, c.evapPressure, 0, 3000, 0.1);
         else
             number("edEvap", 9, c.evapTemp, -300, 1000, 1);
+        ctl["edEvap"].red = pointProblem_.side == PointSide::Evaporating;
     }
     {
         Control& box = ctl["boxCond"];
@@ -1351,7 +1274,8 @@ MainViewState MainController::viewState() const {
         else
             number("edCond", 9, c.condTemp, -300, 1000, 1);
         const Trefrigerant* r = refrigerant_ ? refrigerant_->properties.get() : nullptr;
-        ctl["edCond"].red = (mode == 0 || mode == 2) && c.condAsPressure && r && r->hasUpperLimit() && r->AboveUpperLimit(c.condTemp);
+        ctl["edCond"].red = ((mode == 0 || mode == 2) && c.condAsPressure && r && r->hasUpperLimit() && r->AboveUpperLimit(c.condTemp)) ||
+                            pointProblem_.side == PointSide::Condensing;
     }
     {
         Control& box = ctl["boxSGR"];
@@ -1606,6 +1530,8 @@ MainViewState MainController::viewState() const {
         context.status = statusOf(current_);
         context.transcritical = trans;
         context.midPoint = glide && c.ratingPoint == 'M';
+        context.invalidPoint = pointProblem_.text;
+        context.condensingAsPressure = trans || (pointProblem_.side == PointSide::Condensing && c.condAsPressure);
         context.seprLow = seprLow_;
         context.seprMedium = seprMedium_;
         v.summary = SummaryRows(*current_, context);

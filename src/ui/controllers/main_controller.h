@@ -13,6 +13,7 @@
 #include "ui/controllers/detail_views.h"
 #include "ui/controllers/family_lists.h"
 #include "ui/controllers/model_pool.h"
+#include "ui/controllers/operating_point.h"
 #include "ui/controllers/services.h"
 #include "ui/controllers/table_view.h"
 #include "ui/controllers/view_state.h"
@@ -88,6 +89,8 @@ public:
     void onLanguageChanged();
     void newProject();
     void openProject();
+    // Opens a project file without asking for it (the path chosen, or named at start).
+    void openProjectFile(const std::string& path);
     bool saveProject();
     bool saveProjectAs();
     void editProjectDetails();
@@ -157,6 +160,7 @@ public:
     std::optional<PresetButton> pressedPreset() const { return pressed_; }
     int completeResult() const { return completeResult_; }
     const std::string& statusText() const { return statusText_; }
+    const PointProblem& pointProblem() const { return pointProblem_; }
     bool rangeBoxVisible() const;
     int rangeIndex() const { return rangeIndex_; }
     const AppSettings& settings() const { return settings_; }
@@ -183,6 +187,11 @@ private:
     bool writeProjectTo(const std::string& path);
     bool askToSaveProject();  // false: the user cancelled
     void recheckFamilies();
+    // The families of a group ticked in the lists.
+    FamilySet tickedFamilies(FamilyGroup group) const;
+    // Mode 1: network mode follows the ticks (stand-alone units first) and the unit set is
+    // what the ticks show. Other modes: network mode off.
+    void settleUnitTicks();
 
     // ---- derived ----
     std::vector<const db::TSupply*> suppliesShown() const;
@@ -204,6 +213,8 @@ private:
 
     TConditions conditions_;
     int completeResult_ = 0;
+    bool wasTranscritical_ = false;  // the last completed point was a transcritical one
+    PointProblem pointProblem_;      // why the point cannot be rated, when it cannot
     int productMode_ = 0;
     int unitSystem_ = 1;
     std::vector<const db::RefrigerantEntry*> refrigerants_;
