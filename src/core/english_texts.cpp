@@ -615,6 +615,11 @@ constexpr EnglishText kTexts[] = {
     {"strIplvNoLog", "No calculation log has been written yet: calculate a chiller of several compressors first"},
     {"strIplvExportFailed", "The results could not be written to"},
     {"strIplvShortNote", "The chiller cannot meet this share of its full-load capacity: it runs all the time"},
+
+    // The heat-pump SCOP study (EN 14825 bin method).
+    {"lblScopClimate", "Climate"},
+    {"lblScopApplication", "Application"},
+    {"lblDirect", "% Direct Heating = "},
 };
 
 }  // namespace
