@@ -41,6 +41,7 @@ Sample& sample() {
     return s;
 }
 
+// Variable-speed heat pumps are rated at a design load: the window's start value of 11.45 kW.
 ScopInput AverageAt55(THeatPump& hp) {
     ScopInput in;
     in.heatPump = &hp;

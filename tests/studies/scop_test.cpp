@@ -227,5 +227,45 @@ TEST(ScopCatalogue, WarmerClimateVariableOutlet) {
     EXPECT_NE(ScopLogText(in, r, hp->name()).find(r.notes[0]), std::string::npos);
 }
 
+// A variable-speed heat pump is matched to the load at every point (no point F), left at the
+// speed it had, and the declared-points form with --variable agrees with it.
+TEST(ScopCatalogue, VariableSpeedMatchedPerPointAndRestored) {
+    REQUIRE_HEAT_PUMPS();
+    const auto variable = shipped.of('A', true);
+    if (variable.empty()) GTEST_SKIP() << "no variable-speed heat pump in the sample";
+    THeatPump* hp = variable.front();
+    const float speed = hp->CapacityControlKind() == 1 ? hp->NominalSpeed() / 60.0f : hp->NominalSpeed();
+    hp->SetSpeed(speed);
+    ScopInput in = CatalogueInput(*hp);
+    in.byDesignLoad = false;  // a variable-speed heat pump is rated at a design load all the same
+    in.designLoad = 12;
+    const ScopResult r = CalculateScop(in);
+    ASSERT_TRUE(r.calculated) << r.error;
+    EXPECT_TRUE(r.variableSpeed);
+    EXPECT_EQ(r.designLoad, 12);
+    EXPECT_FALSE(r.points[kScopF].used);
+    EXPECT_EQ(hp->speed(), speed);
+    for (int i = 0; i <= kScopE; ++i) {
+        const ScopPoint& p = r.points[static_cast<std::size_t>(i)];
+        ASSERT_GE(p.status, 0) << "point " << i;
+        EXPECT_GE(p.speed, 16) << "point " << i;
+        EXPECT_LE(p.speed, 160) << "point " << i;
+        // Rated again at the speed found, the heat pump gives the point's capacity.
+        hp->SetSpeed(static_cast<float>(p.speed));
+        EXPECT_NEAR(CapacityAt(*hp, p.waterOut, p.temperature), p.capacity, 1e-9 * p.capacity) << "point " << i;
+    }
+    hp->SetSpeed(speed);
+
+    ScopInput declared;
+    declared.designLoad = r.designLoad;
+    declared.bivalent = r.tbiv;
+    declared.tol = r.tol;
+    declared.variableSpeed = true;
+    for (std::size_t i = 0; i < kScopPoints; ++i) declared.declared[i] = {r.points[i].capacity, r.points[i].cop};
+    const ScopResult d = CalculateScop(declared);
+    ASSERT_TRUE(d.calculated) << d.error;
+    EXPECT_NEAR(d.scopOn, r.scopOn, 1e-9 * r.scopOn);
+}
+
 }  // namespace
 }  // namespace tavrel

@@ -106,8 +106,9 @@ void printResult(const std::string& model, const tavrel::ScopInput& in, const ta
             std::cout << fmt::format("{:<5} {:>6.1f} {:>6} {:>7.0f} {:>9.2f} {:>9} {:>7}  {}\n", kNames[i], p.temperature, plr,
                                      p.waterOut, p.load, "0*", "0*", tavrel::StatusText(p.status));
         else
-            std::cout << fmt::format("{:<5} {:>6.1f} {:>6} {:>7.0f} {:>9.2f} {:>9.2f} {:>7.3f} {:>6.3f} {:>7.3f} {:>8.2f}\n",
-                                     kNames[i], p.temperature, plr, p.waterOut, p.load, p.capacity, p.cop, p.cr, p.copBin, p.cap);
+            std::cout << fmt::format("{:<5} {:>6.1f} {:>6} {:>7.0f} {:>9.2f} {:>9.2f} {:>7.3f} {:>6.3f} {:>7.3f} {:>8.2f}{}\n",
+                                     kNames[i], p.temperature, plr, p.waterOut, p.load, p.capacity, p.cop, p.cr, p.copBin, p.cap,
+                                     r.variableSpeed && in.heatPump ? fmt::format("  @ {:.2f} Hz", p.speed) : std::string());
     }
     std::cout << fmt::format("\n{:>5} {:>6} {:>9} {:>9} {:>9} {:>7} {:>11} {:>11}\n", "Tj", "hours", "demand", "capacity",
                              "backup", "COP", "heat kWh", "power kWh");
