@@ -105,7 +105,9 @@ struct ScopResult {
     double scopOn = 0;
 };
 
-// Rates the heat pump (or takes the declared points) and works the season through.
+// Rates the heat pump (or takes the declared points) and works the season through. A fixed-speed
+// heat pump keeps the results of its last rating (whoever shows catalogue models afterwards rates
+// them again); a variable-speed one is set back to its speed and rated at the input's record.
 ScopResult CalculateScop(const ScopInput& input);
 
 // The part-load ratio at an outdoor temperature.

@@ -118,6 +118,8 @@ void printResult(const std::string& model, const tavrel::ScopInput& in, const ta
                                  b.demand, b.capacity, b.backup, b.cop, b.heat, b.power);
     }
     std::cout << fmt::format("\n% Direct heating  {:.1f}\nSCOPon           {:.2f}\n", r.directShare, r.scopOn);
+    if (r.status == tavrel::scop_status::kPointFailed)
+        std::cout << "\nNote: a test point (0*) could not be rated; it counts with no capacity and no COP\n";
 }
 
 void run(const ScopOptions& o) {
