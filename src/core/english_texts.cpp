@@ -456,7 +456,7 @@ constexpr EnglishText kTexts[] = {
     {"31", "Inlet connection"},
     {"32", "Outlet connection"},
     {"1001", "Crankcase heater"},
-    {"1002", "Rotalock valves, suction and discharge"},
+    {"1002", "Threaded shut-off valves, suction and discharge"},
     {"1003", "Sound jacket"},
     {"1004", "Electronic motor protection module"},
     {"1005", "Inverter drive"},

@@ -113,11 +113,11 @@ TEST_F(MainControllerTest, AnActiveTabBeyondTheTabsOpensTheSummary) {
 TEST_F(MainControllerTest, SummaryCapacityEqualsTheEnginesRatingInEveryUnitSystem) {
     auto c = make(FirstRun(catalogue, App::AirConditioning));
     ASSERT_NE(c->currentModel(), nullptr);
-    ASSERT_EQ(c->currentModel()->name(), "ZR48K5E-TFD");
+    ASSERT_EQ(c->currentModel()->name(), "QA048C-405");
 
     // The same rating made apart from the window: its own models, its own completion.
     ModelCatalogue models(catalogue.store);
-    TComp* reference = models.compressorByName("ZR48K5E-TFD");
+    TComp* reference = models.compressorByName("QA048C-405");
     ASSERT_NE(reference, nullptr);
     TConditions conditions = FirstRun(catalogue, App::AirConditioning).conditions;
     ASSERT_EQ(Complete(conditions, reference->refrigerant()), 0);
@@ -145,17 +145,17 @@ TEST_F(MainControllerTest, SelectionByCapacityTakesTheClosestModelAboveNinetyEig
         const char* chosen;
         bool warning;
     } cases[] = {
-        {10, {9.9, 10.5, 12}, {0, 0, 0}, "ZS21KAE-TFD", false},   // 9.9 is above 9.8 and closest
-        {10, {9.7, 9.75, 0}, {0, 0, -3}, "ZS30KAE-TFD", true},    // none qualifies: the largest, status 7
-        {10, {10.2, 9.8, 12}, {0, 0, 0}, "ZS21KAE-TFD", false},   // 9.8 is not above the threshold
-        {100, {101, 99, 120}, {0, 0, 0}, "ZS21KAE-TFD", false},   // equally close: the earlier
-        {10, {10.0, 10.1, 12}, {-2, 0, 0}, "ZS30KAE-TFD", false}, // a failed model is never chosen
+        {10, {9.9, 10.5, 12}, {0, 0, 0}, "QR021A-405", false},   // 9.9 is above 9.8 and closest
+        {10, {9.7, 9.75, 0}, {0, 0, -3}, "QR030A-405", true},    // none qualifies: the largest, status 7
+        {10, {10.2, 9.8, 12}, {0, 0, 0}, "QR021A-405", false},   // 9.8 is not above the threshold
+        {100, {101, 99, 120}, {0, 0, 0}, "QR021A-405", false},   // equally close: the earlier
+        {10, {10.0, 10.1, 12}, {-2, 0, 0}, "QR030A-405", false}, // a failed model is never chosen
     };
     for (const auto& k : cases) {
         fixed.clear();
-        fix("ZS21KAE-TFD", k.capacities[0], k.statuses[0]);
-        fix("ZS30KAE-TFD", k.capacities[1], k.statuses[1]);
-        fix("ZS38KAE-TFD", k.capacities[2], k.statuses[2]);
+        fix("QR021A-405", k.capacities[0], k.statuses[0]);
+        fix("QR030A-405", k.capacities[1], k.statuses[1]);
+        fix("QR038A-405", k.capacities[2], k.statuses[2]);
         auto c = make(refrigerationScroll());
         c->onEdit("edCap", k.required);
         ASSERT_NE(c->currentModel(), nullptr);
@@ -194,20 +194,20 @@ TEST_F(MainControllerTest, SolenoidValvesServeWhenTheirPressureDropStaysWithinTh
 }
 
 TEST_F(MainControllerTest, ManualChoiceKeepsTheModelAndCapacityChoiceReturnsToTheClosest) {
-    fix("ZS21KAE-TFD", 9);
-    fix("ZS30KAE-TFD", 20);
-    FixedModel* large = fix("ZS38KAE-TFD", 30);
+    fix("QR021A-405", 9);
+    fix("QR030A-405", 20);
+    FixedModel* large = fix("QR038A-405", 30);
     auto c = make(refrigerationScroll());
-    EXPECT_EQ(c->currentModel()->name(), "ZS30KAE-TFD");
+    EXPECT_EQ(c->currentModel()->name(), "QR030A-405");
     c->onCapacityMode(false);
     c->onSelectModel(2);
     EXPECT_EQ(c->currentModel(), large);
     c->onEdit("edEvap", -12);
     EXPECT_EQ(c->currentModel(), large);  // by hand the model stays
     c->onBrowse(-1);
-    EXPECT_EQ(c->currentModel()->name(), "ZS30KAE-TFD");
+    EXPECT_EQ(c->currentModel()->name(), "QR030A-405");
     c->onCapacityMode(true);
-    EXPECT_EQ(c->currentModel()->name(), "ZS30KAE-TFD");
+    EXPECT_EQ(c->currentModel()->name(), "QR030A-405");
     c->SetModel(large);  // from outside: manual choice
     EXPECT_FALSE(c->capacityMode());
     EXPECT_EQ(c->currentModel(), large);
@@ -258,7 +258,7 @@ TEST_F(MainControllerTest, SpeedOutsideTheEditsRangeLeavesTheSpeedUnchanged) {
 }
 
 TEST_F(MainControllerTest, AModeBoxChangesTheShownNumberButNotTheResults) {
-    FixedModel* model = fix("ZS21KAE-TFD", 20);
+    FixedModel* model = fix("QR021A-405", 20);
     auto c = make(refrigerationScroll());
     const int calculations = model->calculations;
     const double evap = c->conditions().evapTemp;
@@ -274,7 +274,7 @@ TEST_F(MainControllerTest, AModeBoxChangesTheShownNumberButNotTheResults) {
 }
 
 TEST_F(MainControllerTest, ReselectingTheSameRefrigerantOrUnitSystemDoesNothing) {
-    FixedModel* model = fix("ZS21KAE-TFD", 20);
+    FixedModel* model = fix("QR021A-405", 20);
     auto c = make(refrigerationScroll());
     const int calculations = model->calculations;
     c->onRefrigerant(refrigerantIndex(c->viewState(), "R404A"));
@@ -387,7 +387,7 @@ TEST_F(MainControllerTest, ValveSectionsChooseTheValveKind) {
     c->onFamilyTicked(kBoxVerd, 3, 0, true);  // Pressure Regulators
     EXPECT_EQ(c->productMode(), 6);
     ASSERT_EQ(c->candidates().size(), 1u);
-    EXPECT_EQ(c->candidates()[0]->name(), "EPR-15");
+    EXPECT_EQ(c->candidates()[0]->name(), "VRE-15");
 }
 
 TEST_F(MainControllerTest, HeatPumpBoxesAreExclusive) {
@@ -437,12 +437,12 @@ TEST_F(MainControllerTest, AFailedCompressorShowsOneStatusRow) {
     } cases[] = {{-24, StatusText(-24)}, {-3, Translate("strOpCondOutCompLim")}};
     for (const auto& k : cases) {
         fixed.clear();
-        fix("ZS21KAE-TFD", 0, k.status);
+        fix("QR021A-405", 0, k.status);
         auto c = make(refrigerationScroll(false));
         c->onSelectModel(0);
         const MainViewState view = c->viewState();
         ASSERT_EQ(view.summary.size(), 3u);
-        EXPECT_EQ(view.summary[1][1], "ZS21KAE-TFD");
+        EXPECT_EQ(view.summary[1][1], "QR021A-405");
         EXPECT_EQ(view.summary[2][0], "");
         EXPECT_EQ(view.summary[2][1], k.text);
         EXPECT_EQ(view.statusText, "   " + StatusText(k.status));
@@ -450,13 +450,13 @@ TEST_F(MainControllerTest, AFailedCompressorShowsOneStatusRow) {
 }
 
 TEST_F(MainControllerTest, MotorCodeFactorsAreEmptyWhenTheFirstCurrentIsZero) {
-    const db::ModelEntry* plain = catalogue.entry("ZS21KAE-TFD");
-    const db::ModelEntry* zero = catalogue.entry("ZS38KAE-TFD");
+    const db::ModelEntry* plain = catalogue.entry("QR021A-405");
+    const db::ModelEntry* zero = catalogue.entry("QR038A-405");
     TCModel* a = catalogue.pool->modelFor(plain);
     TCModel* b = catalogue.pool->modelFor(zero);
     const GridRows first = MotorCodeRows(catalogue.store, *a);
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first[1][0], "TFD");
+    EXPECT_EQ(first[1][0], "L4A");
     EXPECT_EQ(first[1][5], "1.00");
     const GridRows second = MotorCodeRows(catalogue.store, *b);
     ASSERT_EQ(second.size(), 3u);
@@ -467,18 +467,18 @@ TEST_F(MainControllerTest, MotorCodeFactorsAreEmptyWhenTheFirstCurrentIsZero) {
 }
 
 TEST_F(MainControllerTest, TechnicalDataAndAccessoriesOfAModel) {
-    TCModel* model = catalogue.pool->modelFor(catalogue.entry("ZS21KAE-TFD"));
+    TCModel* model = catalogue.pool->modelFor(catalogue.entry("QR021A-405"));
     const GridRows tech = TechDataRows(catalogue.store, *model, 0);
     ASSERT_GE(tech.size(), 4u);
     EXPECT_EQ(tech[0][0], Translate("strCompressor"));
-    EXPECT_EQ(tech[0][1], "ZS21KAE-TFD");
+    EXPECT_EQ(tech[0][1], "QR021A-405");
     EXPECT_EQ(tech[1][0], Translate("strMechData"));
     EXPECT_EQ(tech[2][1], "14.4 m3/h");
     const GridRows accessories = AccessoryRows(catalogue.store, *model, 0);
     ASSERT_EQ(accessories.size(), 5u);
     EXPECT_EQ(accessories[1][0], "ACCESSORIES INCLUDED");
     EXPECT_EQ(accessories[3][0], "ACCESSORIES OPTIONAL");
-    TCModel* bare = catalogue.pool->modelFor(catalogue.entry("ZS30KAE-TFD"));
+    TCModel* bare = catalogue.pool->modelFor(catalogue.entry("QR030A-405"));
     EXPECT_TRUE(AccessoryRows(catalogue.store, *bare, 0).empty());
     EXPECT_EQ(TechDataRows(catalogue.store, *bare, 0).size(), 1u);
 }
@@ -505,12 +505,12 @@ TEST_F(MainControllerTest, NotesFollowPlainAnchorsWithTheLanguageFallback) {
 
 TEST_F(MainControllerTest, DrawingIsShownPrintedAndSavedWhenItsFileExists) {
     const std::string pdf = "%PDF-1.4 a drawing";
-    folders.program.write("Drawings/files/ZS21KAE.pdf", pdf);
+    folders.program.write("Drawings/files/QR021A.pdf", pdf);
     auto c = make(refrigerationScroll(false));
     c->onSelectModel(0);
-    ASSERT_EQ(c->currentModel()->name(), "ZS21KAE-TFD");
+    ASSERT_EQ(c->currentModel()->name(), "QR021A-405");
     MainViewState view = c->viewState();
-    EXPECT_NE(view.drawingPath.find("ZS21KAE.pdf"), std::string::npos);
+    EXPECT_NE(view.drawingPath.find("QR021A.pdf"), std::string::npos);
     EXPECT_TRUE(view.control("btnSaveDrawing").visible.value_or(false));
     c->printDrawing();
     ASSERT_EQ(services.printed.size(), 1u);
@@ -520,7 +520,7 @@ TEST_F(MainControllerTest, DrawingIsShownPrintedAndSavedWhenItsFileExists) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0], "Drawing output to " + *services.drawingPath);
 
-    std::filesystem::remove(folders.program.file("Drawings/files/ZS21KAE.pdf"));
+    std::filesystem::remove(folders.program.file("Drawings/files/QR021A.pdf"));
     view = c->viewState();
     EXPECT_TRUE(view.drawingPath.empty());
     EXPECT_EQ(view.control("lblDrawerror").text, Translate("strDrawingMissing"));
@@ -657,10 +657,10 @@ TEST_F(MainControllerTest, SavingAskedAndDeclinedWritesNothing) {
 TEST_F(MainControllerTest, AnErpUnitShowsItsSeasonalRatioAndIsRatedAgainAtTheConditions) {
     AppSettings s = FirstRun(catalogue, App::CondensingUnits);
     s.autoSelect = false;
-    s.modelName = "OCU-ZS21KAE-TFD";  // ErP rating at medium temperature
+    s.modelName = "UC-QR021A-405";  // ErP rating at medium temperature
     auto c = make(s);
     ASSERT_NE(c->currentModel(), nullptr);
-    ASSERT_EQ(c->currentModel()->name(), "OCU-ZS21KAE-TFD");
+    ASSERT_EQ(c->currentModel()->name(), "UC-QR021A-405");
     const MainViewState view = c->viewState();
     EXPECT_TRUE(view.control("lblSEPRmsg").visible.value_or(false));
     ASSERT_EQ(c->statusOf(c->currentModel()), 0);
@@ -671,7 +671,7 @@ TEST_F(MainControllerTest, AnErpUnitShowsItsSeasonalRatioAndIsRatedAgainAtTheCon
         // The unit shows its rating at the window's conditions, not at the last ErP point.
         ModelCatalogue compressors(catalogue.store);
         ProductCatalogue products(catalogue.store, compressors);
-        TCModel* reference = products.productByName("OCU-ZS21KAE-TFD");
+        TCModel* reference = products.productByName("UC-QR021A-405");
         ASSERT_NE(reference, nullptr);
         reference->Calculate(c->conditions(), 1);
         EXPECT_EQ(SummaryValue(view, "Capacity"), FormatValue(1, 1, reference->GetValue(1)));
@@ -748,9 +748,9 @@ TEST_F(MainControllerTest, TheTableIsFilledOnlyWhileItsTabIsShownAndOncePerChang
 }
 
 TEST_F(MainControllerTest, TheCertifiedButtonShowsOnlyInsideTheCertifiedRange) {
-    // ZR48K5E-TFD is certified for evaporating -10..12 °C and condensing 30..60 °C.
+    // QA048C-405 is certified for evaporating -10..12 °C and condensing 30..60 °C.
     auto c = make(FirstRun(catalogue, App::AirConditioning));
-    ASSERT_EQ(c->currentModel()->name(), "ZR48K5E-TFD");
+    ASSERT_EQ(c->currentModel()->name(), "QA048C-405");
     ASSERT_TRUE(c->currentModel()->IsCertified());
     struct Case {
         double evap, cond;
@@ -776,7 +776,7 @@ TEST_F(MainControllerTest, TheCertifiedButtonShowsOnlyInsideTheCertifiedRange) {
 // The chiller study opens over the listed compressors only for compressors in SI units, and the
 // models are rated again when it closes (it rated them at its own conditions).
 TEST_F(MainControllerTest, TheChillerStudyOpensForCompressorsInSiAndTheModelsAreRatedAgain) {
-    FixedModel* model = fix("ZS21KAE-TFD", 10.0);
+    FixedModel* model = fix("QR021A-405", 10.0);
     auto c = make(refrigerationScroll());
     ASSERT_NE(c->currentModel(), nullptr);
     EXPECT_TRUE(c->viewState().control("mnuIPLV").enabled.value_or(false));
