@@ -737,6 +737,11 @@ constexpr EnglishText kTexts[] = {
     {"strNotAProject", "This file is not a Tavrel project, so nothing was opened and the current work is kept:"},
     {"strProjectBadValues", "The project was opened, but these values could not be read and take their defaults:"},
     {"strKeptRefrigerant", "not in the catalogue; kept:"},
+
+    // The heat-pump SCOP study (EN 14825 bin method).
+    {"lblScopClimate", "Climate"},
+    {"lblScopApplication", "Application"},
+    {"lblDirect", "% Direct Heating = "},
 };
 
 }  // namespace
