@@ -4,33 +4,17 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
 
-#include <cmath>
-#include <cstdlib>
-
 namespace tavrel {
 
-namespace {
-// A price as typed: a number, else 0.
-double priceOf(std::string text) {
-    if (text.size() > 10) text.resize(10);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return 0.0;
-    const char* begin = text.c_str() + start;
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    if (end == begin || *end != '\0' || !std::isfinite(value)) return 0.0;
-    return value;
-}
-}  // namespace
-
 StudySettings ReadStudySettings(const IniFile& ini) {
+    const CustomerSettings customer = ReadCustomerSettings(ini);
     StudySettings s;
-    s.dayPrice = priceOf(ini.readString("CUST", "electricity", "1"));
-    s.nightPrice = s.dayPrice;
-    s.place = ini.readString("CUST", "place", "");
-    if (s.place.size() > 30) s.place.resize(30);
-    s.currency = ini.readString("CUST", "currency", "$");
+    s.dayPrice = customer.dayPrice();
+    s.nightPrice = customer.nightPrice();
+    // "X" is the placeholder a settings file holds before any place was chosen.
+    s.place = customer.place == "X" ? std::string() : customer.place;
+    s.currency = customer.currency;
+    s.money = customer.format();
     return s;
 }
 

@@ -2,6 +2,8 @@
 // customer section of the settings file.
 #pragma once
 
+#include "core/customer_settings.h"
+
 #include <string>
 
 namespace tavrel {
@@ -13,9 +15,11 @@ struct StudySettings {
     double nightPrice = 1.0;  // starts equal to the day price
     std::string place;        // name of the place last chosen, empty when none
     std::string currency = "$";
+    CurrencyFormat money;     // how the costs are written
 };
 
-// From the settings' "CUST" section: "electricity" (default "1"), "place", "currency".
+// From the settings' "CUST" section as the preferences keep it: "electricity" (default "1"),
+// "nightelectricity" (empty: the day price), "place", "currency" and its format.
 StudySettings ReadStudySettings(const IniFile& ini);
 // The same from the settings file of the user folder; defaults when there is none.
 StudySettings LoadStudySettings();

@@ -19,7 +19,7 @@ namespace {
 
 bool isUnit(const TCModel* m) { return dynamic_cast<const Tunit*>(m) != nullptr; }
 
-std::string money(const std::string& currency, double value) { return fmt::format("{}{:.2f}", currency, value); }
+std::string money(const CurrencyFormat& format, double value) { return FormatCurrency(value, format); }
 
 std::string statusMessage(int status) {
     return status == kStatusCapacityTooLow ? Translate("strCapTooLow") : StatusText(status);
@@ -195,7 +195,7 @@ RunningView RunningCostController::view() const {
             return;
         }
         energy = fmt::format("{} {}", Translate("strTotalkWh"), static_cast<long long>(std::llround(o.seasonal.energy())));
-        cost = Translate("strRunCost") + " " + money(settings_.currency, o.cost);
+        cost = Translate("strRunCost") + " " + money(settings_.money, o.cost);
         eff = fmt::format("{} {:.3f}", Translate("strSeason"), o.seasonal.seasonalEfficiency);
         if (!v.unit) hr = fmt::format("{} {}", Translate("strTotalHR"), static_cast<long long>(std::llround(o.seasonal.heatRejection)));
     };
