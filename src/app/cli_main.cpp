@@ -1,5 +1,6 @@
 // tavrel-cli: rating, selection and catalogue tools without the desktop application.
 #include "cli/command.h"
+#include "core/version.h"
 
 #include <algorithm>
 #include <clocale>
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     CLI::App app{"tavrel-cli: rate and select compressors, condensing units, heat pumps and valves"};
     app.name("tavrel-cli");
-    app.set_version_flag("--version", "tavrel-cli 0.1");
+    app.set_version_flag("--version", std::string("tavrel-cli ") + tavrel::ProgramVersionFull());
     app.add_flag("--json", globals().json, "Write the result as one JSON document");
     app.require_subcommand(1);
     app.fallthrough();

@@ -3,6 +3,7 @@
 // main window and leaves without writing anything); a FILE to open (a project, or a user
 // heat-pump file). --help and --version answer without a display.
 #include "core/folders.h"
+#include "core/version.h"
 #include "core/vector_state.h"
 #include "ui/application.h"
 
@@ -14,10 +15,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-
-#ifndef TAVREL_VERSION
-#define TAVREL_VERSION "0"
-#endif
 
 namespace {
 
@@ -71,7 +68,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("tavrel %s\n", TAVREL_VERSION);
+            std::printf("tavrel %s\n", tavrel::ProgramVersionFull());
             return 0;
         }
     }
@@ -79,7 +76,7 @@ int main(int argc, char** argv) {
     tavrel::ui::LaunchOptions options;
     tavrel::setExecutablePath(argc > 0 ? argv[0] : "");
     TavrelApplication application(argc, argv);
-    QApplication::setApplicationVersion("7.14");
+    QApplication::setApplicationVersion(tavrel::ProgramVersion());
     QGuiApplication::setDesktopFileName("org.tavrel.Tavrel");
     std::setlocale(LC_NUMERIC, "C");
 

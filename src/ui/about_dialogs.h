@@ -2,6 +2,8 @@
 // version, database number and catalogue date) and the disclaimer.
 #pragma once
 
+#include "core/version.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -14,7 +16,7 @@ namespace tavrel::ui {
 
 // What the about box shows of the catalogue.
 struct AboutFacts {
-    std::string version = "7.14";
+    std::string version = ProgramVersion();
     int databaseNumber = 0;
     std::string catalogueName;
     std::string catalogueDate;  // YYYY-MM-DD, empty when unknown

@@ -108,7 +108,10 @@ awk -v q="$capacity" 'BEGIN { exit !(q > 0) }' || fail "$model: capacity '$capac
 installed=$("$cli" --json rate --model "$model" --preset en-mt 2>&1)
 built=$(TAVREL_DATA="$build/share/tavrel" "$build/bin/tavrel-cli" --json rate --model "$model" --preset en-mt 2>&1)
 [ "$installed" = "$built" ] || fail "the installed rating differs from the build tree's"
-"$usr/bin/tavrel" --version | grep -q '^tavrel ' || fail "tavrel --version"
+# Both programs and the package give the project's one version.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$("$usr/bin/tavrel" --version)" = "tavrel $version" ] || fail "tavrel --version is not $version"
+[ "$("$usr/bin/tavrel-cli" --version)" = "tavrel-cli $version" ] || fail "tavrel-cli --version is not $version"
 "$usr/bin/tavrel" --help | grep -q 'FILE' || fail "tavrel --help"
 # The window starts on the installed program folder (offscreen, writing nothing).
 out=$(QT_QPA_PLATFORM=offscreen timeout 120 "$usr/bin/tavrel" --startup-time 2>&1) ||

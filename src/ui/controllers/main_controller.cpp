@@ -7,6 +7,7 @@
 #include "core/ini_file.h"
 #include "core/translation.h"
 #include "core/units.h"
+#include "core/version.h"
 #include "database/catalogue_source.h"
 #include "engine/sepr.h"
 #include "engine/unit.h"
@@ -1141,7 +1142,7 @@ std::string MainController::versionText() const {
     std::string date = db::isoDateOf(store_.date());  // YYYY-MM-DD
     std::string monthYear;
     if (date.size() == 10) monthYear = " (" + date.substr(5, 2) + "/" + date.substr(2, 2) + ")";
-    return Translate("strVersion") + " 7.14  / " + std::to_string(store_.databaseNumber()) + monthYear;
+    return Translate("strVersion") + " " + ProgramVersion() + "  / " + std::to_string(store_.databaseNumber()) + monthYear;
 }
 
 std::string MainController::unitsText() const {
