@@ -264,5 +264,21 @@ TEST(IplvTwoCircuits, MinimumPowerReducesTheFansInTwentieths) {
     EXPECT_GE(t.r.weighted, constant.r.weighted - 0.01);
 }
 
+// The sample's air-conditioning scrolls of the chiller refrigerants reach every part-load point
+// of a two-circuit chiller: at 25 % load the condensing temperature falls to the default minimum
+// of 25 °C, which their envelopes must hold.
+TEST(IplvCatalogue, EveryChillerScrollReachesThePartLoadPointsOfTwoCircuits) {
+    REQUIRE_CATALOGUE();
+    for (const int refrigerant : {6, 7}) {
+        const auto comps = shipped.airConditioning(refrigerant);
+        ASSERT_FALSE(comps.empty()) << refrigerant;
+        for (TComp* comp : comps) {
+            const TwoByTwo t(*comp, IplvAirFlow::MaximumCop);
+            EXPECT_EQ(t.r.status, 0) << comp->name() << ": " << t.r.label;
+            for (const auto& p : t.r.points) EXPECT_GT(p.eer, 0.0) << comp->name() << " at " << p.load;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavrel
