@@ -1,6 +1,7 @@
 #include "core/customer_settings.h"
 
 #include "core/ini_file.h"
+#include "core/ini_text.h"
 #include "core/translation.h"
 
 #include <cmath>
@@ -13,21 +14,6 @@ namespace {
 
 constexpr const char* kDealer = "DEALER";
 constexpr const char* kCust = "CUST";
-
-std::string readText(const IniFile& ini, const char* section, const char* key, std::string_view fallback, std::size_t keep) {
-    auto raw = ini.value(section, key);
-    std::string text = raw ? toUtf8FromFileText(*raw) : std::string(fallback);
-    return CutToCharacters(text, keep);
-}
-
-void writeText(IniFile& ini, const char* section, const char* key, std::string_view utf8) {
-    ini.writeString(section, key, toLatin1(utf8));
-}
-
-int readInRange(const IniFile& ini, const char* section, const char* key, int fallback, int low, int high) {
-    const long v = ini.readInt(section, key, fallback);
-    return v >= low && v <= high ? static_cast<int>(v) : fallback;
-}
 
 // The digits of |amount| rounded to `decimals`, with separators.
 std::string digits(double magnitude, const CurrencyFormat& f) {
@@ -100,17 +86,17 @@ void CustomerSettings::setFormat(const CurrencyFormat& f) {
 
 DealerDetails ReadDealerDetails(const IniFile& ini) {
     DealerDetails d;
-    d.salesman = readText(ini, kDealer, "salesman", "", kDealerNameLength);
-    d.company = readText(ini, kDealer, "company", "", kDealerNameLength);
-    d.address1 = readText(ini, kDealer, "address1", "", kDealerNameLength);
-    d.address2 = readText(ini, kDealer, "address2", "", kDealerNameLength);
-    d.address3 = readText(ini, kDealer, "address3", "", kDealerNameLength);
-    d.postcode = readText(ini, kDealer, "postcode", "", kDealerPostcodeLength);
-    d.phone = readText(ini, kDealer, "phone", "", kDealerPhoneLength);
-    d.fax = readText(ini, kDealer, "fax", "", kDealerPhoneLength);
-    d.email = readText(ini, kDealer, "email", "", kDealerNameLength);
-    d.printFont = readText(ini, kDealer, "printFont", "Arial", kDealerNameLength);
-    d.pdfFont = readText(ini, kDealer, "pdfFont", "Arial", kDealerNameLength);
+    d.salesman = ReadIniText(ini, kDealer, "salesman", "", kDealerNameLength);
+    d.company = ReadIniText(ini, kDealer, "company", "", kDealerNameLength);
+    d.address1 = ReadIniText(ini, kDealer, "address1", "", kDealerNameLength);
+    d.address2 = ReadIniText(ini, kDealer, "address2", "", kDealerNameLength);
+    d.address3 = ReadIniText(ini, kDealer, "address3", "", kDealerNameLength);
+    d.postcode = ReadIniText(ini, kDealer, "postcode", "", kDealerPostcodeLength);
+    d.phone = ReadIniText(ini, kDealer, "phone", "", kDealerPhoneLength);
+    d.fax = ReadIniText(ini, kDealer, "fax", "", kDealerPhoneLength);
+    d.email = ReadIniText(ini, kDealer, "email", "", kDealerNameLength);
+    d.printFont = ReadIniText(ini, kDealer, "printFont", "Arial", kDealerNameLength);
+    d.pdfFont = ReadIniText(ini, kDealer, "pdfFont", "Arial", kDealerNameLength);
     return d;
 }
 
@@ -123,27 +109,27 @@ void CutDealerDetails(DealerDetails& d) {
 }
 
 void WriteDealerDetails(IniFile& ini, const DealerDetails& d) {
-    writeText(ini, kDealer, "salesman", d.salesman);
-    writeText(ini, kDealer, "company", d.company);
-    writeText(ini, kDealer, "address1", d.address1);
-    writeText(ini, kDealer, "address2", d.address2);
-    writeText(ini, kDealer, "address3", d.address3);
-    writeText(ini, kDealer, "postcode", d.postcode);
-    writeText(ini, kDealer, "phone", d.phone);
-    writeText(ini, kDealer, "fax", d.fax);
-    writeText(ini, kDealer, "email", d.email);
+    WriteIniText(ini, kDealer, "salesman", d.salesman);
+    WriteIniText(ini, kDealer, "company", d.company);
+    WriteIniText(ini, kDealer, "address1", d.address1);
+    WriteIniText(ini, kDealer, "address2", d.address2);
+    WriteIniText(ini, kDealer, "address3", d.address3);
+    WriteIniText(ini, kDealer, "postcode", d.postcode);
+    WriteIniText(ini, kDealer, "phone", d.phone);
+    WriteIniText(ini, kDealer, "fax", d.fax);
+    WriteIniText(ini, kDealer, "email", d.email);
 }
 
 CustomerSettings ReadCustomerSettings(const IniFile& ini) {
     CustomerSettings c;
-    c.place = readText(ini, kCust, "place", "X", 30);
-    c.currency = readText(ini, kCust, "currency", "$", 10);
-    c.electricity = readText(ini, kCust, "electricity", "1", kPriceLength);
-    c.nightElectricity = readText(ini, kCust, "nightelectricity", "", kPriceLength);
-    c.directCost = readText(ini, kCust, "directcost", "1", kPriceLength);
-    c.currencyFormat = readInRange(ini, kCust, "currFormat", 0, 0, 3);
-    c.currencyNegative = readInRange(ini, kCust, "currNeg", 0, 0, 15);
-    c.currencyDecimals = readInRange(ini, kCust, "currDps", 2, 0, 9);
+    c.place = ReadIniText(ini, kCust, "place", "X", 30);
+    c.currency = ReadIniText(ini, kCust, "currency", "$", 10);
+    c.electricity = ReadIniText(ini, kCust, "electricity", "1", kPriceLength);
+    c.nightElectricity = ReadIniText(ini, kCust, "nightelectricity", "", kPriceLength);
+    c.directCost = ReadIniText(ini, kCust, "directcost", "1", kPriceLength);
+    c.currencyFormat = ReadIniInRange(ini, kCust, "currFormat", 0, 0, 3);
+    c.currencyNegative = ReadIniInRange(ini, kCust, "currNeg", 0, 0, 15);
+    c.currencyDecimals = ReadIniInRange(ini, kCust, "currDps", 2, 0, 9);
     return c;
 }
 
@@ -154,14 +140,14 @@ CustomerSettings ReadCustomerSettingsFile(const std::string& path) {
 }
 
 void WriteCustomerSettings(IniFile& ini, const CustomerSettings& c) {
-    writeText(ini, kCust, "place", c.place);
+    WriteIniText(ini, kCust, "place", c.place);
     ini.writeString(kCust, "currency", toWindows1252(c.currency));
-    writeText(ini, kCust, "electricity", c.electricity);
+    WriteIniText(ini, kCust, "electricity", c.electricity);
     if (!c.nightElectricity.empty())
-        writeText(ini, kCust, "nightelectricity", c.nightElectricity);
+        WriteIniText(ini, kCust, "nightelectricity", c.nightElectricity);
     else
         ini.eraseKey(kCust, "nightelectricity");
-    writeText(ini, kCust, "directcost", c.directCost);
+    WriteIniText(ini, kCust, "directcost", c.directCost);
     ini.writeInt(kCust, "currFormat", c.currencyFormat);
     ini.writeInt(kCust, "currNeg", c.currencyNegative);
     ini.writeInt(kCust, "currDps", c.currencyDecimals);

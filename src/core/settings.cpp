@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/ini_file.h"
+#include "core/ini_text.h"
 #include "core/translation.h"
 
 #include <algorithm>
@@ -18,23 +19,6 @@ constexpr const char* kDefaults = "DEFAULTS";
 
 constexpr std::array<const char*, 6> kTableKeys = {"DefCTable", "DefUCTable", "DefHCTable",
                                                    "DefFTable", "DefUFTable", "DefHFTable"};
-
-// A text of the file (8-bit) as UTF-8, cut to its kept length in characters.
-std::string readText(const IniFile& ini, const char* section, const char* key, std::string_view fallback,
-                     std::size_t keep) {
-    auto raw = ini.value(section, key);
-    std::string text = raw ? toUtf8FromFileText(*raw) : std::string(fallback);
-    return CutToCharacters(text, keep);
-}
-
-void writeText(IniFile& ini, const char* section, const char* key, std::string_view utf8) {
-    ini.writeString(section, key, toLatin1(utf8));
-}
-
-int readInRange(const IniFile& ini, const char* section, const char* key, int fallback, int low, int high) {
-    const long v = ini.readInt(section, key, fallback);
-    return v >= low && v <= high ? static_cast<int>(v) : fallback;
-}
 
 std::string lowerCase(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -86,15 +70,15 @@ void ReadSettings(const IniFile& ini, AppSettings& s) {
     s.groupV.reset();
     s.groupP.reset();
 
-    s.language = readText(ini, kDefaults, "language", "english.lng", 255);
+    s.language = ReadIniText(ini, kDefaults, "language", "english.lng", 255);
     if (auto help = ini.value(kDefaults, "help")) s.help = NormaliseHelpName(toUtf8FromFileText(*help));
-    s.productMode = readInRange(ini, kDefaults, "mode", 0, 0, kProductModeCount - 1);
-    s.unitSystem = readInRange(ini, kDefaults, "units", 1, 1, 3);
+    s.productMode = ReadIniInRange(ini, kDefaults, "mode", 0, 0, kProductModeCount - 1);
+    s.unitSystem = ReadIniInRange(ini, kDefaults, "units", 1, 1, 3);
     for (std::size_t i = 0; i < kTableKeys.size(); ++i)
         s.defaultTables[i] = static_cast<int>(ini.readInt(kDefaults, kTableKeys[i], 0));
     for (std::size_t i = 0; i < kTableKeys.size(); ++i)
-        s.defaultTableKeys[i] = readText(ini, kDefaults, (std::string(kTableKeys[i]) + "Key").c_str(), "", 300);
-    s.refrigerant = readText(ini, kDefaults, "refrigerant", "R404A", 255);
+        s.defaultTableKeys[i] = ReadIniText(ini, kDefaults, (std::string(kTableKeys[i]) + "Key").c_str(), "", 300);
+    s.refrigerant = ReadIniText(ini, kDefaults, "refrigerant", "R404A", 255);
     s.powerSupply = static_cast<int>(ini.readInt(kDefaults, "powerSupply", 1));
     s.group = ParseFamilySet(ini.readString(kDefaults, "group", "C"));
     s.groupU = ParseFamilySet(ini.readString(kDefaults, "groupU", "A"));
@@ -109,23 +93,23 @@ void ReadSettings(const IniFile& ini, AppSettings& s) {
 }
 
 void ReadModelKeys(const IniFile& ini, AppSettings& s) {
-    s.modelName = readText(ini, kDefaults, "name", "X", 255);
-    s.hpFile = readText(ini, kDefaults, "hpfile", "X", 255);
+    s.modelName = ReadIniText(ini, kDefaults, "name", "X", 255);
+    s.hpFile = ReadIniText(ini, kDefaults, "hpfile", "X", 255);
 }
 
 void WriteSettings(IniFile& ini, const AppSettings& s) {
     ini.writeString(kDefaults, "winmax", s.window.maximised ? "MAX" : "NORMAL");
     ini.writeInt(kDefaults, "Activity", s.activity);
     ini.writeString(kDefaults, "autoSelect", s.autoSelect ? "True" : "False");
-    writeText(ini, kDefaults, "hpfile", s.hpFile.empty() ? "X" : s.hpFile);
+    WriteIniText(ini, kDefaults, "hpfile", s.hpFile.empty() ? "X" : s.hpFile);
 
     ini.writeInt(kDefaults, "mode", s.productMode);
     ini.writeInt(kDefaults, "winleft", s.window.left);
     ini.writeInt(kDefaults, "wintop", s.window.top);
     ini.writeInt(kDefaults, "winwidth", s.window.width);
     ini.writeInt(kDefaults, "winheight", s.window.height);
-    if (!s.language.empty()) writeText(ini, kDefaults, "language", s.language);
-    writeText(ini, kDefaults, "help", NormaliseHelpName(s.help));
+    if (!s.language.empty()) WriteIniText(ini, kDefaults, "language", s.language);
+    WriteIniText(ini, kDefaults, "help", NormaliseHelpName(s.help));
     ini.writeInt(kDefaults, "units", s.unitSystem);
     for (std::size_t i = 0; i < kTableKeys.size(); ++i) {
         ini.writeInt(kDefaults, kTableKeys[i], s.defaultTables[i]);
@@ -136,7 +120,7 @@ void WriteSettings(IniFile& ini, const AppSettings& s) {
             ini.eraseKey(kDefaults, keyName);
     }
     if (!s.refrigerant.empty()) {
-        writeText(ini, kDefaults, "refrigerant", s.refrigerant);
+        WriteIniText(ini, kDefaults, "refrigerant", s.refrigerant);
         ini.writeString(kDefaults, "glide", std::string(1, s.glide));
     }
     if (s.powerSupply != 0) ini.writeInt(kDefaults, "powerSupply", s.powerSupply);
@@ -144,7 +128,7 @@ void WriteSettings(IniFile& ini, const AppSettings& s) {
     ini.writeString(kDefaults, "groupU", FamilySetLetters(s.groupU));
     ini.writeString(kDefaults, "groupV", FamilySetLetters(s.groupV));
     ini.writeString(kDefaults, "groupP", FamilySetLetters(s.groupP));
-    if (!s.modelName.empty() && s.modelName != "X") writeText(ini, kDefaults, "name", s.modelName);
+    if (!s.modelName.empty() && s.modelName != "X") WriteIniText(ini, kDefaults, "name", s.modelName);
 
     WriteDealerDetails(ini, s.dealer);
     WriteCustomerSettings(ini, s.customer);

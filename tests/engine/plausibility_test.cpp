@@ -10,6 +10,8 @@
 // - every valve range covers the compressors of its refrigerant;
 // - every heat pump runs at its standard test point;
 // - the range has every product mode, data kind and capacity-control kind.
+#include "shipped_catalogue.h"
+
 #include "core/rating_presets.h"
 #include "database/data_store.h"
 #include "engine/comp.h"
@@ -35,36 +37,8 @@ namespace tavrel {
 namespace {
 
 // The catalogue of the program folder, loaded once for every test of the gate.
-struct Shipped {
-    db::TdataStore store;
-    std::unique_ptr<ModelCatalogue> models;
-    std::unique_ptr<ProductCatalogue> products;
-    std::string folder;
-    std::string problem;  // why it could not be loaded
-
-    Shipped() {
-        const char* data = std::getenv("TAVREL_DATA");
-        if (!data || !*data) {
-            problem = "TAVREL_DATA is not set";
-            return;
-        }
-        folder = data;
-        store.load(folder, nullptr, EngineLoadOptions());
-        if (!store.usable()) {
-            problem = folder + ": " + (store.errors().empty() ? "not a usable catalogue" : store.errors().front());
-            return;
-        }
-        models = std::make_unique<ModelCatalogue>(store);
-        products = std::make_unique<ProductCatalogue>(store, *models);
-        LoadHeatPumpFile(store, folder + "/hpump7.ZPT");
-        products->RebuildHeatPumps();
-    }
-};
-
-Shipped& shipped() {
-    static Shipped s;
-    return s;
-}
+using Shipped = testing::ShippedCatalogue;
+Shipped& shipped() { return testing::shippedCatalogue(); }
 
 #define REQUIRE_SHIPPED()                                               \
     Shipped& s = shipped();                                             \

@@ -3,6 +3,7 @@
 // sweep of the pressure range every 0.05 bar (to 0.2 bar and a COP of 1e-4), whichever row the
 // grid starts at; and every cell's values belong to its own row and column.
 #include "comp_fixture.h"
+#include "shipped_catalogue.h"
 #include "core/units.h"
 #include "database/data_store.h"
 #include "engine/comp.h"
@@ -24,30 +25,8 @@
 namespace tavrel {
 namespace {
 
-struct Shipped {
-    db::TdataStore store;
-    std::unique_ptr<ModelCatalogue> models;
-    std::string problem;
-
-    Shipped() {
-        const char* data = std::getenv("TAVREL_DATA");
-        if (!data || !*data) {
-            problem = "TAVREL_DATA is not set";
-            return;
-        }
-        store.load(data, nullptr, EngineLoadOptions());
-        if (!store.usable()) {
-            problem = std::string(data) + ": not a usable catalogue";
-            return;
-        }
-        models = std::make_unique<ModelCatalogue>(store);
-    }
-};
-
-Shipped& shipped() {
-    static Shipped s;
-    return s;
-}
+using Shipped = testing::ShippedCatalogue;
+Shipped& shipped() { return testing::shippedCatalogue(); }
 
 // One compressor per transcritical performance record (the others share its numbers).
 std::vector<TComp*> transcriticalCompressors() {

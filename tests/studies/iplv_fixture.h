@@ -2,6 +2,8 @@
 // compressors picked by family, refrigerant and supply, and a chiller input to start from.
 #pragma once
 
+#include "shipped_catalogue.h"
+
 #include "database/data_store.h"
 #include "engine/comp.h"
 #include "engine/model_catalogue.h"
@@ -16,43 +18,6 @@
 #include <vector>
 
 namespace tavrel::testing {
-
-struct ShippedCatalogue {
-    db::TdataStore store;
-    std::unique_ptr<ModelCatalogue> models;
-    std::string problem;
-
-    ShippedCatalogue() {
-        const char* data = std::getenv("TAVREL_DATA");
-        if (!data || !*data) {
-            problem = "TAVREL_DATA is not set";
-            return;
-        }
-        store.load(data, nullptr, EngineLoadOptions());
-        if (!store.usable()) {
-            problem = std::string(data) + ": not a usable catalogue";
-            return;
-        }
-        models = std::make_unique<ModelCatalogue>(store);
-    }
-
-    // The scroll compressors for air conditioning (family 1) of a refrigerant number on the
-    // first supply, in catalogue order.
-    std::vector<TComp*> airConditioning(int refrigerantNumber) const {
-        std::vector<TComp*> out;
-        if (!models) return out;
-        for (const auto& m : models->compressors())
-            if (m->familyNumber() == 1 && m->refrigerantId() == refrigerantNumber && m->supply() && m->supply()->code == 1 &&
-                m->CapacityControlKind() == 0)
-                out.push_back(m.get());
-        return out;
-    }
-};
-
-inline ShippedCatalogue& shippedCatalogue() {
-    static ShippedCatalogue s;
-    return s;
-}
 
 // A chiller of one compressor with the window's start values: ESEER, automatic evaporating
 // temperatures of a plate-exchanger chiller for 7/12 °C water, 45 °C condensing, 8 % fans.

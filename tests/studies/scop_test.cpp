@@ -39,7 +39,7 @@ double CapacityAt(THeatPump& hp, double water, double outdoor) {
 std::vector<THeatPump*> Sample(const testing::ShippedHeatPumps& s) {
     std::vector<THeatPump*> out;
     for (char source : {'A', 'W'}) {
-        const auto all = s.of(source);
+        const auto all = s.heatPumpsOf(source);
         if (all.empty()) continue;
         for (std::size_t i : {std::size_t{0}, all.size() / 2, all.size() - 1}) out.push_back(all[i]);
     }
@@ -132,7 +132,7 @@ TEST(ScopCatalogue, CcOneKeepsTheDeclaredCop) {
 TEST(ScopCatalogue, OperatingLimitAndBackupBelowIt) {
     REQUIRE_HEAT_PUMPS();
     int belowTol = 0;
-    for (THeatPump* hp : shipped.of('A')) {
+    for (THeatPump* hp : shipped.heatPumpsOf('A')) {
         for (auto [climate, variableOutlet] : {std::pair{ScopClimate::Average, false}, std::pair{ScopClimate::Average, true},
                                                std::pair{ScopClimate::Cooler, false}, std::pair{ScopClimate::Cooler, true}}) {
             ScopInput in = CatalogueInput(*hp);
@@ -165,7 +165,7 @@ TEST(ScopCatalogue, OperatingLimitAndBackupBelowIt) {
 // without the backup heater.
 TEST(ScopCatalogue, CoveringEveryBinMeansNoDirectHeating) {
     REQUIRE_HEAT_PUMPS();
-    const auto brine = shipped.of('W');
+    const auto brine = shipped.heatPumpsOf('W');
     ASSERT_FALSE(brine.empty());
     THeatPump* hp = brine.front();
     ScopInput in = CatalogueInput(*hp);
@@ -211,7 +211,7 @@ TEST(ScopCatalogue, DeclaredPointsGiveTheSameScop) {
 // the log says so; A (PLR above 1) is still calculated.
 TEST(ScopCatalogue, WarmerClimateVariableOutlet) {
     REQUIRE_HEAT_PUMPS();
-    THeatPump* hp = shipped.of('W').front();
+    THeatPump* hp = shipped.heatPumpsOf('W').front();
     ScopInput in = CatalogueInput(*hp);
     in.climate = ScopClimate::Warmer;
     in.application = ScopApplication::Low;
@@ -231,7 +231,7 @@ TEST(ScopCatalogue, WarmerClimateVariableOutlet) {
 // speed it had, and the declared-points form with --variable agrees with it.
 TEST(ScopCatalogue, VariableSpeedMatchedPerPointAndRestored) {
     REQUIRE_HEAT_PUMPS();
-    const auto variable = shipped.of('A', true);
+    const auto variable = shipped.heatPumpsOf('A', true);
     if (variable.empty()) GTEST_SKIP() << "no variable-speed heat pump in the sample";
     THeatPump* hp = variable.front();
     const float speed = hp->CapacityControlKind() == 1 ? hp->NominalSpeed() / 60.0f : hp->NominalSpeed();
