@@ -117,7 +117,7 @@ void QtServices::showIplv(const IplvOpenInputs& inputs) {
 }
 
 std::optional<std::pair<std::string, int>> QtServices::saveLogFilePath(const std::string& folder, const std::string& proposed) {
-    const QStringList filters{"Tab Separated (xls) (*.xls)", "Text Files (txt) (*.txt)"};
+    const QStringList filters{qs(Translate("strScopFilterXls")) + " (*.xls)", qs(Translate("strScopFilterTxt")) + " (*.txt)"};
     QFileDialog dialog(parent_, QString(), qs(folder + "/" + proposed));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);

@@ -134,21 +134,21 @@ TfrmHPscop::TfrmHPscop(UiServices& services, const ScopOpenInputs& inputs, QWidg
 
     // ---- calculation and results ----
     auto* results = new QVBoxLayout;
-    btnCalculate_ = new QPushButton("Calculate", this);
+    btnCalculate_ = new QPushButton(this);
     btnCalculate_->setObjectName("btnCalculate");
     btnCalculate_->setAutoDefault(false);
     connect(btnCalculate_, &QPushButton::clicked, this, [this] {
         controller_.calculate();
         refresh();
     });
-    btnSetLogFile_ = new QPushButton("Set Log File", this);
+    btnSetLogFile_ = new QPushButton(this);
     btnSetLogFile_->setObjectName("btnSetLogFile");
     btnSetLogFile_->setAutoDefault(false);
     connect(btnSetLogFile_, &QPushButton::clicked, this, [this] {
         controller_.chooseLogFile();
         refresh();
     });
-    auto* close = new QPushButton("Close", this);
+    auto* close = btnClose_ = new QPushButton(this);
     close->setObjectName("btnClose");
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -234,6 +234,9 @@ void TfrmHPscop::refresh() {
     }
     labels_["lblError"]->setStyleSheet(v.errorRed ? "color: red" : "");
     btnCalculate_->setEnabled(control("btnCalculate").enabled);
+    btnCalculate_->setText(qs(control("btnCalculate").text));
+    btnSetLogFile_->setText(qs(control("btnSetLogFile").text));
+    btnClose_->setText(qs(control("btnClose").text));
     btnSetLogFile_->setToolTip(qs(control("hntSetLogFile").text));
 
     const int rows = static_cast<int>(v.grid.size());
@@ -254,10 +257,8 @@ void TfrmHPscop::refresh() {
             item->setFont(f);
             item->setTextAlignment(caption ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
         }
-    if (cols > 0) {
-        theGrid_->setColumnWidth(0, 100);
-        for (int c = 1; c < cols; ++c) theGrid_->setColumnWidth(c, c == 5 ? 140 : 80);
-    }
+    theGrid_->resizeColumnsToContents();
+    for (int c = 0; c < cols; ++c) theGrid_->setColumnWidth(c, std::max(theGrid_->columnWidth(c) + 8, c == 0 ? 100 : 64));
     theChart_->update();
     theGraph_->update();
     showing_ = false;

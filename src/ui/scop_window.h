@@ -63,6 +63,7 @@ private:
     QRadioButton* radBivalent_ = nullptr;
     QPushButton* btnCalculate_ = nullptr;
     QPushButton* btnSetLogFile_ = nullptr;
+    QPushButton* btnClose_ = nullptr;
     QTableWidget* theGrid_ = nullptr;
     ScopChart* theChart_ = nullptr;
     ScopChart* theGraph_ = nullptr;

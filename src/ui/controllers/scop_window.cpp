@@ -67,18 +67,18 @@ ScopInput ScopController::input(std::string* error) const {
     in.heatPump = open_.heatPump;
     in.conditions = open_.conditions;
     std::string bad;
-    auto read = [&](const char* name, double& target, const char* what) {
+    auto read = [&](const char* name, double& target, const char* whatKey) {
         bool ok = false;
         const double v = number(name, &ok);
         if (ok)
             target = v;
         else if (bad.empty())
-            bad = fmt::format("{}: '{}' is not a number", what, fields_.count(name) ? fields_.at(name) : std::string());
+            bad = fmt::format("{}: '{}' {}", Translate(whatKey), fields_.count(name) ? fields_.at(name) : std::string(), Translate("strScopNotANumber"));
     };
     if (in.byDesignLoad)
-        read("edLoad", in.designLoad, "Design load");
+        read("edLoad", in.designLoad, "strScopDesignLoad");
     else
-        read("edBivalent", in.bivalent, "Bivalent temperature");
+        read("edBivalent", in.bivalent, "strScopBivalentTemp");
     read("edCycling", in.cc, "Cc");
     if (error) *error = bad;
     return in;
@@ -89,7 +89,7 @@ void ScopController::update() {
     result_ = ScopResult{};
     error_.clear();
     if (open_.heatPump == nullptr) {
-        error_ = "No heat pump";
+        error_ = Translate("strScopNoHeatPump");
         return;
     }
     std::string bad;
@@ -148,7 +148,7 @@ void ScopController::calculate() {
     }
     std::string error;
     if (!writeFileAtomically(logPath_, text, &error)) {
-        services_.showError("Unable to write the log file " + logPath_ + (error.empty() ? "" : ": " + error));
+        services_.showError(Translate("strScopLogFailed") + " " + logPath_ + (error.empty() ? "" : ": " + error));
         return;
     }
     logged_ = result_.calculated;
@@ -187,8 +187,8 @@ ScopViewState ScopController::viewState() const {
     c["lblModel"].text = hp ? hp->name() : std::string();
     c["lblRefrigerant"].text = open_.refrigerantName;
     c["lblSource"].text = Translate(brine ? "strBrineSource" : "strAirSource");
-    c["lblClimate"].text = "Climate";
-    c["lblApplication"].text = "Application";
+    c["lblClimate"].text = Translate("lblScopClimate");
+    c["lblApplication"].text = Translate("lblScopApplication");
     c["lblCycling"].text = "Cc";
     c["radLoad"].text = Translate("strLoadAt") + " " + std::to_string(climate.designTemperature) + " " + unit;
     c["radBivalent"].text = Translate("strBiValent");
@@ -206,17 +206,19 @@ ScopViewState ScopController::viewState() const {
         c["lblBivalent"].text = "Tbiv = " + fixed(result_.tbiv, 1) + " " + unit;
     c["lblError"].text = error_;
     v.errorRed = !error_.empty();
-    c["lblDirect"].text = logged_ ? "% Direct Heating = " + fixed(result_.directShare, 1) : std::string();
+    c["lblDirect"].text = logged_ ? Translate("lblDirect") + fixed(result_.directShare, 1) : std::string();
     c["lblScopon"].text = logged_ && result_.powerSum > 0 ? Translate("strSCOPon") + " = " + fixed(result_.scopOn, 2) : std::string();
-    c["btnSetLogFile"].text = "Set Log File";
+    c["btnSetLogFile"].text = Translate("btnSetLogFile");
     c["btnSetLogFile"].enabled = true;
     c["hntSetLogFile"].text = logPath_;
-    c["btnCalculate"].text = "Calculate";
+    c["btnCalculate"].text = Translate("btnCalculate");
     c["btnCalculate"].enabled = true;
+    c["btnClose"].text = Translate("btnClose");
 
     // The grid.
-    v.grid.push_back({"", "Load %", Translate(brine ? "strBrine" : "strAir") + ", " + unit, "Water out, " + unit, "Load",
-                      "Declared Capacity", "Declared COP", "Cc", "CR", "COP", "CAP"});
+    v.grid.push_back({"", Translate("strScopLoadPercent"), Translate(brine ? "strBrine" : "strAir") + ", " + unit,
+                      Translate("strScopWaterOut") + ", " + unit, Translate("strScopLoad"), Translate("strScopDeclaredCapacity"),
+                      Translate("strScopDeclaredCop"), "Cc", "CR", "COP", "CAP"});
     const bool any = result_.calculated || result_.status == scop_status::kPointFailed;
     const char* const letters[] = {"A  -7", "B  2", "C  7", "D  12"};
     const int rows = variableSpeed_ ? 5 : 6;
