@@ -57,7 +57,7 @@ struct ScopViewState {
     bool showBivalent = false;                // fixed speed with Tbiv between TOL and 15 °C
     std::vector<double> markers;              // A to D at or above TOL
     std::vector<ScopChartPoint> capacityLine; // from the base at TOL through E, (F,) A to D
-    std::vector<ScopChartPoint> loadLine;     // from the load at TOL to 0 at 15 °C... and beyond
+    std::vector<ScopChartPoint> loadLine;     // from the load at TOL down to the base at 15 °C
     double chartTop = 0;                      // the largest CAP or load of the rows
 };
 
