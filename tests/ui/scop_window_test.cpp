@@ -11,6 +11,7 @@
 #include "ui/scop_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,13 +52,32 @@ TConditions CommandLineRecord(THeatPump& hp) {
     return c;
 }
 
+// What a command prints on its standard output.
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string shellQuoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 struct ScopWindowTest : ::testing::Test {
     tavrel::testing::ShippedHeatPumps& shipped = tavrel::testing::shippedHeatPumps();
     std::unique_ptr<ScratchFolders> folders;
     FakeServices services;
+    std::string programFolder;  // the shipped catalogue's
 
     void SetUp() override {
         ASSERT_TRUE(shipped.problem.empty()) << shipped.problem;
+        if (const char* data = std::getenv("TAVREL_DATA")) programFolder = data;
         folders = std::make_unique<ScratchFolders>();
     }
     THeatPump* first(char source, bool variableSpeed = false) const {
@@ -124,6 +145,43 @@ TEST_F(ScopWindowTest, GivesTheFiguresOfTheCommandLineForTheSameInput) {
         ++compared;
     }
     EXPECT_GE(compared, 5);
+}
+
+// The built tool itself: `tavrel-cli scop --json` on a fixed-speed and a variable-speed heat
+// pump prints the window's SCOPon, design load and bins.
+TEST_F(ScopWindowTest, TheCommandLineToolPrintsTheWindowsFigures) {
+    const std::string tool = QCoreApplication::applicationDirPath().toStdString() + "/tavrel-cli";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
+    struct Case {
+        THeatPump* hp;
+        const char* arguments;
+        int climateBox, application;
+        bool variableOutlet;
+        const char* designLoad;
+    } cases[] = {
+        {first('A'), "--climate cooler --application medium --variable-outlet", 2, 1, true, ""},
+        {first('A', true), "--climate average --application high --design-load 8", 1, 2, false, "8"},
+    };
+    for (const Case& k : cases) {
+        if (k.hp == nullptr) continue;
+        ScopController ctl(services, open(k.hp));
+        ctl.setClimate(k.climateBox);
+        ctl.setApplication(k.application);
+        ctl.setOutlet(k.variableOutlet ? 1 : 0);
+        if (*k.designLoad) {
+            ctl.setByLoad(true);
+            ctl.setField("edLoad", k.designLoad);
+        }
+        ASSERT_TRUE(ctl.result().calculated) << k.hp->name() << ": " << ctl.result().error;
+        const auto window = nlohmann::json::parse(ScopResultJson(ctl.input(), ctl.result(), k.hp->name()).dump());
+        const std::string output = commandOutput(shellQuoted(tool) + " --json scop --data " + shellQuoted(programFolder) +
+                                                 " --model " + shellQuoted(k.hp->name()) + " " + k.arguments + " 2>&1");
+        const auto cli = nlohmann::json::parse(output, nullptr, false);
+        ASSERT_FALSE(cli.is_discarded()) << output;
+        EXPECT_DOUBLE_EQ(cli.at("scopOn").get<double>(), window.at("scopOn").get<double>()) << k.hp->name();
+        EXPECT_DOUBLE_EQ(cli.at("designLoad").get<double>(), window.at("designLoad").get<double>()) << k.hp->name();
+        EXPECT_EQ(cli.at("bins"), window.at("bins")) << k.hp->name();
+    }
 }
 
 // Fixed speed: seven grid rows, the bivalent mode at start with the design load it finds; the
