@@ -742,6 +742,22 @@ constexpr EnglishText kTexts[] = {
     {"lblScopClimate", "Climate"},
     {"lblScopApplication", "Application"},
     {"lblDirect", "% Direct Heating = "},
+
+    // The heat-pump SCOP window: buttons, grid headings, the log-file dialog and its messages.
+    {"btnCalculate", "Calculate"},
+    {"btnSetLogFile", "Set Log File"},
+    {"strScopLoadPercent", "Load %"},
+    {"strScopWaterOut", "Water out"},
+    {"strScopLoad", "Load"},
+    {"strScopDeclaredCapacity", "Declared Capacity"},
+    {"strScopDeclaredCop", "Declared COP"},
+    {"strScopDesignLoad", "Design load"},
+    {"strScopBivalentTemp", "Bivalent temperature"},
+    {"strScopNotANumber", "is not a number"},
+    {"strScopNoHeatPump", "No heat pump is chosen"},
+    {"strScopLogFailed", "Unable to write the log file"},
+    {"strScopFilterXls", "Tab Separated (xls)"},
+    {"strScopFilterTxt", "Text Files (txt)"},
 };
 
 }  // namespace

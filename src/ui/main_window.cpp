@@ -283,7 +283,7 @@ void TfrmActivity::buildMenus() {
     entry(tools, "mnuNetwork", "Network Condensing Units");
     entry(tools, "mnuViewSeasEff", "Seasonal Efficiency and Running Cost", [this] { openSeasonalStudy(); });
     entry(tools, "mnuIPLV", "IPLV and ESEER Calculation", [&c] { c.openIplv(); });
-    entry(tools, "mnuSCOP", "SCOP Calculation");
+    entry(tools, "mnuSCOP", "SCOP Calculation", [&c] { c.openScop(); });
     entry(tools, "mnuCustFam", "Custom Families...");
     entry(tools, "mnuComponents", "Circuit Components...");
     entry(tools, "mnuHeatPump", "Heat Pump Editor...");
@@ -666,6 +666,7 @@ void TfrmActivity::connectInputs() {
         const std::string n = name;
         connect(box, &QComboBox::activated, this, [this, &c, n](int index) { act([&c, n, index] { c.onChoice(n, index); }); });
     }
+    connect(findChild<QPushButton*>("btnSCOP"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.openScop(); }); });
     connect(findChild<QComboBox*>("boxRefrig"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onRefrigerant(i); }); });
     connect(findChild<QComboBox*>("boxSupply"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSupply(i); }); });
     connect(findChild<QComboBox*>("boxSelect"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSelectModel(i); }); });

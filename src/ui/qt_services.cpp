@@ -8,6 +8,7 @@
 #include "ui/refprop_dialog.h"
 #include "ui/help_window.h"
 #include "ui/iplv_window.h"
+#include "ui/scop_window.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -112,6 +113,21 @@ bool QtServices::openFile(const std::string& path) { return QDesktopServices::op
 void QtServices::showIplv(const IplvOpenInputs& inputs) {
     // A window for each opening, released on close.
     TfrmIPLV window(*this, inputs, parent_);
+    window.exec();
+}
+
+std::optional<std::pair<std::string, int>> QtServices::saveLogFilePath(const std::string& folder, const std::string& proposed) {
+    const QStringList filters{qs(Translate("strScopFilterXls")) + " (*.xls)", qs(Translate("strScopFilterTxt")) + " (*.txt)"};
+    QFileDialog dialog(parent_, QString(), qs(folder + "/" + proposed));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const int filter = filters.indexOf(dialog.selectedNameFilter());
+    return std::pair{dialog.selectedFiles().front().toStdString(), filter < 0 ? 0 : filter};
+}
+
+void QtServices::showScop(const ScopOpenInputs& inputs) {
+    TfrmHPscop window(*this, inputs, parent_);
     window.exec();
 }
 

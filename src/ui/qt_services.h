@@ -40,6 +40,8 @@ public:
     std::optional<std::string> saveSpreadsheetPath(const std::string& folder) override;
     bool openFile(const std::string& path) override;
     void showIplv(const IplvOpenInputs& inputs) override;
+    std::optional<std::pair<std::string, int>> saveLogFilePath(const std::string& folder, const std::string& proposed) override;
+    void showScop(const ScopOpenInputs& inputs) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -3,6 +3,8 @@
 // detail rows, notes and drawings, settings and projects.
 #include "ui_fixture.h"
 
+#include "engine/heat_pump.h"
+
 #include "core/ini_file.h"
 #include "core/translation.h"
 #include "core/units.h"
@@ -790,4 +792,46 @@ TEST_F(MainControllerTest, TheChillerStudyOpensForCompressorsInSiAndTheModelsAre
     EXPECT_FALSE(c->viewState().control("mnuIPLV").enabled.value_or(true));
     c->openIplv();
     EXPECT_EQ(services.iplvOpened, 1);
+}
+
+// The SCOP window opens for a chosen heat pump in SI units (menu entry and button), and the heat
+// pump is rated again at the main window's conditions when it closes.
+TEST_F(MainControllerTest, TheScopWindowOpensForAHeatPumpInSiAndTheModelIsRatedAgain) {
+    AppSettings s = refrigerationScroll();
+    s.refrigerant = "R407C";
+    s.productMode = 8;
+    s.groupP = ParseFamilySet(std::string(1, static_cast<char>(64 + 72)));
+    s.autoSelect = false;
+    auto c = make(s);
+    c->onSelectModel(0);
+    auto* hp = dynamic_cast<THeatPump*>(c->currentModel());
+    ASSERT_NE(hp, nullptr);
+    MainViewState view = c->viewState();
+    EXPECT_TRUE(view.control("mnuSCOP").visible.value_or(false));
+    EXPECT_TRUE(view.control("mnuSCOP").enabled.value_or(false));
+    EXPECT_TRUE(view.control("btnSCOP").enabled.value_or(false));
+    const double capacity = hp->GetValue(11);
+    services.onScop = [](const ScopOpenInputs& in) {
+        // The window rates the heat pump at its own points.
+        TConditions cold = in.conditions;
+        cold.hpSourceInTemp = -15;
+        cold.hpWaterOutTemp = 55;
+        in.heatPump->Calculate(cold, 8);
+    };
+    c->openScop();
+    ASSERT_EQ(services.scopOpened, 1);
+    EXPECT_EQ(services.scopInputs->heatPump, hp);
+    EXPECT_EQ(services.scopInputs->unitSystem, kUnitsSI);
+    EXPECT_DOUBLE_EQ(hp->GetValue(11), capacity);
+
+    c->onUnitSystem(kUnitsImperial);
+    view = c->viewState();
+    EXPECT_FALSE(view.control("mnuSCOP").enabled.value_or(true));
+    EXPECT_FALSE(view.control("btnSCOP").enabled.value_or(true));
+    c->openScop();
+    EXPECT_EQ(services.scopOpened, 1);
+    // Not for compressors.
+    auto compressors = make(refrigerationScroll());
+    EXPECT_FALSE(compressors->viewState().control("mnuSCOP").visible.value_or(true));
+    EXPECT_FALSE(compressors->scopAvailable());
 }

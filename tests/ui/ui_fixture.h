@@ -12,11 +12,13 @@
 #include "ui/controllers/main_controller.h"
 #include "ui/controllers/model_pool.h"
 #include "ui/controllers/refprop_view.h"
+#include "ui/controllers/scop_window.h"
 #include "ui/controllers/services.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +98,20 @@ public:
     void showIplv(const IplvOpenInputs& inputs) override {
         ++iplvOpened;
         iplvModels = inputs.models;
+    }
+    std::optional<std::pair<std::string, int>> logFileChoice;  // saveLogFilePath's answer
+    std::vector<std::string> logFileFolders;
+    std::optional<std::pair<std::string, int>> saveLogFilePath(const std::string& folder, const std::string&) override {
+        logFileFolders.push_back(folder);
+        return logFileChoice;
+    }
+    int scopOpened = 0;
+    std::optional<ScopOpenInputs> scopInputs;
+    std::function<void(const ScopOpenInputs&)> onScop;  // what the window does while open
+    void showScop(const ScopOpenInputs& inputs) override {
+        ++scopOpened;
+        scopInputs = inputs;
+        if (onScop) onScop(inputs);
     }
 };
 

@@ -9,12 +9,14 @@
 #include "core/units.h"
 #include "core/version.h"
 #include "database/catalogue_source.h"
+#include "engine/heat_pump.h"
 #include "engine/sepr.h"
 #include "engine/unit.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
 #include "ui/controllers/detail_views.h"
 #include "ui/controllers/iplv_window.h"
+#include "ui/controllers/scop_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -987,6 +989,22 @@ void MainController::openIplv() {
     recalculateAll();
 }
 
+bool MainController::scopAvailable() const {
+    return (productMode_ == 7 || productMode_ == 8) && dynamic_cast<THeatPump*>(current_) != nullptr && unitSystem_ == kUnitsSI;
+}
+
+void MainController::openScop() {
+    if (!scopAvailable()) return;
+    ScopOpenInputs inputs;
+    inputs.heatPump = dynamic_cast<THeatPump*>(current_);
+    inputs.conditions = conditions_;
+    inputs.unitSystem = unitSystem_;
+    inputs.refrigerantName = refrigerant_ ? refrigerant_->name : std::string();
+    services_.showScop(inputs);
+    // The study rated the heat pump at its own points: rate the models again.
+    studyWindowClosed(nullptr);
+}
+
 void MainController::loadNotes(const std::string& page) {
     notesPage_ = page;
     notesHtml_.clear();
@@ -1450,7 +1468,8 @@ MainViewState MainController::viewState() const {
         show("btnRunCost", !valves);
         show("btnComponents", modeIn(mode, 0, 2) || heatPumps);
         show("btnEditHP", heatPumps);
-        for (const char* name : {"btnPack", "btnNetwork", "btnSCOP", "btnRunCost", "btnComponents", "btnEditHP"}) enable(name, false);
+        for (const char* name : {"btnPack", "btnNetwork", "btnRunCost", "btnComponents", "btnEditHP"}) enable(name, false);
+        enable("btnSCOP", scopAvailable());
     }
 
     // ---- model panel ----
@@ -1610,13 +1629,14 @@ MainViewState MainController::viewState() const {
         menu("mnuViewRefProp", true, refrigerant_ != nullptr);
         // Entries whose windows come later.
         for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuPolynomials", "mnuISO", "mnuARI",
-                                 "mnuViewPack", "mnuNetwork", "mnuSCOP", "mnuCustFam", "mnuComponents", "mnuHeatPump"})
+                                 "mnuViewPack", "mnuNetwork", "mnuCustFam", "mnuComponents", "mnuHeatPump"})
             menu(name, true, false);
         menu("mnuHelpContext", false, true);
         menu("mnuShowAllHeat", false, false);
         show("mnuViewSeasEff", mode == 0 || mode == 1 || heatPumps);
         enable("mnuViewSeasEff", seasonalStudyAvailable());
         show("mnuSCOP", heatPumps);
+        enable("mnuSCOP", scopAvailable());
         show("mnuIPLV", !heatPumps);
         enable("mnuIPLV", iplvAvailable());
         show("mnuHeatPump", mode == 2 || heatPumps);

@@ -101,6 +101,9 @@ public:
     // (product modes 0 and 2) with a model chosen and SI units; the models are rated again after.
     bool iplvAvailable() const;
     void openIplv();
+    // The heat-pump SCOP window: heat pumps, one chosen, SI units.
+    bool scopAvailable() const;
+    void openScop();
     // The seasonal study (mnuViewSeasEff) opens for the current model in modes 0 and 1, in SI.
     bool seasonalStudyAvailable() const;
     // After a study window closed: the candidates are rated again at the window's conditions

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tavrel {
 class TCModel;
@@ -16,6 +17,7 @@ namespace tavrel::ui {
 
 struct RefPropInputs;
 struct IplvOpenInputs;
+struct ScopOpenInputs;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -63,6 +65,15 @@ public:
     virtual bool openFile(const std::string& /*path*/) { return false; }
     // The chiller part-load study window, modal.
     virtual void showIplv(const IplvOpenInputs& /*inputs*/) {}
+    // A save dialog for a log file with the filters "Tab Separated (xls)" (0) and "Text Files
+    // (txt)" (1), starting in a folder at a proposed name: the name and the filter chosen;
+    // nothing when cancelled.
+    virtual std::optional<std::pair<std::string, int>> saveLogFilePath(const std::string& /*folder*/,
+                                                                       const std::string& /*proposed*/) {
+        return std::nullopt;
+    }
+    // The heat-pump SCOP window, modal.
+    virtual void showScop(const ScopOpenInputs& /*inputs*/) {}
 };
 
 }  // namespace tavrel::ui
