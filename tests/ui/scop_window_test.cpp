@@ -81,7 +81,7 @@ struct ScopWindowTest : ::testing::Test {
         folders = std::make_unique<ScratchFolders>();
     }
     THeatPump* first(char source, bool variableSpeed = false) const {
-        const auto list = shipped.of(source, variableSpeed);
+        const auto list = shipped.heatPumpsOf(source, variableSpeed);
         return list.empty() ? nullptr : list.front();
     }
     ScopOpenInputs open(THeatPump* hp) const {
