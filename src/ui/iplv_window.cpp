@@ -1,4 +1,5 @@
 #include "ui/iplv_window.h"
+#include "ui/named_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -219,23 +220,14 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
 }
 
 QLineEdit* TfrmIPLV::edit(const char* name) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    e->setMaximumWidth(90);
-    edits_[name] = e;
-    const std::string key = name;
-    connect(e, &QLineEdit::textEdited, this, [this, key](const QString& text) {
-        controller_.setField(key, text.toStdString());
+    return MakeNamedEdit(this, name, 90, edits_, [this](const std::string& key, const std::string& text) {
+        controller_.setField(key, text);
         refresh();
     });
-    return e;
 }
 
 QLabel* TfrmIPLV::label(const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(name);
-    labels_[name] = l;
-    return l;
+    return MakeNamedLabel(this, name, text, labels_);
 }
 
 QPushButton* TfrmIPLV::button(const char* name, const QString& text, void (IplvController::*handler)()) {

@@ -1,4 +1,5 @@
 #include "ui/scop_window.h"
+#include "ui/named_controls.h"
 
 #include "core/translation.h"
 
@@ -184,23 +185,14 @@ TfrmHPscop::TfrmHPscop(UiServices& services, const ScopOpenInputs& inputs, QWidg
 }
 
 QLineEdit* TfrmHPscop::edit(const char* name) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    e->setMaximumWidth(80);
-    edits_[name] = e;
-    const std::string key = name;
-    connect(e, &QLineEdit::textEdited, this, [this, key](const QString& text) {
-        controller_.setField(key, text.toStdString());
+    return MakeNamedEdit(this, name, 80, edits_, [this](const std::string& key, const std::string& text) {
+        controller_.setField(key, text);
         refresh();
     });
-    return e;
 }
 
 QLabel* TfrmHPscop::label(const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(name);
-    labels_[name] = l;
-    return l;
+    return MakeNamedLabel(this, name, text, labels_);
 }
 
 void TfrmHPscop::refresh() {
