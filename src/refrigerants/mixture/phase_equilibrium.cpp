@@ -54,7 +54,7 @@ class SaturationProblem {
 public:
     // Tc: the mixture's critical temperature (K) when known, else 0.
     SaturationProblem(const MixtureModel& model, const double* z, SaturationKind kind, double Tc)
-        : model_(model), z_(z), n_(model.size()), kind_(kind), Tc_(Tc) {
+        : model_(model), z_(z), n_(model.size()), Tc_(Tc) {
         bubble_ = kind == SaturationKind::BubbleAtTemperature || kind == SaturationKind::BubbleAtPressure;
         fixedT_ = kind == SaturationKind::BubbleAtTemperature || kind == SaturationKind::DewAtTemperature;
         unknowns_ = n_ + (fixedT_ ? 2 : 3);
@@ -303,7 +303,6 @@ private:
     const MixtureModel& model_;
     const double* z_;
     std::size_t n_;
-    SaturationKind kind_;
     double Tc_ = 0.0;
     bool bubble_ = true, fixedT_ = true;
     std::size_t unknowns_ = 0;
