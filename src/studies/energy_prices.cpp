@@ -6,8 +6,9 @@
 
 namespace tavrel {
 
-StudySettings ReadStudySettings(const IniFile& ini) {
-    const CustomerSettings customer = ReadCustomerSettings(ini);
+StudySettings ReadStudySettings(const IniFile& ini) { return StudySettingsOf(ReadCustomerSettings(ini)); }
+
+StudySettings StudySettingsOf(const CustomerSettings& customer) {
     StudySettings s;
     s.dayPrice = customer.dayPrice();
     s.nightPrice = customer.nightPrice();

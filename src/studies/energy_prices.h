@@ -18,6 +18,8 @@ struct StudySettings {
     CurrencyFormat money;     // how the costs are written
 };
 
+// The study's start from the customer settings as the preferences hold them.
+StudySettings StudySettingsOf(const CustomerSettings& customer);
 // From the settings' "CUST" section as the preferences keep it: "electricity" (default "1"),
 // "nightelectricity" (empty: the day price), "place", "currency" and its format.
 StudySettings ReadStudySettings(const IniFile& ini);

@@ -19,12 +19,17 @@ void TfrmActivity::openSeasonalStudy() {
         QMessageBox::warning(this, windowTitle(), QString::fromStdString(note.empty() ? "There are no climate places" : note));
         return;
     }
-    RunningCostController running(std::move(places), LoadStudySettings());
+    // The prices and place as the preferences hold them now (the settings file is written at close).
+    RunningCostController running(std::move(places), StudySettingsOf(controller_.settings().customer));
     running.openForModel(controller_.currentModel(), controller_.conditions(), controller_.candidates());
     TCModel* chosen = nullptr;
     {
         TfrmRunning window(running, this);
-        window.onClosed = [&chosen](const std::string&, TCModel* model) { chosen = model; };
+        window.onClosed = [this, &chosen](const std::string& place, TCModel* model) {
+            chosen = model;
+            // The place chosen is where the study starts next time.
+            if (!place.empty()) controller_.updateSettings([&place](AppSettings& s) { s.customer.place = place; });
+        };
         window.refill();
         window.exec();
     }
