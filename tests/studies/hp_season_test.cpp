@@ -151,6 +151,35 @@ TEST(HpSeason, ShippedHeatPumpSeasonBalancesAndItsScopFollowsFromTheRows) {
     }
 }
 
+TEST(HpSeason, ShippedHeatPumpAtSeventyPercentLeavesThirtyPercentForHotWater) {
+    auto& cat = testing::shippedCatalogue();
+    if (!cat.problem.empty()) GTEST_SKIP() << cat.problem;
+    const auto pumps = cat.heatPumpsOf('A');
+    if (pumps.empty()) GTEST_SKIP() << "no air-source heat pump";
+    const Tplace place = placeOf({{5, 60, 40}});  // one bin, 5 °C, 100 h
+    HpSeasonInput in;
+    in.heatPump = pumps.front();
+    in.place = &place;
+    HpSeasonResult r = CalculateHpSeason(in);
+    ASSERT_EQ(r.status, 0) << r.error;
+    const double q = r.bins[0].heating.capacity, qd = r.bins[0].dhw.capacity;
+    ASSERT_GT(q, 0);
+    ASSERT_GT(qd, 0);
+    // Load at 5 °C = (20 − 5) / (20 + 5) of the design load: 70 % of the capacity; hot water 50 %.
+    in.demand = 0.7 * q * 25.0 / 15.0;
+    in.dhwLoad = 0.5 * qd;
+    r = CalculateHpSeason(in);
+    ASSERT_EQ(r.status, 0) << r.error;
+    const HpSeasonBin& b = r.bins[0];
+    EXPECT_NEAR(b.heating.runPercent, 70, 1e-9);
+    EXPECT_NEAR(b.dhw.runPercent, 30, 1e-9);
+    EXPECT_NEAR(b.totalRunPercent, 100, 1e-9);
+    EXPECT_NEAR(b.heating.direct, 0, 1e-9);
+    EXPECT_NEAR(b.dhw.delivered, 0.3 * qd * 100, 1e-9);
+    EXPECT_NEAR(b.dhw.direct, 0.2 * qd * 100, 1e-9);
+    EXPECT_NEAR(b.dhw.input, 0.3 * b.dhw.power * 100, 1e-9);
+}
+
 TEST(HpSeason, RefusesMissingOrBadInput) {
     const Tplace place = placeOf({{0, 10, 10}});
     HpSeasonInput in;
