@@ -3,6 +3,8 @@
 #include "engine/heat_pump.h"
 #include "studies/places.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -192,6 +194,68 @@ HpSeasonResult CalculateHpSeason(const HpSeasonInput& in) {
     r.scop = t.electricity > 0 ? t.heatDemand / t.electricity : 0;
     if (!finite(r.scop)) r.scop = 0;
     return r;
+}
+
+}  // namespace tavrel
+
+namespace tavrel {
+
+std::string HpSeasonSheetText(const HpSeasonSheetHeader& h, const HpSeasonInput& in, const HpSeasonResult& r) {
+    std::string out = "\n\n";
+    out += h.title + "\tVersion " + h.version + "\t\t\t" + h.date + "\n\n";
+    out += "Refrigerant\t" + h.refrigerant + "\n\n";
+    out += "Seasonal Efficiency\t" + (in.place ? in.place->name() : std::string()) + "\n\n";
+    out += "Compressor Operating Conditions\n";
+    out += fmt::format("Suction superheat\t{:.1f}K\n", h.superheat);
+    out += fmt::format("Liquid Subcooling\t{:.1f}K\n", h.subcooling);
+    out += "Heat Pump Model\t" + h.model + "\n";
+    out += h.supply + "\n\n\n";
+    std::string head;
+    for (std::size_t i = 0; i < r.bins.size(); ++i) head += "\t";
+    out += head + "\tTotal\n";
+
+    enum Total { kNone, kSum };
+    auto row = [&](const char* caption, const char* format, auto value, Total total) {
+        std::string line = caption;
+        double sum = 0;
+        for (const HpSeasonBin& b : r.bins) {
+            const double v = value(b);
+            sum += v;
+            line += "\t" + fmt::format(fmt::runtime(format), v);
+        }
+        if (total == kSum) line += "\t" + fmt::format(fmt::runtime(format), sum);
+        out += line + "\n";
+    };
+    auto header = [&](const char* caption) { out += std::string(caption) + "\n"; };
+    using B = const HpSeasonBin&;
+    row("Ambient, °C", "{:.1f}", [](B b) { return b.ambient; }, kNone);
+    row("Hours", "{:.0f}", [](B b) { return b.hours; }, kSum);
+    row("Evaporating Temp, °C", "{:.1f}", [](B b) { return b.evaporating; }, kNone);
+    header("Heating");
+    row("Condensing Temp, °C", "{:.2f}", [](B b) { return b.heating.condensing; }, kNone);
+    row("Load, kW", "{:.2f}", [](B b) { return b.heating.load; }, kNone);
+    row("Capacity, kW", "{:.2f}", [](B b) { return b.heating.capacity; }, kNone);
+    row("Input Power inc Fan, kW", "{:.2f}", [](B b) { return b.heating.power; }, kNone);
+    row("Run hours", "{:.2f}", [](B b) { return b.heating.runHours; }, kNone);
+    row("% Run Time", "{:.2f}", [](B b) { return b.heating.runPercent; }, kNone);
+    row("Capacity x Run Time, kWh", "{:.2f}", [](B b) { return b.heating.delivered; }, kSum);
+    row("Input, kWh", "{:.2f}", [](B b) { return b.heating.input; }, kSum);
+    row("Direct Heating, kWh", "{:.2f}", [](B b) { return b.heating.direct; }, kSum);
+    row("Total Heating Input, kWh", "{:.2f}", [](B b) { return b.heating.totalInput; }, kSum);
+    header("DHW");
+    row("Condensing Temp, °C", "{:.2f}", [](B b) { return b.dhw.condensing; }, kNone);
+    row("Load, kW", "{:.2f}", [](B b) { return b.dhw.load; }, kNone);
+    row("Capacity, kW", "{:.2f}", [](B b) { return b.dhw.capacity; }, kNone);
+    row("Input Power inc Fan, kW", "{:.2f}", [](B b) { return b.dhw.power; }, kNone);
+    row("Run Hours", "{:.2f}", [](B b) { return b.dhw.runHours; }, kNone);
+    row("% Run Time", "{:.2f}", [](B b) { return b.dhw.runPercent; }, kNone);
+    row("Capacity x Run Time, kWh", "{:.2f}", [](B b) { return b.dhw.delivered; }, kSum);
+    row("Input, kWh", "{:.2f}", [](B b) { return b.dhw.input; }, kSum);
+    row("Direct heating, kWh", "{:.2f}", [](B b) { return b.dhw.direct; }, kSum);
+    row("Total DHW Input, kWh", "{:.2f}", [](B b) { return b.dhw.totalInput; }, kSum);
+    row("Total % Run Time", "{:.2f}", [](B b) { return b.totalRunPercent; }, kNone);
+    out += "SCOP" + head + fmt::format("\t{:.3f}\n", r.scop);
+    return out;
 }
 
 }  // namespace tavrel

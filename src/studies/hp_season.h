@@ -5,6 +5,7 @@
 
 #include "core/conditions.h"
 
+
 #include <string>
 #include <vector>
 
@@ -105,5 +106,26 @@ double HpSeasonLoad(const HpSeasonInput& in, double ambient);
 void HpSeasonShareBin(double hours, HpSeasonPart& heating, HpSeasonPart& dhw);
 
 HpSeasonResult CalculateHpSeason(const HpSeasonInput& in);
+
+}  // namespace tavrel
+
+namespace tavrel {
+
+// What heads the spreadsheet of a season besides the figures.
+struct HpSeasonSheetHeader {
+    std::string title;        // the application title
+    std::string version;      // the program's version
+    std::string date;         // today, as "d mmmm yyyy"
+    std::string refrigerant;
+    std::string model;
+    std::string supply;       // the supply description
+    double superheat = 0;     // K
+    double subcooling = 0;    // K
+};
+
+// The season as tab-separated text for a spreadsheet: the header lines, then the table rows, each
+// its caption and one value per bin in use and, for the hours and the energy rows, a total. The
+// hours total, as the table's, covers every bin in use.
+std::string HpSeasonSheetText(const HpSeasonSheetHeader& header, const HpSeasonInput& in, const HpSeasonResult& r);
 
 }  // namespace tavrel

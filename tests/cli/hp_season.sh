@@ -41,6 +41,25 @@ done
 bad=$(jq '[.bins[] | select((.outlet - ([55 - .ambient, 35] | max)) | fabs > 1e-9)] | length' "$work/s.json")
 [ "$bad" = 0 ] || fail "$bad bins off the compensated outlet line"
 
+# The spreadsheet export: the seasonal COP recomputed from its per-bin rows (values of 2 decimals)
+# agrees with the SCOP it states and with the JSON's; its hour total is the JSON's (every bin in use).
+"$cli" hp-season --model "$model" --place London --compensated --dhw-load 1.5 --export "$work/season.xls" >/dev/null ||
+    fail "hp-season --export"
+"$cli" --json hp-season --model "$model" --place London --compensated --dhw-load 1.5 >"$work/e.json" || fail "hp-season json"
+[ -s "$work/season.xls" ] || fail "no spreadsheet written"
+ls "$work" | grep -v -e '^season.xls$' -e '^s.json$' -e '^e.json$' && fail "a temporary file is left beside the export"
+recomputed=$(awk -F'\t' '
+    $1 == "Hours" { n = NF - 2 }
+    function bins(   s, i) { s = 0; for (i = 2; i <= n + 1; i++) s += $i; return s }
+    $1 == "Capacity x Run Time, kWh" || $1 == "Direct Heating, kWh" || $1 == "Direct heating, kWh" { heat += bins() }
+    $1 == "Total Heating Input, kWh" || $1 == "Total DHW Input, kWh" { elec += bins() }
+    END { printf "%.9f", heat / elec }' "$work/season.xls")
+stated=$(awk -F'\t' '$1 == "SCOP" { print $NF }' "$work/season.xls")
+near "SCOP from the spreadsheet rows" "$recomputed" "$stated" 1e-3
+near "spreadsheet SCOP against the JSON" "$stated" "$(jq '.scop' "$work/e.json")" 1e-3
+near "spreadsheet hours total" "$(awk -F'\t' '$1 == "Hours" { print $NF }' "$work/season.xls")" "$(jq '.totals.hours' "$work/e.json")" 0
+expect_error "export to a folder that does not exist" "--export" hp-season --model "$model" --export "$work/no/such/x.xls"
+
 expect_ok "text output" "SCOP" "Electricity" "London" -- hp-season --model "$model" --place London
 expect_ok "no hot water" '"dhwTotalInput": 0' -- --json hp-season --model "$model" --dhw-load 0
 

@@ -6,6 +6,11 @@
 #include "condition_options.h"
 
 #include "core/folders.h"
+#include "core/ini_file.h"
+#include "core/translation.h"
+#include "core/version.h"
+#include "database/data_store.h"
+#include "refrigerants/trefrigerant.h"
 #include "engine/heat_pump.h"
 #include "studies/energy_prices.h"
 #include "studies/hp_season.h"
@@ -13,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include <ctime>
 #include <iostream>
 
 namespace {
@@ -28,6 +34,7 @@ struct HpSeasonOptions {
     std::string outlet, designAmbient, minOutlet, reduction;
     std::string dhwLoad, dhwOutlet, brineReturn;
     std::string dayPrice, nightPrice, directPrice;
+    std::string exportFile;
 };
 
 bool given(const std::string& s) { return !s.empty(); }
@@ -187,6 +194,24 @@ void run(const HpSeasonOptions& o) {
 
     const tavrel::HpSeasonResult r = tavrel::CalculateHpSeason(in);
     if (r.status < 0) throw CliError(r.error);
+    if (given(o.exportFile)) {
+        tavrel::HpSeasonSheetHeader h;
+        h.title = tavrel::Translate("strTavrel");
+        h.version = tavrel::ProgramVersion();
+        const std::time_t now = std::time(nullptr);
+        static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
+        if (const std::tm* t = std::localtime(&now))
+            h.date = fmt::format("{} {} {}", t->tm_mday, kMonths[t->tm_mon], t->tm_year + 1900);
+        h.refrigerant = hp->refrigerant() ? hp->refrigerant()->name() : std::string();
+        h.model = hp->name();
+        h.supply = hp->supply() ? hp->supply()->name : std::string();
+        h.superheat = hp->superheat;
+        h.subcooling = hp->subcooling;
+        std::string error;
+        if (!tavrel::writeFileAtomically(o.exportFile, tavrel::HpSeasonSheetText(h, in, r), &error))
+            throw CliError("--export: cannot write " + o.exportFile + (error.empty() ? "" : ": " + error));
+    }
     if (cli::globals().json)
         cli::printOrderedJson(resultJson(hp->name(), in, r));
     else
@@ -213,6 +238,7 @@ void setupHpSeason(CLI::App& app) {
     cmd->add_option("--day-price", o.dayPrice, "Day electricity price per kWh (default: the settings')");
     cmd->add_option("--night-price", o.nightPrice, "Night electricity price per kWh (default: the day price)");
     cmd->add_option("--direct-price", o.directPrice, "Direct heating price per kWh (default: the settings')");
+    cmd->add_option("--export", o.exportFile, "Write the bin table as tab-separated text for a spreadsheet to this file");
     cmd->add_option("--data", o.data, "Program folder to read the catalogue and places from (default: TAVREL_DATA)");
     cmd->footer("Bins 1 to 11 of the place (up to the warmest with hours). Total hours: every bin in use; "
                 "heatingHours: the bins with a heating load.");
