@@ -12,6 +12,7 @@ StudySettings StudySettingsOf(const CustomerSettings& customer) {
     StudySettings s;
     s.dayPrice = customer.dayPrice();
     s.nightPrice = customer.nightPrice();
+    s.directPrice = customer.directPrice();
     // "X" is the placeholder a settings file holds before any place was chosen.
     s.place = customer.place == "X" ? std::string() : customer.place;
     s.currency = customer.currency;
