@@ -11,12 +11,9 @@ export TAVREL_DATA="$folder"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-near() {  # near what got expected relative-tolerance
-    awk -v a="$2" -v b="$3" -v t="$4" 'BEGIN { d = a - b; if (d < 0) d = -d; m = b < 0 ? -b : b; exit !(d <= t * m + 1e-9) }' ||
-        fail "$1: got '$2', expected '$3'"
-}
+near() { near_relative "$@"; }
 
-model=$(jq -r '[.[] | select(.source == "air")][0].name' "$(dirname "$0")/../../data/catalogue/heat_pumps.json")
+model=$(first_air_heat_pump)
 [ -n "$model" ] && [ "$model" != null ] || fail "no air-source heat pump in the catalogue sources"
 
 for control in "" --compensated; do

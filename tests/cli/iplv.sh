@@ -10,10 +10,7 @@ export TAVREL_DATA="$folder"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-near() {  # near what got expected absolute-tolerance
-    awk -v a="$2" -v b="$3" -v t="$4" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }' ||
-        fail "$1: got '$2', expected '$3'"
-}
+near() { near_absolute "$@"; }
 
 # The example: a complete input of two circuits of two compressors each.
 "$cli" iplv --example >"$work/example.json" || fail "--example"

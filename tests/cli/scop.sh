@@ -11,13 +11,10 @@ export TAVREL_DATA="$folder"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-near() {  # near what got expected relative-tolerance
-    awk -v a="$2" -v b="$3" -v t="$4" 'BEGIN { d = a - b; if (d < 0) d = -d; m = b < 0 ? -b : b; exit !(d <= t * m) }' ||
-        fail "$1: got '$2', expected '$3'"
-}
+near() { near_relative "$@"; }
 
 # The first air-source heat pump of the catalogue sources.
-model=$(jq -r '[.[] | select(.source == "air")][0].name' "$(dirname "$0")/../../data/catalogue/heat_pumps.json")
+model=$(first_air_heat_pump)
 [ -n "$model" ] && [ "$model" != null ] || fail "no air-source heat pump in the catalogue sources"
 
 # Average climate, fixed outlet 55 °C, the climate's default Tbiv = 2 °C: the design load is the

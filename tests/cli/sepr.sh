@@ -10,10 +10,7 @@ export TAVREL_DATA="$folder"
 # The top-level "sepr" of JSON output.
 sepr_of() { awk '/^  "sepr": / { gsub(/,/, ""); print $2; exit }'; }
 
-near() {  # near what got expected relative-tolerance
-    awk -v a="$2" -v b="$3" -v t="$4" 'BEGIN { d = a / b - 1; if (d < 0) d = -d; exit !(d <= t) }' ||
-        fail "$1: got '$2', expected '$3'"
-}
+near() { near_relative "$@"; }
 
 # Worked by hand over the 58 bins: medium temperature, A 10 kW/1.8, B 11/2.3, C 12.5/3.0,
 # D 13.5/3.6, Cd 0.25: SEPR 2.725806 (demand 61474.95 kWh, electricity 22552.95 kWh).

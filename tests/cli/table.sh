@@ -43,10 +43,7 @@ expect_ok "valve table" "cond\\evap" -- table --model "$valve" --subcool 2
 # A cell of a unit, heat pump or valve table is the rating of that product at its point (once
 # rate rates them).
 if "$cli" rate --help 2>/dev/null | grep -q -- --ambient; then
-    near() {  # near what got expected relative-tolerance
-        awk -v a="$2" -v b="$3" -v t="$4" 'BEGIN { d = a / b - 1; if (d < 0) d = -d; exit !(b != 0 && d <= t) }' ||
-            fail "$1: got '$2', expected '$3'"
-    }
+    near() { near_relative "$@"; }
     # The unit's cell is balanced from the fitted start, the rating from ambient + 5 K: both to 0.005 K.
     cell=$("$cli" table --model "$unit" --return-gas 20 --grid evap:-10:-10:1,ambient:32:32:1 --json | json_value 1)
     rated=$("$cli" rate --model "$unit" --return-gas 20 --evap -10 --ambient 32 --json | json_value 1)

@@ -55,3 +55,21 @@ finish() {
     [ $failures -eq 0 ] || { echo "$1: $failures failure(s)"; exit 1; }
     echo "$1: all passed"
 }
+
+# Fails unless GOT lies within TOLERANCE × |EXPECTED| (and 1e-9) of EXPECTED.
+# Usage: near_relative WHAT GOT EXPECTED TOLERANCE
+near_relative() {
+    awk -v a="$2" -v b="$3" -v t="$4" 'BEGIN { d = a - b; if (d < 0) d = -d; m = b < 0 ? -b : b; exit !(d <= t * m + 1e-9) }' ||
+        fail "$1: got '$2', expected '$3'"
+}
+
+# Fails unless GOT lies within TOLERANCE of EXPECTED. Usage: near_absolute WHAT GOT EXPECTED TOLERANCE
+near_absolute() {
+    awk -v a="$2" -v b="$3" -v t="$4" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }' ||
+        fail "$1: got '$2', expected '$3'"
+}
+
+# The name of the first air-source heat pump of the catalogue sources.
+first_air_heat_pump() {
+    jq -r '[.[] | select(.source == "air")][0].name' "$(dirname "${BASH_SOURCE[0]}")/../../../data/catalogue/heat_pumps.json"
+}
