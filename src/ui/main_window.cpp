@@ -642,10 +642,6 @@ QObject* TfrmActivity::component(const std::string& name) const {
 // ---------------------------------------------------------------------------------------------
 // Wiring
 
-void TfrmActivity::openProject(const std::string& path) {
-    act([this, path] { controller_.openProjectFile(path); });
-}
-
 void TfrmActivity::act(const std::function<void()>& handler) {
     if (applying_) return;
     ClearUpperVectorState();

@@ -50,8 +50,6 @@ public:
     // Loads a language file of the program folder and translates every text; a missing file
     // falls back to the built-in English.
     void loadLanguage(const std::string& name);
-    // Opens a project file as the File menu does after its dialog (a project named at start).
-    void openProject(const std::string& path);
     // Window position and size from the settings.
     void applyPlacement(const WindowPlacement& placement);
     WindowPlacement placement() const;
