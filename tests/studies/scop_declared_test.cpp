@@ -1,6 +1,7 @@
 // The SCOP bin method over declared points, against hand calculations: the season's hours are
 // typed here from EN 14825 (average heating season) rather than taken from the study's table.
 #include "core/scientific_text.h"
+#include "scop_fixture.h"
 #include "studies/scop.h"
 
 #include <gtest/gtest.h>
@@ -32,25 +33,6 @@ ScopInput Declared(double capacity, double cop, double tol) {
 // Demand of the average season at t: 10 kW × (t − 16) / (−10 − 16).
 double demand(int t) { return 10.0 * (t - 16) / (-26.0); }
 
-// The columns of the log's bin lines (ten numbers each).
-std::vector<std::vector<double>> logBins(const std::string& log) {
-    std::vector<std::vector<double>> rows;
-    std::istringstream in(log);
-    bool inTable = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("Bin\t", 0) == 0) {
-            inTable = true;
-            continue;
-        }
-        if (!inTable) continue;
-        if (line.rfind("\t", 0) == 0) break;  // the sums
-        std::vector<double> cells;
-        std::istringstream fields(line);
-        for (std::string f; std::getline(fields, f, '\t');) cells.push_back(std::strtod(f.c_str(), nullptr));
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 // Constant COP, Cc = 1 and capacity to spare everywhere: every bin runs at that COP, SCOPon is it.
 TEST(ScopDeclared, ConstantCopWithoutBackupIsThatCop) {
@@ -109,7 +91,7 @@ TEST(ScopDeclared, LogColumns) {
     in.cc = 0.9;
     const ScopResult r = CalculateScop(in);
     ASSERT_GE(r.status, 0) << r.error;
-    const auto rows = logBins(ScopLogText(in, r, "declared"));
+    const auto rows = testing::ScopLogBins(ScopLogText(in, r, "declared"));
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kScopBins));
     double hours = 0, heat = 0, power = 0;
     for (const auto& c : rows) {

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,27 @@ namespace tavrel::testing {
 using ShippedHeatPumps = ShippedCatalogue;
 
 inline ShippedHeatPumps& shippedHeatPumps() { return shippedCatalogue(); }
+
+// The numbers of a SCOP log's bin lines, ten per line (the table between the "Bin" header and
+// the line of sums).
+inline std::vector<std::vector<double>> ScopLogBins(const std::string& log) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream in(log);
+    bool inTable = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Bin\t", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable) continue;
+        if (line.rfind("\t", 0) == 0) break;  // the sums
+        std::vector<double> cells;
+        std::istringstream fields(line);
+        for (std::string f; std::getline(fields, f, '\t');) cells.push_back(std::strtod(f.c_str(), nullptr));
+        rows.push_back(cells);
+    }
+    return rows;
+}
 
 }  // namespace tavrel::testing
 

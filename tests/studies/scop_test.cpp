@@ -46,25 +46,6 @@ std::vector<THeatPump*> Sample(const testing::ShippedHeatPumps& s) {
     return out;
 }
 
-// The numbers of the log's bin lines, ten per line.
-std::vector<std::vector<double>> LogBins(const std::string& log) {
-    std::vector<std::vector<double>> rows;
-    std::istringstream in(log);
-    bool inTable = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("Bin\t", 0) == 0) {
-            inTable = true;
-            continue;
-        }
-        if (!inTable) continue;
-        if (line.rfind("\t", 0) == 0) break;
-        std::vector<double> cells;
-        std::istringstream fields(line);
-        for (std::string f; std::getline(fields, f, '\t');) cells.push_back(std::strtod(f.c_str(), nullptr));
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 // Average climate, fixed outlet 55 °C, Tbiv = 2: Pdesignh = capacity at +2 °C × (16 + 10) / (16 − 2).
 TEST(ScopCatalogue, DesignLoadFromTheBivalentPoint) {
@@ -94,7 +75,7 @@ TEST(ScopCatalogue, LogHoursAndScopFromItsColumns) {
         EXPECT_EQ(log.rfind("SCOPon  " + hp->name() + "\n", 0), 0u);
         EXPECT_NE(log.find("Climate = Average\n"), std::string::npos);
         EXPECT_NE(log.find("Application = High (55)\n"), std::string::npos);
-        const auto rows = LogBins(log);
+        const auto rows = testing::ScopLogBins(log);
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(kScopBins));
         double hours = 0, heat = 0, power = 0;
         for (const auto& c : rows) {
