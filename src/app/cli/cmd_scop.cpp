@@ -4,6 +4,7 @@
 //   tavrel-cli scop --climate average --design-load 12 --tbiv -3 --tol -15
 //       --points A=10.1:2.6,B=11.5:3.2,C=12.4:3.9,D=13.3:4.6,E=8.8:2.1,F=11.0:2.9
 #include "command.h"
+#include "declared_points.h"
 #include "cmd_rate_products.h"
 #include "condition_options.h"
 
@@ -65,27 +66,13 @@ tavrel::ScopApplication applicationNamed(const std::string& text) {
 
 // --points A=CAP:COP,…,E=CAP:COP[,F=CAP:COP]; true when F is given.
 bool parsePoints(const std::string& text, std::array<tavrel::ScopDeclaredPoint, tavrel::kScopPoints>& points) {
-    std::array<bool, tavrel::kScopPoints> seen{};
-    std::stringstream in(text);
-    for (std::string item; std::getline(in, item, ',');) {
-        const auto eq = item.find('='), colon = item.find(':');
-        if (eq == std::string::npos || colon == std::string::npos || colon < eq)
-            throw CliError("--points: '" + item + "' is not POINT=CAPACITY:COP");
-        const std::string name = lower(item.substr(0, eq));
-        if (name.size() != 1 || name[0] < 'a' || name[0] > 'f')
-            throw CliError("--points: '" + item.substr(0, eq) + "' is not a point A, B, C, D, E or F");
-        const auto i = static_cast<std::size_t>(name[0] - 'a');
-        const std::string point(1, static_cast<char>('A' + i));
-        if (seen[i]) throw CliError("--points: point " + point + " is given twice");
-        seen[i] = true;
-        points[i].capacity = cli::parseNumber(item.substr(eq + 1, colon - eq - 1), "--points " + point + " capacity");
-        points[i].cop = cli::parseNumber(item.substr(colon + 1), "--points " + point + " COP");
-        if (!(points[i].capacity > 0.0)) throw CliError("--points " + point + ": a capacity must be above 0 kW");
-        if (!(points[i].cop > 0.0)) throw CliError("--points " + point + ": a COP must be above 0");
-    }
-    for (std::size_t i = 0; i < 5; ++i)
-        if (!seen[i]) throw CliError("--points: point " + std::string(1, static_cast<char>('A' + i)) + " is missing");
-    return seen[5];
+    const auto given = cli::parseDeclaredPoints(text, tavrel::kScopPoints, 5);
+    for (std::size_t i = 0; i < given.size(); ++i)
+        if (given[i]) {
+            points[i].capacity = given[i]->capacity;
+            points[i].cop = given[i]->cop;
+        }
+    return given[5].has_value();
 }
 
 void printResult(const std::string& model, const tavrel::ScopInput& in, const tavrel::ScopResult& r) {

@@ -4,6 +4,7 @@
 //   tavrel-cli sepr --level mt --points A=10:1.8,B=11:2.3,C=12.5:3.0,D=13.5:3.6 --json
 #include "cmd_rate_products.h"
 #include "command.h"
+#include "declared_points.h"
 
 #include "core/translation.h"
 #include "engine/sepr.h"
@@ -119,26 +120,11 @@ json declaredJson(const std::array<double, 4>& capacity, const std::array<double
 
 // --points A=CAP:COP,B=CAP:COP,C=CAP:COP,D=CAP:COP.
 void parsePoints(const std::string& text, std::array<double, 4>& capacity, std::array<double, 4>& cop) {
-    std::array<bool, 4> seen{};
-    std::stringstream in(text);
-    for (std::string item; std::getline(in, item, ',');) {
-        const auto eq = item.find('='), colon = item.find(':');
-        if (eq == std::string::npos || colon == std::string::npos || colon < eq)
-            throw CliError("--points: '" + item + "' is not POINT=CAPACITY:COP");
-        const std::string name = lower(item.substr(0, eq));
-        if (name.size() != 1 || name[0] < 'a' || name[0] > 'd')
-            throw CliError("--points: '" + item.substr(0, eq) + "' is not a point A, B, C or D");
-        const auto i = static_cast<std::size_t>(name[0] - 'a');
-        if (seen[i]) throw CliError("--points: point " + std::string(1, static_cast<char>('A' + i)) + " is given twice");
-        seen[i] = true;
-        const std::string what = "--points " + std::string(1, static_cast<char>('A' + i));
-        capacity[i] = cli::parseNumber(item.substr(eq + 1, colon - eq - 1), what + " capacity");
-        cop[i] = cli::parseNumber(item.substr(colon + 1), what + " COP");
-        if (!(capacity[i] > 0.0)) throw CliError(what + ": a capacity must be above 0 kW");
-        if (!(cop[i] > 0.0)) throw CliError(what + ": a COP must be above 0");
+    const auto given = cli::parseDeclaredPoints(text, 4, 4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        capacity[i] = given[i]->capacity;
+        cop[i] = given[i]->cop;
     }
-    for (std::size_t i = 0; i < 4; ++i)
-        if (!seen[i]) throw CliError("--points: point " + std::string(1, static_cast<char>('A' + i)) + " is missing");
 }
 
 void printSepr(const json& doc) {
