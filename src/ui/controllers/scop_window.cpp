@@ -1,4 +1,5 @@
 #include "ui/controllers/scop_window.h"
+#include "ui/controllers/field_number.h"
 
 #include "core/folders.h"
 #include "core/ini_file.h"
@@ -50,12 +51,9 @@ ScopController::ScopController(UiServices& services, const ScopOpenInputs& input
 
 double ScopController::number(const std::string& name, bool* ok) const {
     const auto it = fields_.find(name);
-    const std::string text = it == fields_.end() ? std::string() : it->second;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    const bool good = !text.empty() && end != nullptr && *end == '\0' && std::isfinite(v);
-    if (ok) *ok = good;
-    return good ? v : 0.0;
+    const std::optional<double> v = it == fields_.end() ? std::nullopt : ParseFieldNumber(it->second);
+    if (ok) *ok = v.has_value();
+    return v.value_or(0.0);
 }
 
 ScopInput ScopController::input(std::string* error) const {
