@@ -1,0 +1,64 @@
+// What the Report tab hands to the report composer: one report, its output and its options.
+// The tab fills a ReportOrder from its controls; the composer (a ReportSink) writes it.
+#pragma once
+
+#include "core/conditions.h"
+#include "core/units.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tavrel {
+
+class TCModel;
+class TTableObject;
+class TperfObject;
+struct SeprOutcome;
+
+namespace reports {
+
+// The report number of the Report tab's choice.
+enum class ReportKind { DataSheet = 0, Tables = 1, IndividualModel = 2, CompareList = 3, ErpSheet = 4, Custom = 5 };
+
+// The output kind: printer 0, PDF 1, spreadsheet 2.
+enum class ReportOutput { Printer = 0, Pdf = 1, Spreadsheet = 2 };
+
+// Entries of the custom report's page list; 0 is an empty slot.
+enum CustomPage : int { kPageEmpty = 0, kPageCover = 1, kPageDataSheet = 2, kPageTables = 3, kPageModel = 4, kPageList = 5 };
+inline constexpr int kCustomPageSlots = 20;
+using CustomPageList = std::array<int, kCustomPageSlots>;
+
+struct ReportOrder {
+    ReportKind kind = ReportKind::DataSheet;
+    ReportOutput output = ReportOutput::Pdf;
+    std::string file;             // the PDF or spreadsheet file; empty for the printer
+    bool viewNow = false;         // open a finished PDF in the desktop's viewer
+    bool projectDetails = false;  // print the project block
+    bool enRating = true;         // data sheet at the EN (true) or the ARI rating
+    int ratingType = 0;           // the rating base type handed to the data sheet
+    int productMode = 0;
+    UnitSystem units = kUnitsSI;
+    std::vector<int> valueKinds;  // the value kinds of table-like reports, in order
+    TConditions conditions;
+    const TCModel* model = nullptr;
+    const TTableObject* table = nullptr;              // the performance table (tables, custom)
+    std::vector<const TperfObject*> candidates;       // the comparison list's rows, in order
+    bool listDigital = false;                         // digital models are in the list
+    bool listVariableSpeed = false;                   // variable-speed models are in the list
+    CustomPageList customPages{};                     // the custom report's pages, 0 = empty
+    const SeprOutcome* seprMedium = nullptr;          // the ErP sheet's SEPR results
+    const SeprOutcome* seprLow = nullptr;
+};
+
+// The composer's side: writes one order. Returns 0 when written, a negative status on failure
+// (the reason in error()), 1 when the user cancelled; a failed or cancelled output leaves no file.
+class ReportSink {
+public:
+    virtual ~ReportSink() = default;
+    virtual int run(const ReportOrder& order) = 0;
+    virtual std::string error() const = 0;
+};
+
+}  // namespace reports
+}  // namespace tavrel
