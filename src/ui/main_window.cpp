@@ -279,7 +279,7 @@ void TfrmActivity::buildMenus() {
     QMenu* polynomials = menu(tools, "mnuPolynomials", "Polynomial &Coefficients");
     entry(polynomials, "mnuISO", "EN1200");
     entry(polynomials, "mnuARI", "ARI");
-    entry(tools, "mnuViewPack", "Compressor Pack");
+    entry(tools, "mnuViewPack", "Compressor Pack", [this] { openPack(); });
     entry(tools, "mnuNetwork", "Network Condensing Units");
     entry(tools, "mnuViewSeasEff", "Seasonal Efficiency and Running Cost", [this] { openSeasonalStudy(); });
     entry(tools, "mnuIPLV", "IPLV and ESEER Calculation", [&c] { c.openIplv(); });
@@ -663,6 +663,7 @@ void TfrmActivity::connectInputs() {
         connect(box, &QComboBox::activated, this, [this, &c, n](int index) { act([&c, n, index] { c.onChoice(n, index); }); });
     }
     connect(findChild<QPushButton*>("btnSCOP"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.openScop(); }); });
+    connect(findChild<QPushButton*>("btnPack"), &QPushButton::clicked, this, [this] { act([this] { openPack(); }); });
     connect(findChild<QComboBox*>("boxRefrig"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onRefrigerant(i); }); });
     connect(findChild<QComboBox*>("boxSupply"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSupply(i); }); });
     connect(findChild<QComboBox*>("boxSelect"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSelectModel(i); }); });

@@ -79,6 +79,8 @@ private:
     void refreshEnvelope();
     // The running-cost window for the current model; the models are rated again when it closes.
     void openSeasonalStudy();
+    // The compressor pack window over the listed models; the models are rated again after it.
+    void openPack();
     // Drops the layout sizes cached while other components were shown.
     void relayout();
 

@@ -70,6 +70,8 @@ widget_shot iplv 'IplvWindowTest.TheWindowShowsATwoCircuitCase' iplv-two-circuit
 widget_shot scop 'ScopWindowTest.TheWindowShowsTheGridAndTheResults' scop-fixed-speed scop-variable-speed
 widget_shot preferences 'PreferencesWindowTest.Screenshots' prefs-tables prefs-user prefs-language prefs-units \
     prefs-table-editor about
+# A suggested compressor pack (three models of four R404A compressors for 60 kW).
+widget_shot pack 'PackWidget.SuggestsAndEditsThePack' pack-suggested
 # The running-cost window (option A; options A and B) and the seasonal details window, painted
 # by the window tests on the offscreen platform.
 if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" season "* ]]; then

@@ -970,6 +970,10 @@ void MainController::showRefrigerantProperties() {
     services_.showRefrigerantProperties(GatherRefPropInputs(conditions_, refrigerant_->properties.get(), productMode_, current_));
 }
 
+bool MainController::packAvailable() const {
+    return productMode_ == 0 && !candidates_.empty() && !browsingLocked_ && !transcritical();
+}
+
 bool MainController::iplvAvailable() const {
     return (productMode_ == 0 || productMode_ == 2) && current_ != nullptr && unitSystem_ == kUnitsSI && refrigerant_ != nullptr;
 }
@@ -1468,7 +1472,8 @@ MainViewState MainController::viewState() const {
         show("btnRunCost", !valves);
         show("btnComponents", modeIn(mode, 0, 2) || heatPumps);
         show("btnEditHP", heatPumps);
-        for (const char* name : {"btnPack", "btnNetwork", "btnRunCost", "btnComponents", "btnEditHP"}) enable(name, false);
+        for (const char* name : {"btnNetwork", "btnRunCost", "btnComponents", "btnEditHP"}) enable(name, false);
+        enable("btnPack", packAvailable());
         enable("btnSCOP", scopAvailable());
     }
 
@@ -1629,8 +1634,9 @@ MainViewState MainController::viewState() const {
         menu("mnuViewRefProp", true, refrigerant_ != nullptr);
         // Entries whose windows come later.
         for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuPolynomials", "mnuISO", "mnuARI",
-                                 "mnuViewPack", "mnuNetwork", "mnuCustFam", "mnuComponents", "mnuHeatPump"})
+                                 "mnuNetwork", "mnuCustFam", "mnuComponents", "mnuHeatPump"})
             menu(name, true, false);
+        menu("mnuViewPack", true, packAvailable());
         menu("mnuHelpContext", false, true);
         menu("mnuShowAllHeat", false, false);
         show("mnuViewSeasEff", mode == 0 || mode == 1 || heatPumps);

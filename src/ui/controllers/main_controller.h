@@ -104,6 +104,9 @@ public:
     // The heat-pump SCOP window: heat pumps, one chosen, SI units.
     bool scopAvailable() const;
     void openScop();
+    // The pack window (mnuViewPack, btnPack): compressors listed in mode 0, browsing unlocked and
+    // a point that is not transcritical.
+    bool packAvailable() const;
     // The seasonal study (mnuViewSeasEff) opens for the current model in modes 0 and 1, in SI.
     bool seasonalStudyAvailable() const;
     // After a study window closed: the candidates are rated again at the window's conditions

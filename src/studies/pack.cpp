@@ -1,0 +1,262 @@
+#include "studies/pack.h"
+
+#include "core/translation.h"
+#include "core/units.h"
+#include "engine/comp.h"
+#include "engine/model.h"
+#include "engine/model_catalogue.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace tavrel {
+
+namespace {
+
+std::uint8_t OptionFlagsOf(const TCModel& model) {
+    const auto* comp = dynamic_cast<const TComp*>(&model);
+    if (comp == nullptr || comp->data() == nullptr) return 0;
+    return comp->data()->record().optionFlags;
+}
+
+// The first candidate whose capacity exceeds a target, the largest when none does.
+std::size_t FirstAbove(const std::vector<double>& capacities, double target) {
+    for (std::size_t i = 0; i < capacities.size(); ++i)
+        if (capacities[i] > target) return i;
+    return capacities.size() - 1;
+}
+
+// The best total so far gives way to a split total: the first total; a larger one while the best
+// is short of the requirement; a smaller one that still meets the requirement (exactly counts)
+// while the best exceeds it. A best equal to the requirement stays.
+bool Improves(double total, double best, double required) {
+    if (best == 0.0) return true;
+    if (best < required) return total > best;
+    if (best > required) return total >= required && total < best;
+    return false;
+}
+
+PackSuggestion SuggestOneModel(const PackSuggestionInput& in) {
+    PackSuggestion out;
+    out.counts.assign(in.capacities.size(), 0);
+    const double q = in.required / in.compressors;
+    std::size_t pick = FirstAbove(in.capacities, q);
+    if (pick > 0 && q - in.capacities[pick - 1] < in.capacities[pick] - q) --pick;
+    out.counts[pick] = in.compressors;
+    return out;
+}
+
+PackSuggestion SuggestOneAtATime(const PackSuggestionInput& in) {
+    PackSuggestion out;
+    out.counts.assign(in.capacities.size(), 0);
+    double remaining = in.required;
+    for (int n = in.compressors; n >= 1; --n) {
+        const double target = n == 1 ? remaining : n == 2 ? 2.0 * remaining / 3.0 : remaining / 2.0;
+        const std::size_t pick = FirstAbove(in.capacities, target);
+        ++out.counts[pick];
+        remaining -= in.capacities[pick];
+    }
+    return out;
+}
+
+PackSuggestion SuggestSplits(const PackSuggestionInput& in) {
+    const std::vector<double>& cap = in.capacities;
+    const std::size_t size = cap.size();
+    const int n = in.compressors;
+    double best = 0.0;
+    std::size_t bi = 0, bj = 0, bk = 0;
+    int ba = 0, bb = 0, bc = 0;
+    bool found = false;
+    auto consider = [&](std::size_t i, std::size_t j, std::size_t k, int a, int b, int c) {
+        double total = a * cap[i] + b * cap[j];
+        if (c > 0) total += c * cap[k];
+        if (!Improves(total, best, in.required)) return;
+        best = total;
+        bi = i, bj = j, bk = k, ba = a, bb = b, bc = c;
+        found = true;
+    };
+    for (std::size_t i = 0; i < size; ++i) {
+        if (cap[i] < in.minCapacity) continue;
+        for (std::size_t j = i + 1; j < size; ++j) {
+            if (cap[j] < in.minCapacity) continue;
+            if (in.models == 2) {
+                for (int a = 1; a <= n - 1; ++a) consider(i, j, j, a, n - a, 0);
+                continue;
+            }
+            for (std::size_t k = j + 1; k < size; ++k) {
+                if (cap[k] < in.minCapacity) continue;
+                for (int a = 1; a <= n - 2; ++a)
+                    for (int b = 1; b <= n - a - 1; ++b) consider(i, j, k, a, b, n - a - b);
+            }
+        }
+    }
+    PackSuggestion out;
+    out.counts.assign(size, 0);
+    if (!found) {
+        out.status = 1;
+        return out;
+    }
+    out.counts[bi] = ba;
+    out.counts[bj] = bb;
+    if (bc > 0) out.counts[bk] = bc;
+    return out;
+}
+
+}  // namespace
+
+std::vector<TCModel*> PackModelsOf(const ModelCatalogue& catalogue, const std::string& refrigerant, int supplyCode,
+                                   int productMode) {
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    const char letter = productMode == 2 ? 'H' : 'C';
+    std::vector<TCModel*> out;
+    for (const auto& comp : catalogue.compressors()) {
+        const db::CompressorEntry* entry = catalogue.entryOf(*comp);
+        if (entry == nullptr || entry->refrigerant == nullptr || !same(entry->refrigerant->name, refrigerant)) continue;
+        if (entry->family == nullptr || entry->family->kind != letter) continue;
+        const int supply = entry->supply ? entry->supply->code : 0;
+        if (supplyCode == 0) supplyCode = supply;
+        if (supply != supplyCode) continue;
+        if (comp->IsVariableSpeed()) {
+            double speed = comp->NominalSpeed();
+            if (comp->CapacityControlKind() == 1) speed /= 60.0;
+            comp->SetSpeed(static_cast<float>(speed > 0.0 ? speed : 50.0));
+        }
+        if (comp->IsModulated()) comp->SetModulation(100);
+        out.push_back(comp.get());
+    }
+    return out;
+}
+
+std::vector<PackCandidate> PackCandidatesOf(const std::vector<TCModel*>& models, int productMode) {
+    std::vector<PackCandidate> out;
+    for (TCModel* m : models) {
+        if (m == nullptr || m->status() < 0) continue;
+        PackCandidate c;
+        c.model = m;
+        c.name = m->name();
+        c.capacity = m->DutyValue(productMode);
+        c.power = m->GetValue(2);
+        c.optionFlags = OptionFlagsOf(*m);
+        if (!std::isfinite(c.capacity) || !std::isfinite(c.power)) continue;
+        out.push_back(std::move(c));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const PackCandidate& a, const PackCandidate& b) { return a.capacity < b.capacity; });
+    return out;
+}
+
+std::vector<PackCandidate> RatePackCandidates(const std::vector<TCModel*>& models, const TConditions& conditions,
+                                              int productMode) {
+    for (TCModel* m : models)
+        if (m != nullptr) m->Calculate(conditions, productMode);
+    return PackCandidatesOf(models, productMode);
+}
+
+bool CanSuggestPack(double required, int compressors, int models, double minCapacity) {
+    if (!(required > 0.0) || compressors <= 0 || models <= 0 || compressors < models) return false;
+    if ((models == 2 || models == 3) && !(minCapacity <= required)) return false;
+    return true;
+}
+
+PackSuggestion SuggestPack(const PackSuggestionInput& in) {
+    PackSuggestion out;
+    if (!CanSuggestPack(in.required, in.compressors, in.models, in.minCapacity)) {
+        out.counts.assign(in.capacities.size(), 0);
+        out.status = -1;
+        return out;
+    }
+    if (in.capacities.empty()) {
+        out.status = 1;
+        return out;
+    }
+    if (in.models == 1)
+        out = SuggestOneModel(in);
+    else if (in.models == in.compressors || in.models > 3)
+        out = SuggestOneAtATime(in);
+    else
+        out = SuggestSplits(in);
+    out.total = 0.0;
+    for (std::size_t i = 0; i < out.counts.size(); ++i) out.total += out.counts[i] * in.capacities[i];
+    return out;
+}
+
+bool MixedCompressorTypes(const std::vector<std::uint8_t>& flags) {
+    bool credit = false, noCredit = false, limited = false, unlimited = false;
+    for (std::uint8_t f : flags) {
+        ((f & kCreditRuleBits) != 0 ? credit : noCredit) = true;
+        ((f & kDischarge135Bit) != 0 ? limited : unlimited) = true;
+    }
+    return (credit && noCredit) || (limited && unlimited);
+}
+
+PackReport BuildPackReport(const std::vector<PackLine>& lines, double required, const TConditions& conditions,
+                           int productMode, const std::string& refrigerant, bool suggested) {
+    PackReport r;
+    r.required = required;
+    r.conditions = conditions;
+    r.productMode = productMode;
+    r.refrigerant = refrigerant;
+    r.suggested = suggested;
+    std::vector<std::uint8_t> flags;
+    for (const PackLine& line : lines) {
+        if (line.count <= 0) continue;
+        PackReportRow row;
+        row.count = line.count;
+        row.model = line.candidate.name;
+        row.capacity = line.candidate.capacity;
+        row.power = line.candidate.power;
+        row.totalCapacity = line.count * row.capacity;
+        row.totalPower = line.count * row.power;
+        r.compressors += line.count;
+        r.totalCapacity += row.totalCapacity;
+        r.totalPower += row.totalPower;
+        flags.push_back(line.candidate.optionFlags);
+        r.rows.push_back(std::move(row));
+    }
+    r.cop = r.totalPower > 0.0 ? r.totalCapacity / r.totalPower : 0.0;
+    r.mixedTypes = MixedCompressorTypes(flags);
+    return r;
+}
+
+std::string PackSpreadsheetText(const PackReport& r, int unitSystem) {
+    const int capKind = r.productMode == 2 ? 11 : 1;
+    auto value = [unitSystem](int kind, double x) {
+        return fmt::format("{:.{}f}", ConvertToDisplay(kind, unitSystem, x), DecimalsFor(kind));
+    };
+    const std::string capUnit = UnitLabel(1, unitSystem), powerUnit = UnitLabel(2, unitSystem);
+    const std::string tempUnit = UnitLabel(9, unitSystem), diffUnit = UnitLabel(41, unitSystem);
+    std::string out;
+    auto line = [&out](std::initializer_list<std::string> cells) {
+        bool first = true;
+        for (const std::string& c : cells) {
+            if (!first) out += '\t';
+            out += c;
+            first = false;
+        }
+        out += "\r\n";
+    };
+    line({Translate(r.suggested ? "strSuggested" : "strChosen") + " " + Translate("strPackage")});
+    line({Translate("strRefrig"), r.refrigerant});
+    line({Translate("strEvapTemp"), value(9, r.conditions.evapTemp), tempUnit});
+    line({Translate("strCondTemp"), value(9, r.conditions.condTemp), tempUnit});
+    line({Translate("lblSuperheat"), value(41, r.conditions.superheat), diffUnit});
+    line({Translate("lblSubcool"), value(41, r.conditions.subcooling), diffUnit});
+    line({Translate(r.productMode == 2 ? "strReqHeatCap" : "strReqCap"), value(capKind, r.required), capUnit});
+    line({});
+    line({Translate("strQty"), Translate("strModel"), Translate("litCapacity") + " " + capUnit,
+          Translate("strPower") + " " + powerUnit, Translate("strTotal") + " " + capUnit, Translate("strTotal") + " " + powerUnit});
+    for (const PackReportRow& row : r.rows)
+        line({std::to_string(row.count), row.model, value(capKind, row.capacity), value(2, row.power),
+              value(capKind, row.totalCapacity), value(2, row.totalPower)});
+    line({std::to_string(r.compressors), Translate("strTotal"), "", "", value(capKind, r.totalCapacity), value(2, r.totalPower)});
+    line({Translate("litCOP"), fmt::format("{:.2f}", r.cop)});
+    return out;
+}
+
+}  // namespace tavrel
