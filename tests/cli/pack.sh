@@ -16,7 +16,7 @@ for key in '"members"' '"model"' '"count"' '"totalCapacity"' '"totalPower"'; do
     grep -qF "$key" <<<"$out" || fail "pack: $key missing"
 done
 read -r count capacity power <<<"$(awk -F': ' '
-    /"count"/ { n = $2 + 0 } /"capacity"/ { c += n * $2 } /"power"/ { p += n * $2; total += n }
+    /"totalCapacity"/ { exit } /"count"/ { n = $2 + 0 } /"capacity"/ { c += n * $2 } /"power"/ { p += n * $2; total += n }
     END { printf "%d %.9f %.9f", total, c, p }' <<<"$out")"
 [ "$count" = 5 ] || fail "pack: $count compressors, expected 5"
 near_relative "pack: total capacity" "$(awk -F': ' '/"totalCapacity"/ { gsub(/,/, "", $2); print $2 }' <<<"$out")" "$capacity" 1e-9
