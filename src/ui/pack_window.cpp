@@ -136,6 +136,8 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
         QFont f = value->font();
         f.setBold(true);
         value->setFont(f);
+        // Room for the longest value, so that the header does not move as the total grows.
+        value->setMinimumWidth(QFontMetrics(f).horizontalAdvance("-100.0 / -100.0  °F") + 4);
         header->addWidget(value);
         header->addSpacing(12);
     }
@@ -169,6 +171,7 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
     theGrid_->setColumnWidth(0, 125);
     theGrid_->setColumnWidth(1, 90);
     theGrid_->verticalHeader()->hide();
+    theGrid_->verticalHeader()->setDefaultSectionSize(20);
     theGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     theGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     theGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -219,6 +222,13 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
         closeCountEditor(false);
         controller_.suggest();
         refresh();
+        // The first model of the suggestion comes into view.
+        const PackView v = controller_.view();
+        for (int r = 0; r < static_cast<int>(v.candidates.size()); ++r)
+            if (v.candidates[static_cast<std::size_t>(r)].mark != PackMark::None) {
+                theGrid_->scrollToItem(theGrid_->item(r, 0), QAbstractItemView::PositionAtCenter);
+                break;
+            }
     });
     connect(btnExcel_, &QPushButton::clicked, this, [this] { controller_.exportSpreadsheet(); });
     connect(btnPrnt_, &QPushButton::clicked, this, [this] { controller_.printReport(); });
@@ -233,7 +243,7 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
         if (!rover_->hasFocus()) closeCountEditor(false);
     });
     painting_->onCountClicked = [this](int line) { openCountEditor(line); };
-    resize(900, 420);
+    resize(900, 480);
 }
 
 TfrmPack::~TfrmPack() = default;

@@ -40,6 +40,8 @@ TEST(PackWidget, SuggestsAndEditsThePack) {
         return units;
     }()));
     ASSERT_TRUE(window.open(in));
+    const char* screens = std::getenv("TAVREL_SCREENS");
+    if (screens) window.show();
     auto* grid = window.findChild<QTableWidget*>("theGrid");
     ASSERT_EQ(grid->rowCount(), static_cast<int>(window.controller().candidates().size()));
     auto* suggest = window.findChild<QPushButton*>("btnSuggest");
@@ -76,10 +78,7 @@ TEST(PackWidget, SuggestsAndEditsThePack) {
         if (grid->item(r, 0)->foreground().color() == QColor(128, 0, 128)) ++purple;
     EXPECT_EQ(purple, 3);
 
-    if (const char* folder = std::getenv("TAVREL_SCREENS")) {
-        window.show();
-        window.grab().save(QString(folder) + "/pack-suggested.png");
-    }
+    if (screens) window.grab().save(QString(screens) + "/pack-suggested.png");
 
     // A click in the count column of the second line opens the editor with its count; a spin to
     // 0 takes the line out of the pack.
