@@ -202,6 +202,8 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
     top->addLayout(buttons);
     TranslateWindow(this);
     setWindowTitle(qs(Translate("mnuViewPack")));
+    // The add button's caption is an arrow in every language ("btnAdd" is another window's "Add").
+    btnAdd_->setText(">>");
 
     connect(theGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (filling_) return;
