@@ -24,6 +24,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -136,28 +137,47 @@ ReportTab::ReportTab(MainController& main, QWidget* parent)
 ReportTab::~ReportTab() = default;
 
 void ReportTab::build() {
-    auto* root = new QVBoxLayout(this);
+    // The page scrolls rather than widening the main window.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("scrollReport");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* page = new QWidget(scroll);
+    page->setObjectName("pnlReportPage");
+    scroll->setWidget(page);
+    auto* root = new QVBoxLayout(page);
     root->setContentsMargins(0, 0, 0, 0);
 
     auto* choice = new QHBoxLayout;
-    choice->addWidget(make<QComboBox>(this, "boxReport"));
-    choice->addWidget(make<QComboBox>(this, "boxReportUnit"));
-    choice->addWidget(make<QLabel>(this, "lblReportVerd", "Valves and controls"));
-    choice->addWidget(make<QComboBox>(this, "boxReportVerd"));
+    choice->addWidget(make<QComboBox>(page, "boxReport"));
+    choice->addWidget(make<QComboBox>(page, "boxReportUnit"));
+    choice->addWidget(make<QLabel>(page, "lblReportVerd", "Valve report"));
+    choice->addWidget(make<QComboBox>(page, "boxReportVerd"));
     choice->addStretch(1);
     root->addLayout(choice);
 
-    auto* groups = new QHBoxLayout;
-    auto* output = make<QGroupBox>(this, "grpOutput", "Output");
+    // Left the output and OK; right the one group the report has.
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* output = make<QGroupBox>(page, "grpOutput", "Output");
     auto* ov = new QVBoxLayout(output);
     ov->addWidget(make<QRadioButton>(output, "radPRN", "Print"));
     ov->addWidget(make<QRadioButton>(output, "radPDF", "Output to PDF file"));
     ov->addWidget(make<QRadioButton>(output, "radXLS", "Output to Excel"));
     ov->addWidget(make<QCheckBox>(output, "cbxViewNow", "View File Now"));
-    ov->addStretch(1);
-    groups->addWidget(output);
+    left->addWidget(output);
+    auto* ok = make<QPushButton>(page, "btnOK", "OK");
+    ok->setAutoDefault(false);
+    ok->setMinimumWidth(90);
+    left->addWidget(ok, 0, Qt::AlignLeft);
+    left->addStretch(1);
+    columns->addLayout(left);
 
-    auto* sheet = make<QGroupBox>(this, "grpDatasheet", "Datasheet");
+    auto* right = new QVBoxLayout;
+    auto* sheet = make<QGroupBox>(page, "grpDatasheet", "Datasheet");
     auto* sg = new QGridLayout(sheet);
     sg->addWidget(make<QRadioButton>(sheet, "radRepISO", "EN"), 0, 0);
     sg->addWidget(make<QLabel>(sheet, "lblISOa"), 0, 1);
@@ -165,15 +185,14 @@ void ReportTab::build() {
     sg->addWidget(make<QRadioButton>(sheet, "radRepARI", "ARI"), 2, 0);
     sg->addWidget(make<QLabel>(sheet, "lblARIa"), 2, 1);
     sg->addWidget(make<QLabel>(sheet, "lblARIb"), 3, 1);
-    auto* certified = make<QLabel>(sheet, "certified", "Certified");
+    auto* certified = make<QLabel>(sheet, "certified", "Certified data");
     QFont bold = certified->font();
     bold.setBold(true);
     certified->setFont(bold);
     sg->addWidget(certified, 4, 0, 1, 2);
-    sg->setRowStretch(5, 1);
-    groups->addWidget(sheet);
+    right->addWidget(sheet);
 
-    auto* verd = make<QGroupBox>(this, "grpVerdSheet", "Datasheet");
+    auto* verd = make<QGroupBox>(page, "grpVerdSheet", "Datasheet");
     auto* vg = new QGridLayout(verd);
     vg->addWidget(make<QLabel>(verd, "lblNomRating", "NOMINAL RATING CONDITIONS"), 0, 0, 1, 2);
     const char* rows[][2] = {{"lblEvapDew", "lblNumEvapDew"},
@@ -187,28 +206,27 @@ void ReportTab::build() {
         vg->addWidget(make<QLabel>(verd, r[1]), row, 1);
         ++row;
     }
-    vg->setRowStretch(row, 1);
-    groups->addWidget(verd);
+    right->addWidget(verd);
 
-    auto* options = make<QGroupBox>(this, "grpOptions", "Tables");
-    auto* og = new QVBoxLayout(options);
-    for (const char* name : kValueBoxes) og->addWidget(make<QCheckBox>(options, name));
-    auto* coreRow = new QHBoxLayout;
-    coreRow->addWidget(make<QRadioButton>(options, "radCore", "Core"));
+    auto* options = make<QGroupBox>(page, "grpOptions", "Tables");
+    auto* og = new QGridLayout(options);
+    for (std::size_t i = 0; i < kValueBoxes.size(); ++i)
+        og->addWidget(make<QCheckBox>(options, kValueBoxes[i]), static_cast<int>(i % 4), static_cast<int>(i / 4));
+    og->addWidget(make<QRadioButton>(options, "radCore", "Core"), 4, 0);
     auto* core = make<ClickLabel>(options, "lblCore");
+    core->setWordWrap(true);
     core->clicked = [this] { act([this] { controller_->chooseCore(true); }); };
-    coreRow->addWidget(core, 1);
-    og->addLayout(coreRow);
-    og->addWidget(make<QRadioButton>(options, "radAll", "All"));
-    og->addWidget(make<QCheckBox>(options, "chkProjDets", "Show project details"));
-    og->addStretch(1);
-    groups->addWidget(options);
+    og->addWidget(core, 4, 1);
+    og->addWidget(make<QRadioButton>(options, "radAll", "All"), 5, 0);
+    og->addWidget(make<QCheckBox>(options, "chkProjDets", "Show project details"), 6, 0, 1, 2);
+    right->addWidget(options);
 
-    auto* custom = make<QGroupBox>(this, "grpCustomReport", "Custom Report");
-    auto* cg = new QHBoxLayout(custom);
+    auto* custom = make<QGroupBox>(page, "grpCustomReport", "Custom Report");
+    auto* cg = new QGridLayout(custom);
     auto* list = make<QListWidget>(custom, "boxReportList");
-    list->setMinimumWidth(160);
-    cg->addWidget(list, 1);
+    list->setMinimumWidth(150);
+    list->setMinimumHeight(120);
+    cg->addWidget(list, 0, 0);
     auto* buttons = new QVBoxLayout;
     const char* captions[] = {"Cover sheet", "Data Sheet", "Tables", "Individual Model", "Selection List"};
     for (std::size_t i = 0; i < kCustomPageButtons.size(); ++i) {
@@ -216,29 +234,22 @@ void ReportTab::build() {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    buttons->addSpacing(8);
+    buttons->addSpacing(6);
     buttons->addWidget(make<QPushButton>(custom, "btnDelete", "Delete"));
     buttons->addWidget(make<QPushButton>(custom, "btnClear", "Clear selection"));
     buttons->addStretch(1);
-    cg->addLayout(buttons);
-    auto* checks = new QVBoxLayout;
-    for (const char* name : kCustomValueBoxes) checks->addWidget(make<QCheckBox>(custom, name));
-    checks->addWidget(make<QCheckBox>(custom, "chkViewNow", "View File Now"));
-    checks->addWidget(make<QCheckBox>(custom, "chkCustomProjDets", "Show project details"));
-    checks->addStretch(1);
-    cg->addLayout(checks);
-    groups->addWidget(custom);
-    groups->addStretch(1);
-    root->addLayout(groups);
-
-    auto* bottom = new QHBoxLayout;
-    auto* ok = make<QPushButton>(this, "btnOK", "OK");
-    ok->setAutoDefault(false);
-    ok->setMinimumWidth(90);
-    bottom->addWidget(ok);
-    bottom->addStretch(1);
-    root->addLayout(bottom);
-    root->addStretch(1);
+    cg->addLayout(buttons, 0, 1);
+    auto* checks = new QGridLayout;
+    for (std::size_t i = 0; i < kCustomValueBoxes.size(); ++i)
+        checks->addWidget(make<QCheckBox>(custom, kCustomValueBoxes[i]), static_cast<int>(i % 4), static_cast<int>(i / 4));
+    checks->addWidget(make<QCheckBox>(custom, "chkViewNow", "View File Now"), 4, 0);
+    checks->addWidget(make<QCheckBox>(custom, "chkCustomProjDets", "Show project details"), 4, 1);
+    cg->addLayout(checks, 1, 0, 1, 2);
+    right->addWidget(custom);
+    right->addStretch(1);
+    columns->addLayout(right);
+    columns->addStretch(1);
+    root->addLayout(columns, 1);
 }
 
 void ReportTab::act(const std::function<void()>& handler) {
