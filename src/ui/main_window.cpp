@@ -576,7 +576,7 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
         } else if (name == "tabOutput") {
             reportTab_ = new ReportTab(controller_, page);
             reportTab_->afterReport = [this] { refresh(); };
-            v->addWidget(reportTab_);
+            v->addWidget(reportTab_, 1);
         } else if (name == "tabTech") {
             techGrid_ = grid(page, "techGrid", 2);
             v->addWidget(techGrid_);
@@ -595,7 +595,8 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
             notes_->setOpenLinks(false);
             v->addWidget(notes_);
         }
-        if (name != "tabSummary" && name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope")
+        if (name != "tabSummary" && name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope" &&
+            name != "tabOutput")
             v->addStretch(1);
         tabActivity_->addTab(page, t.caption);
     }
