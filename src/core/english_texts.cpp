@@ -758,6 +758,18 @@ constexpr EnglishText kTexts[] = {
     {"strScopLogFailed", "Unable to write the log file"},
     {"strScopFilterXls", "Tab Separated (xls)"},
     {"strScopFilterTxt", "Text Files (txt)"},
+    // The Report tab.
+    {"grpOutput", "Output"},
+    {"cbxViewNow", "View File Now"},
+    {"chkViewNow", "View File Now"},
+    {"chkCustomProjDets", "Show project details"},
+    {"radCore", "Core"},
+    {"radAll", "All"},
+    {"certified", "Certified data"},
+    {"lblReportVerd", "Valve report"},
+    {"strNonCompliant", "is non-compliant"},
+    {"strNoReports", "Reports are not available in this build"},
+    {"strWritingReport", "Writing the report..."},
 };
 
 }  // namespace

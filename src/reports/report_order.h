@@ -6,6 +6,7 @@
 #include "core/units.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct ReportOrder {
     CustomPageList customPages{};                     // the custom report's pages, 0 = empty
     const SeprOutcome* seprMedium = nullptr;          // the ErP sheet's SEPR results
     const SeprOutcome* seprLow = nullptr;
+    std::string printer;                              // the printer the print dialog chose
+    // Called as the report advances (`done` of `total` steps); returns false when the user asked
+    // to stop: the composer then stops, leaves no file and returns 1. May be empty.
+    std::function<bool(int done, int total)> progress;
 };
 
 // The composer's side: writes one order. Returns 0 when written, a negative status on failure

@@ -9,6 +9,7 @@
 #include "ui/frame_env.h"
 #include "ui/frame_table.h"
 #include "ui/preferences_host.h"
+#include "ui/report_tab.h"
 #include "ui/section_list_box.h"
 #include "ui/translate_window.h"
 
@@ -573,7 +574,9 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
         } else if (name == "tabCompare") {
             v->addWidget(label(page, "lblComparePending", ""));
         } else if (name == "tabOutput") {
-            v->addWidget(label(page, "lblReportPending", ""));
+            reportTab_ = new ReportTab(controller_, page);
+            reportTab_->afterReport = [this] { refresh(); };
+            v->addWidget(reportTab_, 1);
         } else if (name == "tabTech") {
             techGrid_ = grid(page, "techGrid", 2);
             v->addWidget(techGrid_);
@@ -592,7 +595,8 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
             notes_->setOpenLinks(false);
             v->addWidget(notes_);
         }
-        if (name != "tabSummary" && name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope")
+        if (name != "tabSummary" && name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope" &&
+            name != "tabOutput")
             v->addStretch(1);
         tabActivity_->addTab(page, t.caption);
     }
@@ -771,6 +775,7 @@ void TfrmActivity::refresh() {
     apply(controller_.viewState());
     frameTable_->refresh();
     refreshEnvelope();
+    reportTab_->refresh();
 }
 
 // The envelope chart follows the model while its tab is shown: set up again for another model,

@@ -28,6 +28,7 @@ class QWidget;
 namespace tavrel::ui {
 
 class PreferencesHost;
+class ReportTab;
 class SectionListBox;
 class SidewaysScroll;
 class TframeEnv;
@@ -117,6 +118,7 @@ private:
     SidewaysScroll* topScroll_ = nullptr;
     bool applying_ = false;
     std::unique_ptr<PreferencesHost> preferences_;
+    ReportTab* reportTab_ = nullptr;  // the Report tab's page
 };
 
 }  // namespace tavrel::ui

@@ -55,6 +55,10 @@ shot mode6-summary "mode=6\r\nrefrigerant=R404A\r\ngroupV=nopq\r\nActivity=0" 'e
 shot mode7-summary "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=0" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode7-envelope "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=2" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode8-summary "mode=8\r\nrefrigerant=R410A\r\ngroupP=\x89\r\nActivity=0" 'hpsourcein=700\r\nhpwaterout=3500\r\ncapacity=800'
+# The Report tab in product modes 0, 1 and 3.
+shot mode0-report "mode=0\r\n$rf\r\nActivity=5" "$mt"
+shot mode1-report "mode=1\r\nrefrigerant=R404A\r\ngroupU=TX\r\nActivity=5" 'evap=-1000\r\nambient=3200\r\nsgr=2000\r\nuseSGR=true\r\ncapacity=500'
+shot mode3-report "mode=3\r\nrefrigerant=R404A\r\ngroupV=hi\r\nActivity=5" 'evap=-1000\r\ncond=4000\r\ncool=100\r\nverdsyspd=150\r\ncapacity=500'
 
 # Study windows drawn by their widget tests after a calculation (TAVREL_SCREENS names the folder
 # the test saves its pictures in), under the same virtual display.

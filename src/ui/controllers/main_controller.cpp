@@ -1545,7 +1545,6 @@ MainViewState MainController::viewState() const {
         ctl["lblTablePending"].text = "The performance table is shown here in a later version.";
         ctl["lblEnvelopePending"].text = "The envelope chart is shown here in a later version.";
         ctl["lblComparePending"].text = "The selection list is shown here in a later version.";
-        ctl["lblReportPending"].text = "The report options are shown here in a later version.";
     }
     if (current_) {
         SummaryContext context;

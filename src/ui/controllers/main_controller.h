@@ -152,6 +152,7 @@ public:
     // the model's.
     int statusOf(const TCModel* model) const;
     bool capacityMode() const { return capacityMode_; }
+    bool enRating() const { return en_; }  // radISO
     bool modified() const { return modified_; }
     bool networkMode() const { return networkMode_; }
     bool compressorsOnUnitPage() const { return compOnUnitPage_; }
