@@ -141,7 +141,8 @@ void TfrmPumpEffy::refresh() {
         }
     }
     theGrid_->resizeColumnsToContents();
-    theGrid_->setColumnWidth(0, 150);
+    // The caption column is 150 pixels wide, wider where a caption would be cut off.
+    theGrid_->setColumnWidth(0, std::max(150, theGrid_->columnWidth(0) + 8));
     for (int c = 1; c < cols; ++c) theGrid_->setColumnWidth(c, std::max(theGrid_->columnWidth(c) + 6, 52));
     theGraph_->update();
 }
@@ -366,8 +367,10 @@ void TfrmPumpCost::paintPlace(QPainter& p, const QRect& area) const {
         const int x0 = plot.left() + static_cast<int>(i * width) + 2, x1 = plot.left() + static_cast<int>((i + 1) * width) - 2;
         p.fillRect(QRect(QPoint(x0, y(b.hours)), QPoint(x1, plot.bottom())), b.heating ? QColor(90, 140, 220) : QColor(200, 200, 200));
         p.setPen(Qt::black);
-        p.drawText(QRect(x0 - 4, plot.bottom() + 2, x1 - x0 + 8, fm.height()), Qt::AlignHCenter,
-                   QString::number(b.temperature, 'f', 0));
+        // The bin after the last one with hours may be an unused record: no temperature under it.
+        if (b.hours > 0 || i + 1 < v.bars.size())
+            p.drawText(QRect(x0 - 4, plot.bottom() + 2, x1 - x0 + 8, fm.height()), Qt::AlignHCenter,
+                       QString::number(b.temperature, 'f', 0));
     }
     p.setPen(Qt::black);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());

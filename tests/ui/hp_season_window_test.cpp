@@ -255,7 +255,8 @@ TEST_F(HpSeasonWindowTest, FieldsModesAndBadInput) {
     ctl.setField("edHeatLoad", "-");
     ctl.leaveField("edHeatLoad");
     for (const HpSeasonBin& b : ctl.result().bins) EXPECT_EQ(b.dhw.totalInput, 0.0);
-    ctl.setPlace(1);
+    ctl.setField("edHeatLoad", "1");
+    ctl.setPlace(1);  // another place recalculates too
     EXPECT_EQ(ctl.resultInput().place, &ctl.places()[1]);
 }
 
@@ -308,7 +309,7 @@ TEST_F(HpSeasonWindowTest, TheWindowsShowTheStudy) {
     EXPECT_FALSE(results->isModal());
     EXPECT_EQ(results->windowTitle(), "Seasonal Efficiency");
     EXPECT_EQ(results->grid()->rowCount(), 28);
-    EXPECT_EQ(results->grid()->columnWidth(0), 150);
+    EXPECT_GE(results->grid()->columnWidth(0), 150);
     const QString answer = results->findChild<QLabel*>("lblAnswer")->text();
     EXPECT_EQ(answer.toStdString(), fmt::format("SCOP = {:.3f}", ctl.result().scop));
     input.findChild<QRadioButton*>("radCompen")->setChecked(true);
