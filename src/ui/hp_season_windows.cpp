@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,6 +43,22 @@ double tickStep(double top, int pixels, int labelHeight) {
         if (top / step * labelHeight * 1.5 <= pixels) return step;
     return std::max(1.0, std::ceil(top / 5.0));
 }
+
+// Draws the cells as usual and the table's two black rules: under one row and before the total
+// column.
+class RuleDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int ruleRow = -1, totalColumn = -1;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(p, option, index);
+        p->save();
+        p->setPen(QPen(Qt::black, 2));
+        if (index.row() == ruleRow) p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        if (index.column() == totalColumn) p->drawLine(option.rect.topLeft(), option.rect.bottomLeft());
+        p->restore();
+    }
+};
 
 }  // namespace
 
@@ -76,6 +93,7 @@ TfrmPumpEffy::TfrmPumpEffy(HpSeasonController& controller, QWidget* parent) : QD
     theGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     theGrid_->verticalHeader()->setDefaultSectionSize(18);
     theGrid_->setMinimumHeight(28 * 18 + 6);
+    theGrid_->setItemDelegate(new RuleDelegate(theGrid_));
     top->addWidget(theGrid_, 1);
     theGraph_ = new ScopChart("theGraph", [this](QPainter& p, const QRect& r) { paintChart(p, r); }, this);
     theGraph_->setMinimumHeight(190);
@@ -112,6 +130,12 @@ void TfrmPumpEffy::refresh() {
         theGrid_->setItem(0, c, item);
     }
     using Kind = HpSeasonRow::Kind;
+    if (auto* rules = dynamic_cast<RuleDelegate*>(theGrid_->itemDelegate())) {
+        rules->totalColumn = cols - 1;
+        rules->ruleRow = -1;
+        for (int r = 1; r < rows; ++r)
+            if (view_.rows[static_cast<std::size_t>(r - 1)].ruleBelow) rules->ruleRow = r;
+    }
     for (int r = 1; r < rows; ++r) {
         const HpSeasonRow& row = view_.rows[static_cast<std::size_t>(r - 1)];
         for (int c = 0; c < cols; ++c) {
