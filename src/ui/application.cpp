@@ -1,4 +1,5 @@
 #include "ui/application.h"
+#include "userproducts/custom_families.h"
 
 #include "core/folders.h"
 #include "core/ini_file.h"
@@ -137,6 +138,17 @@ int RunTavrel(const LaunchOptions& options) {
         splash.close();
         QMessageBox::critical(nullptr, "Tavrel", QString::fromStdString(*error));
         return 1;
+    }
+    // Custom families the settings name but that cannot be used any more are left out; say so.
+    if (haveSettings && !options.reportStartup) {
+        const std::vector<std::string> skipped = userproducts::CheckUserFamilies(ini, *store);
+        if (!skipped.empty()) {
+            std::string text = Translate("strUserFamiliesSkipped");
+            for (const std::string& line : skipped) text += "\n" + line;
+            splash.hide();
+            QMessageBox::warning(nullptr, "Tavrel", QString::fromStdString(text));
+            splash.show();
+        }
     }
 
     AppSettings settings;

@@ -278,14 +278,14 @@ void TfrmActivity::buildMenus() {
 
     QMenu* tools = menu(nullptr, "mnuTools", "&Tools");
     QMenu* polynomials = menu(tools, "mnuPolynomials", "Polynomial &Coefficients");
-    entry(polynomials, "mnuISO", "EN1200");
-    entry(polynomials, "mnuARI", "ARI");
+    entry(polynomials, "mnuISO", "EN1200", [&c] { c.exportPolynomials(true); });
+    entry(polynomials, "mnuARI", "ARI", [&c] { c.exportPolynomials(false); });
     entry(tools, "mnuViewPack", "Compressor Pack", [this] { openPack(); });
     entry(tools, "mnuNetwork", "Network Condensing Units");
     entry(tools, "mnuViewSeasEff", "Seasonal Efficiency and Running Cost", [this] { openSeasonalStudy(); });
     entry(tools, "mnuIPLV", "IPLV and ESEER Calculation", [&c] { c.openIplv(); });
     entry(tools, "mnuSCOP", "SCOP Calculation", [&c] { c.openScop(); });
-    entry(tools, "mnuCustFam", "Custom Families...");
+    entry(tools, "mnuCustFam", "Custom Families...", [&c] { c.openCustomFamilies(); });
     entry(tools, "mnuComponents", "Circuit Components...");
     entry(tools, "mnuHeatPump", "Heat Pump Editor...");
 

@@ -12,6 +12,10 @@
 namespace tavrel::ui {
 
 void TfrmActivity::openSeasonalStudy() {
+    if (controller_.hpSeasonAvailable()) {
+        controller_.openHpSeason();
+        return;
+    }
     if (!controller_.seasonalStudyAvailable()) return;
     std::string note;
     std::vector<Tplace> places = LoadProgramPlaces(&note);

@@ -9,6 +9,9 @@
 #include "ui/help_window.h"
 #include "ui/iplv_window.h"
 #include "ui/scop_window.h"
+#include "ui/hp_season_windows.h"
+#include "ui/cust_fam_window.h"
+#include "studies/places.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -35,6 +38,7 @@ QtServices::QtServices(QWidget* parent, std::function<std::string()> helpName)
 QtServices::~QtServices() {
     delete help_.data();
     delete advanced_.data();
+    delete pumpCost_.data();  // before the controller it refers to
 }
 
 TfrmAdvancedWin& QtServices::advancedWindow() {
@@ -128,6 +132,27 @@ std::optional<std::pair<std::string, int>> QtServices::saveLogFilePath(const std
 
 void QtServices::showScop(const ScopOpenInputs& inputs) {
     TfrmHPscop window(*this, inputs, parent_);
+    window.exec();
+}
+
+void QtServices::showHpSeason(const HpSeasonOpenInputs& inputs) {
+    if (!hpSeason_) {
+        std::string note;
+        std::vector<Tplace> places = LoadProgramPlaces(&note);
+        if (places.empty()) {
+            showError(note.empty() ? Translate("strHpsNoPlaces") : note);
+            return;
+        }
+        hpSeason_ = std::make_unique<HpSeasonController>(*this, std::move(places));
+    }
+    if (!pumpCost_) pumpCost_ = new TfrmPumpCost(*hpSeason_, parent_);
+    hpSeason_->open(inputs);
+    pumpCost_->refresh();
+    pumpCost_->exec();
+}
+
+void QtServices::showCustomFamilies(db::TdataStore& store, const std::vector<const db::ModelEntry*>& available) {
+    TfrmCustFam window(*this, store, available, parent_);
     window.exec();
 }
 

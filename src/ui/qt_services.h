@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -14,6 +15,8 @@ namespace tavrel::ui {
 
 class HelpWindow;
 class TfrmAdvancedWin;
+class TfrmPumpCost;
+class HpSeasonController;
 
 class QtServices : public UiServices {
 public:
@@ -42,6 +45,8 @@ public:
     void showIplv(const IplvOpenInputs& inputs) override;
     std::optional<std::pair<std::string, int>> saveLogFilePath(const std::string& folder, const std::string& proposed) override;
     void showScop(const ScopOpenInputs& inputs) override;
+    void showHpSeason(const HpSeasonOpenInputs& inputs) override;
+    void showCustomFamilies(db::TdataStore& store, const std::vector<const db::ModelEntry*>& available) override;
 
 private:
     QPointer<QWidget> parent_;
@@ -49,6 +54,9 @@ private:
     QPointer<HelpWindow> help_;
     QPointer<TfrmAdvancedWin> advanced_;  // made at the first use and kept
     TfrmAdvancedWin& advancedWindow();
+    // The heat-pump seasonal study: made at the first use and kept, so its fields stay as left.
+    std::unique_ptr<HpSeasonController> hpSeason_;
+    QPointer<TfrmPumpCost> pumpCost_;
 };
 
 }  // namespace tavrel::ui

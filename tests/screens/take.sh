@@ -72,6 +72,8 @@ widget_shot() {  # name gtest-filter pictures...
 }
 widget_shot iplv 'IplvWindowTest.TheWindowShowsATwoCircuitCase' iplv-two-circuits iplv-case-log
 widget_shot scop 'ScopWindowTest.TheWindowShowsTheGridAndTheResults' scop-fixed-speed scop-variable-speed
+widget_shot hp-season 'HpSeasonWindowTest.TheWindowsShowTheStudy' hp-season-input hp-season-results
+widget_shot custom-families 'CustFamTest.TheWindowEditsAFamily' custom-families
 widget_shot preferences 'PreferencesWindowTest.Screenshots' prefs-tables prefs-user prefs-language prefs-units \
     prefs-table-editor about
 # A suggested compressor pack (three models of four R404A compressors for 60 kW).

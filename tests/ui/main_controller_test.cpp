@@ -835,3 +835,33 @@ TEST_F(MainControllerTest, TheScopWindowOpensForAHeatPumpInSiAndTheModelIsRatedA
     EXPECT_FALSE(compressors->viewState().control("mnuSCOP").visible.value_or(true));
     EXPECT_FALSE(compressors->scopAvailable());
 }
+
+// The heat-pump seasonal study opens from the seasonal entry for a chosen heat pump in SI units,
+// and the heat pump is rated again at the main window's conditions when it closes.
+TEST_F(MainControllerTest, TheHeatPumpSeasonOpensForAHeatPumpInSiAndTheModelIsRatedAgain) {
+    AppSettings s = refrigerationScroll();
+    s.refrigerant = "R407C";
+    s.productMode = 8;
+    s.groupP = ParseFamilySet(std::string(1, static_cast<char>(64 + 72)));
+    s.autoSelect = false;
+    auto c = make(s);
+    c->onSelectModel(0);
+    auto* hp = dynamic_cast<THeatPump*>(c->currentModel());
+    ASSERT_NE(hp, nullptr);
+    EXPECT_TRUE(c->viewState().control("mnuViewSeasEff").enabled.value_or(false));
+    const double capacity = hp->GetValue(11);
+    services.onHpSeason = [hp](const HpSeasonOpenInputs& in) {
+        EXPECT_EQ(in.heatPump, hp);
+        TConditions cold = in.conditions;
+        cold.hpSourceInTemp = -15;
+        cold.hpWaterOutTemp = 60;
+        in.heatPump->Calculate(cold, 8);
+    };
+    c->openHpSeason();
+    EXPECT_EQ(services.hpSeasonOpened, 1);
+    EXPECT_DOUBLE_EQ(hp->GetValue(11), capacity);
+    c->onUnitSystem(kUnitsImperial);
+    EXPECT_FALSE(c->hpSeasonAvailable());
+    c->openHpSeason();
+    EXPECT_EQ(services.hpSeasonOpened, 1);
+}

@@ -93,8 +93,8 @@ TEST_F(MainWindowTest, ComponentsCarryTheirComponentNames) {
     for (const char* name : {"mnuFileNew", "mnuFileLoad", "mnuFileSave", "mnuFileSaveas", "mnuFileExit", "mnuConfigUnitsSI",
                              "mnuViewProject", "mnuHelpHelp", "mnuCustFam", "mnuHelpAbout"})
         EXPECT_NE(window->component(name), nullptr) << name;
-    // Entries whose windows come later are there but disabled.
-    EXPECT_FALSE(qobject_cast<QAction*>(window->component("mnuCustFam"))->isEnabled());
+    // The custom-families window opens in the compressor modes.
+    EXPECT_TRUE(qobject_cast<QAction*>(window->component("mnuCustFam"))->isEnabled());
     EXPECT_TRUE(qobject_cast<QAction*>(window->component("mnuFileSave"))->isEnabled());
 }
 

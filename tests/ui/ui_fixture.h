@@ -13,6 +13,7 @@
 #include "ui/controllers/model_pool.h"
 #include "ui/controllers/refprop_view.h"
 #include "ui/controllers/scop_window.h"
+#include "ui/controllers/hp_season_window.h"
 #include "ui/controllers/services.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,18 @@ public:
         ++scopOpened;
         scopInputs = inputs;
         if (onScop) onScop(inputs);
+    }
+    int hpSeasonOpened = 0;
+    std::function<void(const HpSeasonOpenInputs&)> onHpSeason;  // what the window does while open
+    void showHpSeason(const HpSeasonOpenInputs& inputs) override {
+        ++hpSeasonOpened;
+        if (onHpSeason) onHpSeason(inputs);
+    }
+    int customFamiliesOpened = 0;
+    std::function<void(db::TdataStore&, const std::vector<const db::ModelEntry*>&)> onCustomFamilies;
+    void showCustomFamilies(db::TdataStore& store, const std::vector<const db::ModelEntry*>& available) override {
+        ++customFamiliesOpened;
+        if (onCustomFamilies) onCustomFamilies(store, available);
     }
 };
 

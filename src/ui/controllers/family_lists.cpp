@@ -157,4 +157,23 @@ FamilyLists PlaceFamilies(const db::TdataStore& store) {
     return lists;
 }
 
+void PlaceNewUserFamilies(FamilyLists& lists, const db::TdataStore& store) {
+    for (const auto& custom : store.userFamilies) {
+        if (custom->listSection >= 0) continue;
+        bool listed = false;
+        for (const auto& box : lists.boxes)
+            for (const auto& section : box)
+                for (const FamilyItem& item : section) listed = listed || item.custom == custom.get();
+        if (listed) continue;
+        auto place = PlaceOf(custom->kind, static_cast<int>(std::nearbyint(custom->rangeCode)));
+        if (!place) continue;
+        auto& items = lists.section(place->box, place->section);
+        FamilyItem item;
+        item.custom = custom.get();
+        custom->listSection = place->section;
+        custom->listPosition = static_cast<int>(items.size());
+        items.push_back(item);
+    }
+}
+
 }  // namespace tavrel::ui

@@ -75,5 +75,8 @@ struct FamilyLists {
 // Places every family of the catalogue and every user family into the lists, in catalogue
 // order, unticked.
 FamilyLists PlaceFamilies(const db::TdataStore& store);
+// Places the user families that are in no list yet (those made while the program runs), after
+// the items already there, and remembers their section and position in the family.
+void PlaceNewUserFamilies(FamilyLists& lists, const db::TdataStore& store);
 
 }  // namespace tavrel::ui

@@ -17,6 +17,7 @@
 #include "ui/controllers/detail_views.h"
 #include "ui/controllers/iplv_window.h"
 #include "ui/controllers/scop_window.h"
+#include "ui/controllers/hp_season_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1009,6 +1010,32 @@ void MainController::openScop() {
     studyWindowClosed(nullptr);
 }
 
+bool MainController::hpSeasonAvailable() const { return scopAvailable(); }
+
+void MainController::openHpSeason() {
+    if (!hpSeasonAvailable()) return;
+    HpSeasonOpenInputs inputs;
+    inputs.heatPump = dynamic_cast<THeatPump*>(current_);
+    inputs.conditions = conditions_;
+    inputs.refrigerantName = refrigerant_ ? refrigerant_->name : std::string();
+    services_.showHpSeason(inputs);
+    // The study rated the heat pump at its own conditions: rate the models again.
+    studyWindowClosed(nullptr);
+}
+
+bool MainController::customFamiliesAvailable() const { return !(productMode_ >= 3 && productMode_ <= 6); }
+
+void MainController::openCustomFamilies() {
+    if (!customFamiliesAvailable()) return;
+    std::vector<const db::ModelEntry*> available;
+    for (TCModel* m : candidates_)
+        if (m != nullptr && m->entry() != nullptr) available.push_back(m->entry());
+    services_.showCustomFamilies(store_, available);
+    PlaceNewUserFamilies(lists_, store_);
+    // Members changed in a ticked family change the list.
+    refillModelList();
+}
+
 void MainController::loadNotes(const std::string& page) {
     notesPage_ = page;
     notesHtml_.clear();
@@ -1632,14 +1659,15 @@ MainViewState MainController::viewState() const {
             menu(name, true, true);
         menu("mnuViewRefProp", true, refrigerant_ != nullptr);
         // Entries whose windows come later.
-        for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuPolynomials", "mnuISO", "mnuARI",
-                                 "mnuNetwork", "mnuCustFam", "mnuComponents", "mnuHeatPump"})
+        for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuNetwork", "mnuComponents", "mnuHeatPump"})
             menu(name, true, false);
         menu("mnuViewPack", true, packAvailable());
+        menu("mnuCustFam", customFamiliesAvailable(), customFamiliesAvailable());
+        for (const char* name : {"mnuPolynomials", "mnuISO", "mnuARI"}) menu(name, true, polynomialsAvailable());
         menu("mnuHelpContext", false, true);
         menu("mnuShowAllHeat", false, false);
         show("mnuViewSeasEff", mode == 0 || mode == 1 || heatPumps);
-        enable("mnuViewSeasEff", seasonalStudyAvailable());
+        enable("mnuViewSeasEff", seasonalStudyAvailable() || hpSeasonAvailable());
         show("mnuSCOP", heatPumps);
         enable("mnuSCOP", scopAvailable());
         show("mnuIPLV", !heatPumps);

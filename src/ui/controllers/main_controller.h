@@ -109,6 +109,16 @@ public:
     bool packAvailable() const;
     // The seasonal study (mnuViewSeasEff) opens for the current model in modes 0 and 1, in SI.
     bool seasonalStudyAvailable() const;
+    // The heat-pump seasonal study opens from the same entry for a chosen heat pump, in SI.
+    bool hpSeasonAvailable() const;
+    void openHpSeason();
+    // The custom-families window (every product mode but the valve modes); the families it
+    // created are placed in the family lists when it closes.
+    bool customFamiliesAvailable() const;
+    void openCustomFamilies();
+    // Tools > Polynomials (EN1200 or ARI): the chosen compressor's polynomials to a file.
+    bool polynomialsAvailable() const;
+    void exportPolynomials(bool en);
     // After a study window closed: the candidates are rated again at the window's conditions
     // (studies rate them at their own), and a model chosen in the study becomes the current one.
     void studyWindowClosed(TCModel* chosen);

@@ -7,8 +7,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tavrel {
+namespace db {
+class TdataStore;
+struct ModelEntry;
+}  // namespace db
 class TCModel;
 class Trefrigerant;
 }  // namespace tavrel
@@ -18,6 +23,7 @@ namespace tavrel::ui {
 struct RefPropInputs;
 struct IplvOpenInputs;
 struct ScopOpenInputs;
+struct HpSeasonOpenInputs;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -74,6 +80,11 @@ public:
     }
     // The heat-pump SCOP window, modal.
     virtual void showScop(const ScopOpenInputs& /*inputs*/) {}
+    // The heat-pump seasonal study's input window, modal (its results window goes with it).
+    virtual void showHpSeason(const HpSeasonOpenInputs& /*inputs*/) {}
+    // The custom-families window over the catalogue's user families, with the models of the
+    // current list to choose from; modal.
+    virtual void showCustomFamilies(db::TdataStore& /*store*/, const std::vector<const db::ModelEntry*>& /*available*/) {}
 };
 
 }  // namespace tavrel::ui

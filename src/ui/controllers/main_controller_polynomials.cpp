@@ -1,0 +1,50 @@
+// The main window's Tools > Polynomials commands: the chosen compressor's ten-coefficient
+// polynomials at the EN or AHRI rating conditions, written to a tab-separated file.
+#include "ui/controllers/main_controller.h"
+
+#include "core/folders.h"
+#include "core/ini_file.h"
+#include "core/translation.h"
+#include "engine/comp.h"
+#include "refrigerants/trefrigerant.h"
+#include "userproducts/polynomial_export.h"
+
+namespace tavrel::ui {
+
+bool MainController::polynomialsAvailable() const {
+    return (productMode_ == 0 || productMode_ == 2) && dynamic_cast<TComp*>(current_) != nullptr;
+}
+
+void MainController::exportPolynomials(bool en) {
+    if (!polynomialsAvailable()) return;
+    PolynomialExportInput in;
+    in.compressor = dynamic_cast<TComp*>(current_);
+    in.conditions = conditions_;
+    in.productMode = productMode_;
+    in.unitSystem = unitSystem_;
+    in.en = en;
+    in.versionText = versionText();
+    const bool digitalTranscritical = in.compressor->IsTranscritical() && in.compressor->refrigerant() &&
+                                      in.compressor->refrigerant()->isCarbonDioxide() && in.compressor->CapacityControlKind() == 101;
+    if (digitalTranscritical) {
+        services_.showError("Cannot calculate for digital transcritical models");
+        return;
+    }
+    const std::optional<std::string> path = services_.saveSpreadsheetPath(documentsFolder());
+    if (!path) return;
+    const PolynomialExportResult r = CalculatePolynomialExport(in);
+    // The table rated the compressor at the standard's conditions: rate the models again.
+    recalculateAll();
+    if (!r.ok()) {
+        services_.showError(r.message.empty() ? std::string("Error in calculation") : r.message);
+        return;
+    }
+    std::string error;
+    if (!writeFileAtomically(*path, PolynomialExportText(in, r), &error)) {
+        services_.showError("Error in writing file " + *path + (error.empty() ? "" : ": " + error));
+        return;
+    }
+    services_.showMessage(Translate("strCoeffOutput") + " " + *path);
+}
+
+}  // namespace tavrel::ui

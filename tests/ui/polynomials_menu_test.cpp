@@ -1,0 +1,71 @@
+// Tools > Polynomials from the main window: the chosen compressor's file written where the save
+// dialog says (and nothing when it is cancelled), the outcome said, the models rated again at
+// the main window's conditions, and no export outside the compressor modes.
+#include "ui_fixture.h"
+
+#include "core/translation.h"
+#include "engine/comp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace tavrel;
+using namespace tavrel::ui;
+using namespace tavrel::ui::testing;
+
+namespace {
+
+TEST(PolynomialsMenu, WritesTheChosenCompressorsFile) {
+    ScratchFolders folders;
+    TestCatalogue catalogue;
+    FakeServices services;
+    AppSettings s = FirstRun(catalogue, FirstRunChoice::Application::Refrigeration);
+    s.group = ParseFamilySet("B");
+    MainController c(catalogue.store, *catalogue.pool, services, s);
+    auto* comp = dynamic_cast<TComp*>(c.currentModel());
+    ASSERT_NE(comp, nullptr);
+    ASSERT_TRUE(c.polynomialsAvailable());
+    EXPECT_TRUE(c.viewState().control("mnuISO").enabled.value_or(false));
+    const double capacity = comp->GetValue(1);
+
+    const std::string path = folders.documents.path() + "/poly.XLS";
+    services.spreadsheetPath = std::nullopt;  // cancelled
+    c.exportPolynomials(true);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(services.messages.empty());
+
+    services.spreadsheetPath = path;
+    c.exportPolynomials(true);
+    ASSERT_TRUE(services.errors.empty()) << services.errors.front();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0], Translate("strCoeffOutput") + " " + path);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().rfind(comp->name() + "\t", 0), 0u);
+    EXPECT_NE(text.str().find("\tC0\tC1\tC2"), std::string::npos);
+    // The table rated the compressor at the standard's conditions; the main window rated it again.
+    EXPECT_DOUBLE_EQ(comp->GetValue(1), capacity);
+
+    services.spreadsheetPath = folders.documents.path() + "/no folder/poly.XLS";
+    c.exportPolynomials(false);
+    ASSERT_EQ(services.errors.size(), 1u);
+    EXPECT_NE(services.errors[0].find("Error in writing file"), std::string::npos);
+}
+
+TEST(PolynomialsMenu, NotForCondensingUnits) {
+    ScratchFolders folders;
+    TestCatalogue catalogue;
+    FakeServices services;
+    AppSettings s = FirstRun(catalogue, FirstRunChoice::Application::Refrigeration);
+    s.productMode = 1;
+    MainController c(catalogue.store, *catalogue.pool, services, s);
+    EXPECT_FALSE(c.polynomialsAvailable());
+    services.spreadsheetPath = folders.documents.path() + "/poly.XLS";
+    c.exportPolynomials(true);
+    EXPECT_FALSE(std::filesystem::exists(*services.spreadsheetPath));
+    EXPECT_TRUE(services.messages.empty() && services.errors.empty());
+}
+
+}  // namespace
