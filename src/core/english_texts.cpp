@@ -758,6 +758,14 @@ constexpr EnglishText kTexts[] = {
     {"strScopLogFailed", "Unable to write the log file"},
     {"strScopFilterXls", "Tab Separated (xls)"},
     {"strScopFilterTxt", "Text Files (txt)"},
+
+    // The network window: inputs, the chosen-network labels and the spreadsheet.
+    {"lblTotalReq", "Total required capacity"},
+    {"chkBaseLoad", "Base load"},
+    {"lblNetTitle", "Name of Network"},
+    {"radModulated", "Modulated master"},
+    {"lblNoNetwork", "No network of units meets the required capacity"},
+    {"lblLoadError", "No master unit meets the base load: the nearest networks are shown"},
 };
 
 }  // namespace
