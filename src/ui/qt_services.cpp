@@ -9,6 +9,7 @@
 #include "ui/help_window.h"
 #include "ui/iplv_window.h"
 #include "ui/scop_window.h"
+#include "ui/network_window.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -129,6 +130,16 @@ std::optional<std::pair<std::string, int>> QtServices::saveLogFilePath(const std
 void QtServices::showScop(const ScopOpenInputs& inputs) {
     TfrmHPscop window(*this, inputs, parent_);
     window.exec();
+}
+
+bool QtServices::showNetwork(const NetworkOpenInputs& inputs, NetworkHandOver& chosen) {
+    if (!network_) network_ = new TfrmNetPack(parent_);
+    network_->open(inputs);
+    if (network_->exec() != QDialog::Accepted) return false;
+    auto handOver = network_->controller().ok();
+    if (!handOver) return false;
+    chosen = *handOver;
+    return true;
 }
 
 bool QtServices::editProjectDetails(std::string (&fields)[7]) {

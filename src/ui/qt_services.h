@@ -14,6 +14,7 @@ namespace tavrel::ui {
 
 class HelpWindow;
 class TfrmAdvancedWin;
+class TfrmNetPack;
 
 class QtServices : public UiServices {
 public:
@@ -42,6 +43,7 @@ public:
     void showIplv(const IplvOpenInputs& inputs) override;
     std::optional<std::pair<std::string, int>> saveLogFilePath(const std::string& folder, const std::string& proposed) override;
     void showScop(const ScopOpenInputs& inputs) override;
+    bool showNetwork(const NetworkOpenInputs& inputs, NetworkHandOver& chosen) override;
 
 private:
     QPointer<QWidget> parent_;
@@ -49,6 +51,7 @@ private:
     QPointer<HelpWindow> help_;
     QPointer<TfrmAdvancedWin> advanced_;  // made at the first use and kept
     TfrmAdvancedWin& advancedWindow();
+    QPointer<TfrmNetPack> network_;  // made at the first use and kept (it keeps its range choice)
 };
 
 }  // namespace tavrel::ui

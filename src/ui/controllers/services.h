@@ -18,6 +18,8 @@ namespace tavrel::ui {
 struct RefPropInputs;
 struct IplvOpenInputs;
 struct ScopOpenInputs;
+struct NetworkOpenInputs;
+struct NetworkHandOver;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -74,6 +76,8 @@ public:
     }
     // The heat-pump SCOP window, modal.
     virtual void showScop(const ScopOpenInputs& /*inputs*/) {}
+    // The network window, modal: true, with the chosen network, when it closed with "OK".
+    virtual bool showNetwork(const NetworkOpenInputs& /*inputs*/, NetworkHandOver& /*chosen*/) { return false; }
 };
 
 }  // namespace tavrel::ui
