@@ -6,6 +6,8 @@
 #include "ui/running_window.h"
 
 #include <QCheckBox>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -185,8 +187,7 @@ TfrmNetPack::TfrmNetPack(QWidget* parent) : QDialog(parent), controller_(*this) 
     theGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     theGrid_->setSelectionMode(QAbstractItemView::NoSelection);
     theGrid_->setItemDelegate(new GridLines(theGrid_));
-    theGrid_->setColumnWidth(0, 110);
-    theGrid_->setColumnWidth(3, 100);
+    theGrid_->horizontalHeader()->setStretchLastSection(true);
     theGrid_->setMinimumHeight(200);
     top->addWidget(theGrid_, 1);
 
@@ -302,6 +303,8 @@ void TfrmNetPack::refresh() {
     apply(boxSteps_, "boxSteps");
     apply(boxModels_, "boxModels");
     apply(rangeBox_, "rangeBox");
+    if (auto it = v.controls.find("edtTitle"); it != v.controls.end() && it->second.text && edtTitle_->text().toStdString() != *it->second.text)
+        edtTitle_->setText(qs(*it->second.text));
     for (auto& [name, button] : buttons_) apply(button, name);
     apply(picture_, "imgNetwork");
 
@@ -328,6 +331,9 @@ void TfrmNetPack::refresh() {
         const QColor ink = chosen ? highlightText : row.outsideBaseLoad ? QColor(0, 0, 200) : QColor(Qt::black);
         for (int col = 0; col < 9; ++col) put(static_cast<int>(i) + 2, col, row.cells[static_cast<std::size_t>(col)], background, ink, col == 6);
     }
+    theGrid_->resizeColumnsToContents();
+    theGrid_->setColumnWidth(0, std::max(theGrid_->columnWidth(0), 90));
+    theGrid_->setColumnWidth(3, std::max(theGrid_->columnWidth(3), 80));
     theGrid_->resizeRowsToContents();
 
     // The chosen network's picture and labels (blue outside the base load).

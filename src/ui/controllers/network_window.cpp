@@ -197,6 +197,7 @@ NetworkViewState NetworkWindowController::viewState() const {
                                       : fmt::format("{:.1f}  {}", ConvertToDisplay(41, u, c.superheat), UnitLabel(41, u)));
     text("lblUseful", c.useAll ? std::string() : fmt::format("{:.1f}  {}", ConvertToDisplay(41, u, c.usefulSuperheat), UnitLabel(41, u)));
     show("imgUseful", !c.useAll);
+    show("lblUseful", !c.useAll);
 
     // ---- inputs ----
     const std::string capUnit = UnitLabel(1, u);
