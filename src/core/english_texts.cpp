@@ -831,6 +831,14 @@ constexpr EnglishText kTexts[] = {
     {"btnAddMembers", "Add  >>"},
     {"btnDeleteFamily", "Delete Family"},
     {"strUserFamiliesSkipped", "Some custom families in the settings could not be read:"},
+
+    // The network window: inputs, the chosen-network labels and the spreadsheet.
+    {"lblTotalReq", "Total required capacity"},
+    {"chkBaseLoad", "Base load"},
+    {"lblNetTitle", "Name of Network"},
+    {"radModulated", "Modulated master"},
+    {"lblNoNetwork", "No network of units meets the required capacity"},
+    {"lblLoadError", "No master unit meets the base load: the nearest networks are shown"},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "refrigerants/trefrigerant.h"
 #include "ui/frame_env.h"
 #include "ui/frame_table.h"
+#include "ui/network_window.h"
 #include "ui/preferences_host.h"
 #include "ui/report_tab.h"
 #include "ui/section_list_box.h"
@@ -281,7 +282,7 @@ void TfrmActivity::buildMenus() {
     entry(polynomials, "mnuISO", "EN1200", [&c] { c.exportPolynomials(true); });
     entry(polynomials, "mnuARI", "ARI", [&c] { c.exportPolynomials(false); });
     entry(tools, "mnuViewPack", "Compressor Pack", [this] { openPack(); });
-    entry(tools, "mnuNetwork", "Network Condensing Units");
+    entry(tools, "mnuNetwork", "Network Condensing Units", [&c] { c.openNetwork(); });
     entry(tools, "mnuViewSeasEff", "Seasonal Efficiency and Running Cost", [this] { openSeasonalStudy(); });
     entry(tools, "mnuIPLV", "IPLV and ESEER Calculation", [&c] { c.openIplv(); });
     entry(tools, "mnuSCOP", "SCOP Calculation", [&c] { c.openScop(); });
@@ -462,7 +463,9 @@ void TfrmActivity::buildTop(QWidget* top) {
     auto* nv = new QVBoxLayout(net);
     nv->addWidget(label(net, "lblMasterName", ""));
     nv->addWidget(label(net, "lblSlaveName", ""));
+    for (const char* name : {"lblNetCap", "lblNetPower", "lblNetCOP"}) nv->addWidget(label(net, name, ""));
     nv->addWidget(label(net, "lblNetError", ""));
+    nv->addWidget(button(net, "btnClearPack", "Clear"));
     first->addWidget(net);
     auto* losses = make<QGroupBox>(top, "grpLosses");
     losses->setTitle("Line Losses");
@@ -668,6 +671,11 @@ void TfrmActivity::connectInputs() {
     }
     connect(findChild<QPushButton*>("btnSCOP"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.openScop(); }); });
     connect(findChild<QPushButton*>("btnPack"), &QPushButton::clicked, this, [this] { act([this] { openPack(); }); });
+    // The network box: the network window, its units and "Clear".
+    connect(findChild<QPushButton*>("btnNetwork"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.openNetwork(); }); });
+    connect(findChild<QPushButton*>("btnClearPack"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.clearNetwork(); }); });
+    for (auto [name, master] : {std::pair{"lblMasterName", true}, std::pair{"lblSlaveName", false}})
+        findChild<QLabel*>(name)->installEventFilter(new ClickFilter(this, [this, &c, master = master] { act([&c, master] { c.showNetworkUnit(master); }); }));
     connect(findChild<QComboBox*>("boxRefrig"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onRefrigerant(i); }); });
     connect(findChild<QComboBox*>("boxSupply"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSupply(i); }); });
     connect(findChild<QComboBox*>("boxSelect"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSelectModel(i); }); });

@@ -12,6 +12,7 @@
 #include "ui/hp_season_windows.h"
 #include "ui/cust_fam_window.h"
 #include "studies/places.h"
+#include "ui/network_window.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -154,6 +155,16 @@ void QtServices::showHpSeason(const HpSeasonOpenInputs& inputs) {
 void QtServices::showCustomFamilies(db::TdataStore& store, const std::vector<const db::ModelEntry*>& available) {
     TfrmCustFam window(*this, store, available, parent_);
     window.exec();
+}
+
+bool QtServices::showNetwork(const NetworkOpenInputs& inputs, NetworkHandOver& chosen) {
+    if (!network_) network_ = new TfrmNetPack(parent_);
+    network_->open(inputs);
+    if (network_->exec() != QDialog::Accepted) return false;
+    auto handOver = network_->controller().ok();
+    if (!handOver) return false;
+    chosen = *handOver;
+    return true;
 }
 
 bool QtServices::editProjectDetails(std::string (&fields)[7]) {

@@ -17,6 +17,7 @@ class HelpWindow;
 class TfrmAdvancedWin;
 class TfrmPumpCost;
 class HpSeasonController;
+class TfrmNetPack;
 
 class QtServices : public UiServices {
 public:
@@ -47,6 +48,7 @@ public:
     void showScop(const ScopOpenInputs& inputs) override;
     void showHpSeason(const HpSeasonOpenInputs& inputs) override;
     void showCustomFamilies(db::TdataStore& store, const std::vector<const db::ModelEntry*>& available) override;
+    bool showNetwork(const NetworkOpenInputs& inputs, NetworkHandOver& chosen) override;
 
 private:
     QPointer<QWidget> parent_;
@@ -57,6 +59,7 @@ private:
     // The heat-pump seasonal study: made at the first use and kept, so its fields stay as left.
     std::unique_ptr<HpSeasonController> hpSeason_;
     QPointer<TfrmPumpCost> pumpCost_;
+    QPointer<TfrmNetPack> network_;  // made at the first use and kept (it keeps its range choice)
 };
 
 }  // namespace tavrel::ui

@@ -85,6 +85,13 @@ if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" season "* ]]; then
         QT_QPA_PLATFORM=offscreen LC_ALL=C "$build/bin/tavrel_ui_tests" --gtest_filter='SeasonWindows.Screenshots' >/dev/null &&
         printf '%s\n' "$out/running-cost-a.png" "$out/running-cost-ab.png" "$out/season-details.png"
 fi
+# The network window: a 60 kW network of 6 steps with a 10 kW base load, the nearest rows when a
+# 1 kW base load meets no master, and the running cost of the chosen network.
+if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" network "* ]]; then
+    TAVREL_DATA="$build/share/tavrel" TAVREL_USER_DIR="$user" TAVREL_DOCUMENTS="$user" TAVREL_SCREENS="$out" \
+        QT_QPA_PLATFORM=offscreen LC_ALL=C "$build/bin/tavrel_ui_tests" --gtest_filter='NetworkWidget.*' >/dev/null &&
+        printf '%s\n' "$out/network-base-load.png" "$out/network-base-load-outside.png" "$out/network-running-cost.png"
+fi
 # The corrections of the main window.
 cu='evap=-1000\r\nambient=3200\r\nsgr=2000\r\nuseSGR=true'
 shot fix-units-first-run "mode=1\r\nrefrigerant=R404A\r\ngroupU=TUX\r\nActivity=0" "$cu\r\ncapacity=2000"

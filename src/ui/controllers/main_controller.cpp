@@ -209,6 +209,7 @@ void MainController::recalculateAll() {
         return;
     }
     for (TCModel* model : candidates_) model->Calculate(conditions_, productMode_);
+    if (productMode_ == 1 && networkMode_) network_.rate(conditions_);  // the network totals
     if (capacityMode_) {
         selectByCapacity();
     } else if (current_) {
@@ -297,6 +298,10 @@ void MainController::refillModelList() {
     else
         applyStoredSpeedAndLoading();
 
+    // The chosen network goes with an empty list, and with another refrigerant or supply.
+    if (candidates_.empty()) network_.clear();
+    network_.keepIfOf(refrigerant_ ? refrigerant_->number : 0, supply_ ? supply_->code : 0);
+    if (productMode_ == 1 && networkMode_ && !pointProblem_.invalid()) network_.rate(conditions_);
     if (candidates_.empty()) {
         current_ = nullptr;
         showModel();
@@ -1440,7 +1445,7 @@ MainViewState MainController::viewState() const {
         ctl["lblSuctLoss"].text = Translate("strSuctionLinePD") + ": " + loss(c.suctionLineDrop);
         ctl["lblDiscLoss"].text = Translate("strDischargeLinePD") + ": " + loss(c.dischargeLineDrop);
         ctl["lblLiqRise"].text = Translate("strLLTR") + ": " + loss(c.liquidLineRise);
-        show("netBox", false);
+        network_.fill(ctl, u, mode == 1 && networkMode_);
     }
 
     // ---- selection ----
@@ -1499,8 +1504,9 @@ MainViewState MainController::viewState() const {
         show("btnRunCost", !valves);
         show("btnComponents", modeIn(mode, 0, 2) || heatPumps);
         show("btnEditHP", heatPumps);
-        for (const char* name : {"btnNetwork", "btnRunCost", "btnComponents", "btnEditHP"}) enable(name, false);
+        for (const char* name : {"btnRunCost", "btnComponents", "btnEditHP"}) enable(name, false);
         enable("btnPack", packAvailable());
+        enable("btnNetwork", networkAvailable());
         enable("btnSCOP", scopAvailable());
     }
 
@@ -1524,6 +1530,7 @@ MainViewState MainController::viewState() const {
             }
         }
         ctl["lblNetModel"].text = network;
+        ctl["lblNetModel"].bold = network_.isMember(current_);  // a unit of the chosen network
         long position = -1;
         if (current_) {
             auto it = std::find(candidates_.begin(), candidates_.end(), current_);
@@ -1674,6 +1681,7 @@ MainViewState MainController::viewState() const {
         enable("mnuIPLV", iplvAvailable());
         show("mnuHeatPump", mode == 2 || heatPumps);
         show("mnuNetwork", mode == 1 && networkMode_);
+        enable("mnuNetwork", networkAvailable());
         enable("mnuTools", !valves);
         ctl["mnuConfigUnitsSI"].checked = u == kUnitsSI;
         ctl["mnuConfigUnitsImperial"].checked = u == kUnitsImperial;

@@ -13,6 +13,7 @@
 #include "ui/controllers/detail_views.h"
 #include "ui/controllers/family_lists.h"
 #include "ui/controllers/model_pool.h"
+#include "ui/controllers/network_panel.h"
 #include "ui/controllers/operating_point.h"
 #include "ui/controllers/services.h"
 #include "ui/controllers/table_view.h"
@@ -124,6 +125,13 @@ public:
     void studyWindowClosed(TCModel* chosen);
     void printDrawing();
     void saveDrawing();
+    // The network window (mnuNetwork, btnNetwork): product mode 1 in network mode with units
+    // listed. "OK" hands over the network's units and fields; the models are rated again after.
+    bool networkAvailable() const;
+    void openNetwork();
+    void clearNetwork();                // btnClearPack
+    void showNetworkUnit(bool master);  // lblMasterName, lblSlaveName
+    const NetworkPanel& network() const { return network_; }
 
     // ---- closing ----
     // Asks about an unsaved project; true when closing may go ahead.
@@ -279,6 +287,7 @@ private:
     std::string projectPath_;
     std::string title_;
     std::string browseHint_;
+    NetworkPanel network_;
 };
 
 }  // namespace tavrel::ui

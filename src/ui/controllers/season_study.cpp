@@ -41,6 +41,7 @@ RunningCostController::RunningCostController(std::vector<Tplace> places, StudySe
 void RunningCostController::openForModel(TCModel* product, const TConditions& design, std::vector<TCModel*> candidates) {
     kind_ = SeasonalKind::Single;
     count_ = 1;
+    slave_ = nullptr;
     candidates_ = std::move(candidates);
     design_ = design;
     load_ = design.capacity;
@@ -55,6 +56,7 @@ void RunningCostController::openForModel(TCModel* product, const TConditions& de
 void RunningCostController::openForPack(TCModel* compressor, const TConditions& design, int count, double designLoad) {
     kind_ = SeasonalKind::Pack;
     count_ = count;
+    slave_ = nullptr;
     candidates_.clear();
     design_ = design;
     load_ = designLoad;
@@ -63,6 +65,20 @@ void RunningCostController::openForPack(TCModel* compressor, const TConditions& 
     compare_ = false;
     a_ = b_ = OptionInputs{};
     setProduct(compressor);
+}
+
+void RunningCostController::openForNetwork(Tunit* master, Tunit* slave, int count, const TConditions& design) {
+    kind_ = SeasonalKind::Network;
+    count_ = count;
+    slave_ = slave;
+    candidates_.clear();
+    design_ = design;
+    load_ = design.totalNetCapacity;
+    nightPercent_ = 66.7;
+    nightPrice_ = dayPrice_;
+    compare_ = false;
+    a_ = b_ = OptionInputs{};
+    setProduct(master);
 }
 
 void RunningCostController::setProduct(TCModel* product) {
@@ -141,6 +157,7 @@ RunningCostInput RunningCostController::input() const {
     d.kind = kind_;
     d.product = product_;
     d.count = count_;
+    if (kind_ == SeasonalKind::Network) d.slave = slave_;
     d.place = placeIndex_ >= 0 ? &places_[static_cast<std::size_t>(placeIndex_)] : nullptr;
     d.conditions = design_;
     d.conditions.capacity = load_;
@@ -180,6 +197,12 @@ void RunningCostController::recalculate() {
         designStatus_ = comp->CalculateWithRatio(design_, design_.usefulSuperheatFactor);
     }
     designCapacity_ = product_->GetValue(1) * (kind_ == SeasonalKind::Pack ? count_ : 1);
+    if (kind_ == SeasonalKind::Network && designStatus_ >= 0) {
+        // A network: the master and then its slaves.
+        const int slaveStatus = slave_ ? slave_->Calculate(design_, 1) : -17;
+        if (slaveStatus < 0) designStatus_ = slaveStatus;
+        designCapacity_ += count_ * (slave_ ? slave_->GetValue(1) : 0.0);
+    }
     result_ = CalculateRunningCost(input());
 }
 

@@ -44,6 +44,9 @@ public:
     void openForModel(TCModel* product, const TConditions& design, std::vector<TCModel*> candidates);
     // Opens for a pack of `count` equal compressors at a design load.
     void openForPack(TCModel* compressor, const TConditions& design, int count, double designLoad);
+    // Opens for a network of a master unit and `count` slave units; the design load is the
+    // record's total network capacity.
+    void openForNetwork(Tunit* master, Tunit* slave, int count, const TConditions& design);
 
     void setPlace(int index);
     void setAbove(double kelvin);
@@ -69,6 +72,8 @@ public:
     Tplace* place() { return placeIndex_ >= 0 ? &places_[static_cast<std::size_t>(placeIndex_)] : nullptr; }
     int placeIndex() const { return placeIndex_; }
     TCModel* product() const { return product_; }
+    Tunit* slave() const { return slave_; }
+    int count() const { return count_; }
     const std::vector<TCModel*>& candidates() const { return candidates_; }
     const TConditions& design() const { return design_; }
     double above() const { return above_; }
@@ -95,6 +100,7 @@ private:
     StudySettings settings_;
     int placeIndex_ = -1;
     TCModel* product_ = nullptr;
+    Tunit* slave_ = nullptr;  // a network's slave unit
     std::vector<TCModel*> candidates_;
     SeasonalKind kind_ = SeasonalKind::Single;
     int count_ = 1;

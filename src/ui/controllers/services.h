@@ -24,6 +24,8 @@ struct RefPropInputs;
 struct IplvOpenInputs;
 struct ScopOpenInputs;
 struct HpSeasonOpenInputs;
+struct NetworkOpenInputs;
+struct NetworkHandOver;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -85,6 +87,8 @@ public:
     // The custom-families window over the catalogue's user families, with the models of the
     // current list to choose from; modal.
     virtual void showCustomFamilies(db::TdataStore& /*store*/, const std::vector<const db::ModelEntry*>& /*available*/) {}
+    // The network window, modal: true, with the chosen network, when it closed with "OK".
+    virtual bool showNetwork(const NetworkOpenInputs& /*inputs*/, NetworkHandOver& /*chosen*/) { return false; }
 };
 
 }  // namespace tavrel::ui
