@@ -12,6 +12,7 @@
 #include "engine/heat_pump.h"
 #include "engine/sepr.h"
 #include "engine/unit.h"
+#include "engine/valve.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
 #include "ui/controllers/detail_views.h"
@@ -340,7 +341,7 @@ void MainController::selectByCapacity() {
         for (TCModel* model : candidates_) {
             if (statusOf(model) < 0) continue;
             const double drop = model->DutyValue(mode);
-            if (drop > 0.0 && drop <= target) {
+            if (SolenoidDropServes(drop, target)) {
                 if (!best || std::fabs(drop - target) < std::fabs(best->DutyValue(mode) - target)) best = model;
             } else if (!best && drop > 0.0 &&
                        (statusOf(smallest) < 0 || smallest->DutyValue(mode) <= 0.0 || drop < smallest->DutyValue(mode))) {
@@ -1468,7 +1469,8 @@ MainViewState MainController::viewState() const {
         show("btnRunCost", !valves);
         show("btnComponents", modeIn(mode, 0, 2) || heatPumps);
         show("btnEditHP", heatPumps);
-        for (const char* name : {"btnPack", "btnNetwork", "btnRunCost", "btnComponents", "btnEditHP"}) enable(name, false);
+        for (const char* name : {"btnPack", "btnNetwork", "btnRunCost", "btnEditHP"}) enable(name, false);
+        enable("btnComponents", componentsAvailable());
         enable("btnSCOP", scopAvailable());
     }
 
@@ -1629,8 +1631,9 @@ MainViewState MainController::viewState() const {
         menu("mnuViewRefProp", true, refrigerant_ != nullptr);
         // Entries whose windows come later.
         for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuPolynomials", "mnuISO", "mnuARI",
-                                 "mnuViewPack", "mnuNetwork", "mnuCustFam", "mnuComponents", "mnuHeatPump"})
+                                 "mnuViewPack", "mnuNetwork", "mnuCustFam", "mnuHeatPump"})
             menu(name, true, false);
+        menu("mnuComponents", true, componentsAvailable());
         menu("mnuHelpContext", false, true);
         menu("mnuShowAllHeat", false, false);
         show("mnuViewSeasEff", mode == 0 || mode == 1 || heatPumps);
