@@ -758,6 +758,15 @@ constexpr EnglishText kTexts[] = {
     {"strScopLogFailed", "Unable to write the log file"},
     {"strScopFilterXls", "Tab Separated (xls)"},
     {"strScopFilterTxt", "Text Files (txt)"},
+    // The circuit components dialog, its range dialog and its notice.
+    {"frmComponents", "Circuit Components"},
+    {"frmVerdChoice", "Component Selection"},
+    {"hntSolenoid", "Solenoid valve"},
+    {"hntBallValve", "Ball valve"},
+    {"lblMessage", "The main window now shows the valves of this kind, sized for the model's capacity. Left click a picture to go there, right click it to choose another component here."},
+    {"chkMessage", "Do not show this message again"},
+    {"strCondenser", "Condenser"},
+    {"strEvaporator", "Evaporator"},
 };
 
 }  // namespace

@@ -285,7 +285,7 @@ void TfrmActivity::buildMenus() {
     entry(tools, "mnuIPLV", "IPLV and ESEER Calculation", [&c] { c.openIplv(); });
     entry(tools, "mnuSCOP", "SCOP Calculation", [&c] { c.openScop(); });
     entry(tools, "mnuCustFam", "Custom Families...");
-    entry(tools, "mnuComponents", "Circuit Components...");
+    entry(tools, "mnuComponents", "Circuit Components...", [&c] { c.openComponents(); });
     entry(tools, "mnuHeatPump", "Heat Pump Editor...");
 
     QMenu* online = menu(nullptr, "mnuOnLine", "&On-Line");
@@ -663,6 +663,7 @@ void TfrmActivity::connectInputs() {
         connect(box, &QComboBox::activated, this, [this, &c, n](int index) { act([&c, n, index] { c.onChoice(n, index); }); });
     }
     connect(findChild<QPushButton*>("btnSCOP"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.openScop(); }); });
+    connect(findChild<QPushButton*>("btnComponents"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.openComponents(); }); });
     connect(findChild<QComboBox*>("boxRefrig"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onRefrigerant(i); }); });
     connect(findChild<QComboBox*>("boxSupply"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSupply(i); }); });
     connect(findChild<QComboBox*>("boxSelect"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSelectModel(i); }); });

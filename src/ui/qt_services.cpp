@@ -8,6 +8,7 @@
 #include "ui/refprop_dialog.h"
 #include "ui/help_window.h"
 #include "ui/iplv_window.h"
+#include "ui/components_dialog.h"
 #include "ui/scop_window.h"
 
 #include <QDesktopServices>
@@ -128,6 +129,11 @@ std::optional<std::pair<std::string, int>> QtServices::saveLogFilePath(const std
 
 void QtServices::showScop(const ScopOpenInputs& inputs) {
     TfrmHPscop window(*this, inputs, parent_);
+    window.exec();
+}
+
+void QtServices::showComponents(const ComponentsOpenInputs& inputs) {
+    TfrmComponents window(*this, inputs, parent_);
     window.exec();
 }
 

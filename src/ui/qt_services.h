@@ -42,6 +42,7 @@ public:
     void showIplv(const IplvOpenInputs& inputs) override;
     std::optional<std::pair<std::string, int>> saveLogFilePath(const std::string& folder, const std::string& proposed) override;
     void showScop(const ScopOpenInputs& inputs) override;
+    void showComponents(const ComponentsOpenInputs& inputs) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -68,6 +68,7 @@ widget_shot() {  # name gtest-filter pictures...
 }
 widget_shot iplv 'IplvWindowTest.TheWindowShowsATwoCircuitCase' iplv-two-circuits iplv-case-log
 widget_shot scop 'ScopWindowTest.TheWindowShowsTheGridAndTheResults' scop-fixed-speed scop-variable-speed
+widget_shot components 'ComponentsDialog.ShowsTheChosenValveBesideEveryPicture' components components-choice
 widget_shot preferences 'PreferencesWindowTest.Screenshots' prefs-tables prefs-user prefs-language prefs-units \
     prefs-table-editor about
 # The running-cost window (option A; options A and B) and the seasonal details window, painted

@@ -18,6 +18,7 @@ namespace tavrel::ui {
 struct RefPropInputs;
 struct IplvOpenInputs;
 struct ScopOpenInputs;
+struct ComponentsOpenInputs;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -74,6 +75,8 @@ public:
     }
     // The heat-pump SCOP window, modal.
     virtual void showScop(const ScopOpenInputs& /*inputs*/) {}
+    // The circuit components dialog, modal.
+    virtual void showComponents(const ComponentsOpenInputs& /*inputs*/) {}
 };
 
 }  // namespace tavrel::ui
