@@ -206,9 +206,9 @@ TfrmComponents::TfrmComponents(UiServices& services, const ComponentsOpenInputs&
         const QRect r = CircuitDiagram::pictureRect(i);
         const char letter = CircuitPositions()[static_cast<std::size_t>(i)].letter;
         if (letter == 'Y' || letter == 'T')
-            label->setGeometry(r.right() - (letter == 'Y' ? 120 : -4), r.center().y() - 10, 110, 20);
+            label->setGeometry(letter == 'Y' ? r.left() - 120 : r.right() + 4, r.center().y() - 10, 110, 20);
         else
-            label->setGeometry(r.center().x() - 40, letter == 'P' || letter == 'S' ? r.top() - 10 : r.bottom() + 8, 80, 20);
+            label->setGeometry(r.center().x() - 40, letter == 'P' || letter == 'S' ? r.top() - 20 : r.bottom() + 8, 80, 20);
         if (letter == 'Y') label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (letter == 'T') label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         labels_[static_cast<std::size_t>(i)] = label;
@@ -318,6 +318,7 @@ TfrmVerdChoice::TfrmVerdChoice(const VerdChoiceInputs& inputs, QWidget* parent) 
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (!showing_) controller_.selectRow(row + 1);
     });
