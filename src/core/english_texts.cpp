@@ -839,6 +839,15 @@ constexpr EnglishText kTexts[] = {
     {"radModulated", "Modulated master"},
     {"lblNoNetwork", "No network of units meets the required capacity"},
     {"lblLoadError", "No master unit meets the base load: the nearest networks are shown"},
+    // The circuit components dialog, its range dialog and its notice.
+    {"frmComponents", "Circuit Components"},
+    {"frmVerdChoice", "Component Selection"},
+    {"hntSolenoid", "Solenoid valve"},
+    {"hntBallValve", "Ball valve"},
+    {"lblMessage", "The main window now shows the valves of this kind, sized for the model's capacity. Left click a picture to go there, right click it to choose another component here."},
+    {"chkMessage", "Do not show this message again"},
+    {"strCondenser", "Condenser"},
+    {"strEvaporator", "Evaporator"},
 };
 
 }  // namespace

@@ -23,6 +23,12 @@ inline constexpr int kOversized = -2;     // solenoid drop below 0.05 bar; regul
 inline constexpr int kUndersized = -3;    // solenoid drop above 0.75 bar; regulator component drop above 0.1401 bar
 }  // namespace valve_status
 
+// Whether a solenoid valve serves a required differential pressure: its pressure drop at the
+// required capacity is above 0 and does not exceed it.
+inline bool SolenoidDropServes(double drop, double requiredDifferential) {
+    return drop > 0.0 && drop <= requiredDifferential;
+}
+
 // The correction factor of a range at evaporating temperature e and liquid (or condensing)
 // temperature l, interpolated bilinearly between the rows (5 K apart from the range's start
 // liquid temperature) and columns (5 K apart from its start evaporating temperature). 0 where the

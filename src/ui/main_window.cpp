@@ -287,7 +287,7 @@ void TfrmActivity::buildMenus() {
     entry(tools, "mnuIPLV", "IPLV and ESEER Calculation", [&c] { c.openIplv(); });
     entry(tools, "mnuSCOP", "SCOP Calculation", [&c] { c.openScop(); });
     entry(tools, "mnuCustFam", "Custom Families...", [&c] { c.openCustomFamilies(); });
-    entry(tools, "mnuComponents", "Circuit Components...");
+    entry(tools, "mnuComponents", "Circuit Components...", [&c] { c.openComponents(); });
     entry(tools, "mnuHeatPump", "Heat Pump Editor...");
 
     QMenu* online = menu(nullptr, "mnuOnLine", "&On-Line");
@@ -676,6 +676,7 @@ void TfrmActivity::connectInputs() {
     connect(findChild<QPushButton*>("btnClearPack"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.clearNetwork(); }); });
     for (auto [name, master] : {std::pair{"lblMasterName", true}, std::pair{"lblSlaveName", false}})
         findChild<QLabel*>(name)->installEventFilter(new ClickFilter(this, [this, &c, master = master] { act([&c, master] { c.showNetworkUnit(master); }); }));
+    connect(findChild<QPushButton*>("btnComponents"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.openComponents(); }); });
     connect(findChild<QComboBox*>("boxRefrig"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onRefrigerant(i); }); });
     connect(findChild<QComboBox*>("boxSupply"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSupply(i); }); });
     connect(findChild<QComboBox*>("boxSelect"), &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.onSelectModel(i); }); });

@@ -8,6 +8,7 @@
 #include "ui/refprop_dialog.h"
 #include "ui/help_window.h"
 #include "ui/iplv_window.h"
+#include "ui/components_dialog.h"
 #include "ui/scop_window.h"
 #include "ui/hp_season_windows.h"
 #include "ui/cust_fam_window.h"
@@ -165,6 +166,11 @@ bool QtServices::showNetwork(const NetworkOpenInputs& inputs, NetworkHandOver& c
     if (!handOver) return false;
     chosen = *handOver;
     return true;
+}
+
+void QtServices::showComponents(const ComponentsOpenInputs& inputs) {
+    TfrmComponents window(*this, inputs, parent_);
+    window.exec();
 }
 
 bool QtServices::editProjectDetails(std::string (&fields)[7]) {

@@ -49,6 +49,7 @@ public:
     void showHpSeason(const HpSeasonOpenInputs& inputs) override;
     void showCustomFamilies(db::TdataStore& store, const std::vector<const db::ModelEntry*>& available) override;
     bool showNetwork(const NetworkOpenInputs& inputs, NetworkHandOver& chosen) override;
+    void showComponents(const ComponentsOpenInputs& inputs) override;
 
 private:
     QPointer<QWidget> parent_;

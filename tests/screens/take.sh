@@ -74,6 +74,7 @@ widget_shot iplv 'IplvWindowTest.TheWindowShowsATwoCircuitCase' iplv-two-circuit
 widget_shot scop 'ScopWindowTest.TheWindowShowsTheGridAndTheResults' scop-fixed-speed scop-variable-speed
 widget_shot hp-season 'HpSeasonWindowTest.TheWindowsShowTheStudy' hp-season-input hp-season-results
 widget_shot custom-families 'CustFamTest.TheWindowEditsAFamily' custom-families
+widget_shot components 'ComponentsDialog.ShowsTheChosenValveBesideEveryPicture' components components-choice
 widget_shot preferences 'PreferencesWindowTest.Screenshots' prefs-tables prefs-user prefs-language prefs-units \
     prefs-table-editor about
 # A suggested compressor pack (three models of four R404A compressors for 60 kW).

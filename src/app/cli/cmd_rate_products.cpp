@@ -198,12 +198,9 @@ void addProductRateOptions(CLI::App& cmd, ProductRateOptions& o) {
     cmd.add_option("--capacity", o.capacity, "Required capacity of solenoid valves, kW (default 20 kW)");
 }
 
-namespace {
-
 // The conditions of a product's rating: the condition options, with the values the product does
 // not take from them left out of what they require.
-TConditions productConditions(TCModel& model, ConditionOptions o, const ProductRateOptions& p,
-                              int productMode) {
+TConditions productConditions(TCModel& model, ConditionOptions o, const ProductRateOptions& p, int productMode) {
     const std::string kind = productKindOf(model);
     const bool unit = kind == "condensingUnit", heatPump = kind == "heatPump";
     if (!unit && given(p.ambient)) throw CliError("--ambient applies to condensing units only");
@@ -240,6 +237,8 @@ TConditions productConditions(TCModel& model, ConditionOptions o, const ProductR
     }
     return c;
 }
+
+namespace {
 
 json ratingJson(const TCModel& m, const TConditions& c, int completeResult, int unitSystem, int productMode) {
     json doc;

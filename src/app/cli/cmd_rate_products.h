@@ -62,6 +62,10 @@ struct ProductRateOptions {
     std::string capacity;  // --capacity: required capacity (solenoid valves), kW
 };
 void addProductRateOptions(CLI::App& command, ProductRateOptions& options);
+// The conditions a unit, heat pump or valve is rated at: the condition options, with what the
+// product does not take from them left out of what they require (not yet completed).
+TConditions productConditions(TCModel& model, ConditionOptions options, const ProductRateOptions& product,
+                              int productMode);
 
 // Rates the unit, heat pump or valve of a name at the conditions of the options and prints the
 // rating (JSON with --json). False, having printed nothing, when no unit, heat pump or valve has

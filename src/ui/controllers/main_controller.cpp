@@ -12,6 +12,7 @@
 #include "engine/heat_pump.h"
 #include "engine/sepr.h"
 #include "engine/unit.h"
+#include "engine/valve.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
 #include "ui/controllers/detail_views.h"
@@ -346,7 +347,7 @@ void MainController::selectByCapacity() {
         for (TCModel* model : candidates_) {
             if (statusOf(model) < 0) continue;
             const double drop = model->DutyValue(mode);
-            if (drop > 0.0 && drop <= target) {
+            if (SolenoidDropServes(drop, target)) {
                 if (!best || std::fabs(drop - target) < std::fabs(best->DutyValue(mode) - target)) best = model;
             } else if (!best && drop > 0.0 &&
                        (statusOf(smallest) < 0 || smallest->DutyValue(mode) <= 0.0 || drop < smallest->DutyValue(mode))) {
@@ -1504,9 +1505,10 @@ MainViewState MainController::viewState() const {
         show("btnRunCost", !valves);
         show("btnComponents", modeIn(mode, 0, 2) || heatPumps);
         show("btnEditHP", heatPumps);
-        for (const char* name : {"btnRunCost", "btnComponents", "btnEditHP"}) enable(name, false);
+        for (const char* name : {"btnRunCost", "btnEditHP"}) enable(name, false);
         enable("btnPack", packAvailable());
         enable("btnNetwork", networkAvailable());
+        enable("btnComponents", componentsAvailable());
         enable("btnSCOP", scopAvailable());
     }
 
@@ -1666,11 +1668,12 @@ MainViewState MainController::viewState() const {
             menu(name, true, true);
         menu("mnuViewRefProp", true, refrigerant_ != nullptr);
         // Entries whose windows come later.
-        for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuNetwork", "mnuComponents", "mnuHeatPump"})
+        for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuNetwork", "mnuHeatPump"})
             menu(name, true, false);
         menu("mnuViewPack", true, packAvailable());
         menu("mnuCustFam", customFamiliesAvailable(), customFamiliesAvailable());
         for (const char* name : {"mnuPolynomials", "mnuISO", "mnuARI"}) menu(name, true, polynomialsAvailable());
+        menu("mnuComponents", true, componentsAvailable());
         menu("mnuHelpContext", false, true);
         menu("mnuShowAllHeat", false, false);
         show("mnuViewSeasEff", mode == 0 || mode == 1 || heatPumps);

@@ -123,6 +123,10 @@ public:
     // After a study window closed: the candidates are rated again at the window's conditions
     // (studies rate them at their own), and a model chosen in the study becomes the current one.
     void studyWindowClosed(TCModel* chosen);
+    // btnComponents / mnuComponents: the circuit components dialog for the current model
+    // (compressors, condensing units and heat pumps).
+    bool componentsAvailable() const;
+    void openComponents();
     void printDrawing();
     void saveDrawing();
     // The network window (mnuNetwork, btnNetwork): product mode 1 in network mode with units
@@ -157,6 +161,7 @@ public:
     void ListFamilyModels(int refrigerantCode, std::vector<TCModel*>& list) override;
     void SetRefrigerant(const db::RefrigerantEntry* refrigerant) override;
     void LockBrowsing(bool locked) override;
+    void OpenValveKind(char kind, double capacity) override;
 
     // ---- state, for the window and the tests ----
     const TConditions& conditions() const { return conditions_; }
@@ -288,6 +293,7 @@ private:
     std::string title_;
     std::string browseHint_;
     NetworkPanel network_;
+    bool componentsNoticeOff_ = false;  // the components notice's "do not show again"
 };
 
 }  // namespace tavrel::ui

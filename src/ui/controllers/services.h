@@ -26,6 +26,7 @@ struct ScopOpenInputs;
 struct HpSeasonOpenInputs;
 struct NetworkOpenInputs;
 struct NetworkHandOver;
+struct ComponentsOpenInputs;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -89,6 +90,8 @@ public:
     virtual void showCustomFamilies(db::TdataStore& /*store*/, const std::vector<const db::ModelEntry*>& /*available*/) {}
     // The network window, modal: true, with the chosen network, when it closed with "OK".
     virtual bool showNetwork(const NetworkOpenInputs& /*inputs*/, NetworkHandOver& /*chosen*/) { return false; }
+    // The circuit components dialog, modal.
+    virtual void showComponents(const ComponentsOpenInputs& /*inputs*/) {}
 };
 
 }  // namespace tavrel::ui

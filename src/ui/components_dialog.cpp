@@ -1,0 +1,403 @@
+#include "ui/components_dialog.h"
+
+#include "core/translation.h"
+#include "ui/controllers/services.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace tavrel::ui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QString text(const char* key, const char* fallback) {
+    const std::string t = Translate(key);
+    return qs(t.empty() ? std::string(fallback) : t);
+}
+
+constexpr int kDiagramWidth = 760, kDiagramHeight = 400;
+// The centres of the position pictures, in position order (Y P S T W U Z X).
+const QPoint kCentres[kCircuitPositionCount] = {{660, 170}, {200, 80}, {120, 80}, {70, 190},
+                                                {385, 300}, {455, 300}, {525, 300}, {590, 300}};
+const QColor kDischarge(170, 40, 40), kLiquid(30, 80, 170), kSuction(70, 150, 200);
+
+void valveBody(QPainter& p, QPoint c, bool vertical) {
+    QPolygon a, b;
+    if (vertical) {
+        a << QPoint(c.x() - 10, c.y() - 12) << QPoint(c.x() + 10, c.y() - 12) << c;
+        b << QPoint(c.x() - 10, c.y() + 12) << QPoint(c.x() + 10, c.y() + 12) << c;
+    } else {
+        a << QPoint(c.x() - 12, c.y() - 10) << QPoint(c.x() - 12, c.y() + 10) << c;
+        b << QPoint(c.x() + 12, c.y() - 10) << QPoint(c.x() + 12, c.y() + 10) << c;
+    }
+    p.drawPolygon(a);
+    p.drawPolygon(b);
+}
+
+void filter(QPainter& p, QPoint c) {
+    const QRect r(c.x() - 18, c.y() - 9, 36, 18);
+    p.drawRoundedRect(r, 8, 8);
+    for (int x = r.left() + 8; x < r.right() - 4; x += 6) p.drawLine(x, r.top() + 3, x - 4, r.bottom() - 3);
+}
+
+void picture(QPainter& p, int position) {
+    const QPoint c = kCentres[position];
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(235, 235, 235));
+    switch (CircuitPositions()[static_cast<std::size_t>(position)].letter) {
+        case 'Y':  // oil separator: an upright vessel
+            p.drawRoundedRect(QRect(c.x() - 11, c.y() - 20, 22, 40), 10, 10);
+            p.drawLine(c.x() - 11, c.y() + 6, c.x() - 24, c.y() + 6);
+            break;
+        case 'P': case 'U':
+            filter(p, c);
+            break;
+        case 'S':  // solenoid valve: a valve with its coil
+            valveBody(p, c, false);
+            p.drawLine(c.x(), c.y(), c.x(), c.y() - 12);
+            p.drawRect(QRect(c.x() - 8, c.y() - 22, 16, 10));
+            break;
+        case 'T':  // expansion valve with its bulb line
+            valveBody(p, c, true);
+            p.drawLine(c.x(), c.y(), c.x() + 18, c.y());
+            p.drawEllipse(QPoint(c.x() + 22, c.y()), 4, 4);
+            break;
+        case 'W':  // pressure regulator: a valve with its spring
+            valveBody(p, c, false);
+            p.drawLine(c.x(), c.y(), c.x(), c.y() - 10);
+            for (int i = 0; i < 3; ++i) {
+                p.drawLine(c.x() - 5, c.y() - 10 - 4 * i, c.x() + 5, c.y() - 12 - 4 * i);
+                p.drawLine(c.x() + 5, c.y() - 12 - 4 * i, c.x() - 5, c.y() - 14 - 4 * i);
+            }
+            break;
+        case 'Z':  // accumulator: a tall vessel
+            p.drawRoundedRect(QRect(c.x() - 12, c.y() - 22, 24, 44), 10, 10);
+            break;
+        default:  // ball valve
+            valveBody(p, c, false);
+            p.setBrush(Qt::black);
+            p.drawEllipse(c, 4, 4);
+            break;
+    }
+}
+
+void coil(QPainter& p, const QRect& r, const QString& caption) {
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(245, 245, 250));
+    p.drawRect(r);
+    QPainterPath path;
+    const int steps = 12;
+    path.moveTo(r.left() + 6, r.center().y());
+    for (int i = 0; i <= steps; ++i)
+        path.lineTo(r.left() + 6 + (r.width() - 12) * i / steps, i % 2 ? r.top() + 6 : r.bottom() - 6);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.drawText(QRect(r.left(), r.bottom() + 2, r.width(), 16), Qt::AlignCenter, caption);
+}
+
+}  // namespace
+
+// ---- the diagram ----------------------------------------------------------------------------
+
+CircuitDiagram::CircuitDiagram(QWidget* parent) : QWidget(parent) {
+    setObjectName("imgDiagram");
+    setFixedSize(kDiagramWidth, kDiagramHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect CircuitDiagram::pictureRect(int position) {
+    const QPoint c = kCentres[position];
+    return QRect(c.x() - 24, c.y() - 24, 48, 48);
+}
+
+void CircuitDiagram::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::white);
+    auto line = [&](const QColor& colour, std::initializer_list<QPoint> points) {
+        p.setPen(QPen(colour, 3));
+        QPolygon poly;
+        for (QPoint q : points) poly << q;
+        p.drawPolyline(poly);
+    };
+    line(kDischarge, {{660, 266}, {660, 80}, {520, 80}});
+    line(kLiquid, {{260, 80}, {70, 80}, {70, 300}, {110, 300}});
+    line(kSuction, {{330, 300}, {626, 300}});
+    coil(p, QRect(260, 50, 260, 60), text("strCondenser", "Condenser"));
+    coil(p, QRect(110, 270, 220, 60), text("strEvaporator", "Evaporator"));
+    // The compressor.
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(210, 220, 235));
+    p.drawEllipse(QPoint(660, 300), 34, 34);
+    p.drawLine(640, 280, 686, 300);
+    p.drawLine(640, 320, 686, 300);
+    for (int i = 0; i < kCircuitPositionCount; ++i) picture(p, i);
+}
+
+void CircuitDiagram::mousePressEvent(QMouseEvent* event) {
+    for (int i = 0; i < kCircuitPositionCount; ++i) {
+        if (!pictureRect(i).contains(event->position().toPoint())) continue;
+        if (onClick && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+            onClick(i, event->button() == Qt::LeftButton);
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+bool CircuitDiagram::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        for (int i = 0; i < kCircuitPositionCount; ++i)
+            if (pictureRect(i).contains(help->pos())) {
+                const CircuitPosition& pos = CircuitPositions()[static_cast<std::size_t>(i)];
+                QToolTip::showText(help->globalPos(), text(pos.hintKey, pos.hint), this);
+                return true;
+            }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+// ---- the dialog -----------------------------------------------------------------------------
+
+TfrmComponents::TfrmComponents(UiServices& services, const ComponentsOpenInputs& inputs, QWidget* parent)
+    : QDialog(parent), services_(services), controller_(*this, inputs, {&spreadsheet_}) {
+    setObjectName("frmComponents");
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QWidget(this);
+    header->setObjectName("pnlHeader");
+    auto* headerLayout = new QHBoxLayout(header);
+    heading_ = new QLabel(header);
+    heading_->setObjectName("lblHeading");
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    heading_->setFont(bold);
+    headerLayout->addWidget(heading_);
+    headerLayout->addStretch();
+    layout->addWidget(header);
+
+    diagram_ = new CircuitDiagram(this);
+    diagram_->onClick = [this](int position, bool left) {
+        act([this, position, left] { left ? controller_.onOpenValvePage(position) : controller_.onChoose(position); });
+    };
+    layout->addWidget(diagram_, 0, Qt::AlignHCenter);
+    for (int i = 0; i < kCircuitPositionCount; ++i) {
+        auto* label = new QLabel(diagram_);
+        label->setObjectName(QString("lblPos%1").arg(i + 1));
+        label->setAlignment(Qt::AlignCenter);
+        const QRect r = CircuitDiagram::pictureRect(i);
+        const char letter = CircuitPositions()[static_cast<std::size_t>(i)].letter;
+        if (letter == 'Y' || letter == 'T')
+            label->setGeometry(letter == 'Y' ? r.left() - 120 : r.right() + 4, r.center().y() - 10, 110, 20);
+        else
+            label->setGeometry(r.center().x() - 40, letter == 'P' || letter == 'S' ? r.top() - 20 : r.bottom() + 8, 80, 20);
+        if (letter == 'Y') label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (letter == 'T') label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        labels_[static_cast<std::size_t>(i)] = label;
+    }
+    model_ = new QLabel(diagram_);
+    model_->setObjectName("lblModel");
+    model_->setAlignment(Qt::AlignCenter);
+    model_->setGeometry(580, 340, 160, 20);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const char* fallback, std::function<void()> handler) {
+        auto* b = new QPushButton(text(name, fallback), this);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, [this, handler] { act(handler); });
+        buttons->addWidget(b);
+        return b;
+    };
+    button("btnExcel", "Output to spreadsheet", [this] {
+        controller_.setDiagramPicture(diagramPicture());
+        controller_.onSpreadsheet();
+    });
+    button("btnPrnt", "to Printer", [] {});
+    button("btnPDF", "to PDF", [] {});
+    buttons->addStretch();
+    button("btnClear", "Clear selection", [this] { controller_.onClear(); });
+    button("btnClose", "Close", [this] { reject(); });
+    layout->addLayout(buttons);
+    refresh();
+}
+
+std::string TfrmComponents::diagramPicture() const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    diagram_->grab().save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+void TfrmComponents::act(const std::function<void()>& handler) {
+    handler();
+    if (!controller_.closed()) refresh();
+}
+
+void TfrmComponents::refresh() {
+    const ComponentsViewState v = controller_.viewState();
+    setWindowTitle(qs(v.caption));
+    heading_->setText(qs(v.heading));
+    model_->setText(qs(v.model));
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        labels_[i]->setText(qs(v.labels[i]));
+        labels_[i]->setToolTip(qs(v.hints[i]));
+    }
+    findChild<QPushButton*>("btnPrnt")->setEnabled(v.printOffered);
+    findChild<QPushButton*>("btnPDF")->setEnabled(v.pdfOffered);
+    findChild<QPushButton*>("btnExcel")->setEnabled(v.spreadsheetOffered);
+}
+
+void TfrmComponents::showMessage(const std::string& t) { services_.showMessage(t); }
+void TfrmComponents::showError(const std::string& t) { services_.showError(t); }
+
+std::optional<const Tvalve*> TfrmComponents::chooseComponent(const VerdChoiceInputs& inputs) {
+    TfrmVerdChoice dialog(inputs, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.controller().chosen();
+}
+
+bool TfrmComponents::confirmNotice(const std::string& t, bool& dontShowAgain) {
+    TdlgVerd dialog(t, this);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    dontShowAgain = dialog.dontShowAgain();
+    return ok;
+}
+
+std::optional<std::string> TfrmComponents::saveSpreadsheetPath(const std::string& folder) {
+    return services_.saveSpreadsheetPath(folder);
+}
+
+void TfrmComponents::closeDialog() { accept(); }
+
+// ---- the range dialog -----------------------------------------------------------------------
+
+TfrmVerdChoice::TfrmVerdChoice(const VerdChoiceInputs& inputs, QWidget* parent) : QDialog(parent), controller_(inputs) {
+    setObjectName("frmVerdChoice");
+    setWindowTitle(text("frmVerdChoice", "Component Selection"));
+    auto* layout = new QVBoxLayout(this);
+    cappy_ = new QLabel(this);
+    cappy_->setObjectName("lblCappy");
+    layout->addWidget(cappy_);
+    auto* middle = new QHBoxLayout;
+    families_ = new QListWidget(this);
+    families_->setObjectName("boxFamily");
+    families_->setMaximumWidth(220);
+    for (std::size_t i = 0; i < controller_.families().size(); ++i) {
+        auto* item = new QListWidgetItem(qs(controller_.families()[i]), families_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    connect(families_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (showing_) return;
+        controller_.onFamilyTicked(families_->row(item), item->checkState() == Qt::Checked);
+        refresh();
+    });
+    middle->addWidget(families_);
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName("gridChoice");
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (!showing_) controller_.selectRow(row + 1);
+    });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        controller_.selectRow(row + 1);
+        accept();
+    });
+    middle->addWidget(grid_, 1);
+    layout->addLayout(middle);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(text("btnOK", "OK"), this);
+    ok->setObjectName("btnOK");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(text("btnCancel", "Cancel"), this);
+    cancel->setObjectName("btnCancel");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    resize(680, 420);
+    refresh();
+}
+
+void TfrmVerdChoice::refresh() {
+    showing_ = true;
+    cappy_->setText(qs(controller_.heading()));
+    const auto& rows = controller_.rows();
+    const int columns = static_cast<int>(rows.front().cells.size());
+    grid_->clear();
+    grid_->setColumnCount(columns);
+    grid_->setRowCount(static_cast<int>(rows.size()) - 1);
+    QStringList headings;
+    for (const auto& h : rows.front().cells) headings << qs(h);
+    grid_->setHorizontalHeaderLabels(headings);
+    for (int r = 1; r < static_cast<int>(rows.size()); ++r) {
+        const VerdChoiceRow& row = rows[static_cast<std::size_t>(r)];
+        const QColor fill = row.tone == CellTone::Outside ? QColor(255, 200, 200)
+                            : r % 2 ? QColor(Qt::white) : QColor(245, 245, 245);
+        for (int c = 0; c < columns; ++c) {
+            auto* item = new QTableWidgetItem(c < static_cast<int>(row.cells.size()) ? qs(row.cells[static_cast<std::size_t>(c)]) : QString());
+            item->setBackground(fill);
+            if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_->setItem(r - 1, c, item);
+        }
+    }
+    grid_->resizeColumnsToContents();
+    grid_->setCurrentCell(controller_.selectedRow() - 1, 0);
+    showing_ = false;
+}
+
+// ---- the notice -----------------------------------------------------------------------------
+
+TdlgVerd::TdlgVerd(const std::string& message, QWidget* parent) : QDialog(parent) {
+    setObjectName("dlgVerd");
+    setWindowTitle(text("frmComponents", "Circuit Components"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(qs(message), this);
+    label->setObjectName("lblMessage");
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    check_ = new QCheckBox(text("chkMessage", "Do not show this message again"), this);
+    check_->setObjectName("chkMessage");
+    layout->addWidget(check_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(text("btnOK", "OK"), this);
+    ok->setObjectName("btnOK");
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancel = new QPushButton(text("btnCancel", "Cancel"), this);
+    cancel->setObjectName("btnCancel");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    resize(420, 160);
+}
+
+bool TdlgVerd::dontShowAgain() const { return check_->isChecked(); }
+
+}  // namespace tavrel::ui
