@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "core/customer_settings.h"
+#include "core/project.h"
 #include "core/units.h"
 
 #include <array>
@@ -49,6 +51,8 @@ struct ReportOrder {
     CustomPageList customPages{};                     // the custom report's pages, 0 = empty
     const SeprOutcome* seprMedium = nullptr;          // the ErP sheet's SEPR results
     const SeprOutcome* seprLow = nullptr;
+    DealerDetails dealer;                             // the dealer block and the report fonts
+    ProjectDetails project;                           // the project block (with projectDetails)
 };
 
 // The composer's side: writes one order. Returns 0 when written, a negative status on failure
