@@ -63,7 +63,7 @@ struct SpeedGuard {
     float speed;
     int modulation;
     explicit SpeedGuard(TCModel& m) : model(m), speed(m.speed()), modulation(m.modulationPercent()) {
-        if (m.IsVariableSpeed() && m.CapacityControlKind() != 1) m.SetSpeed(50.0f);
+        if (m.IsVariableSpeed()) m.SetSpeed(50.0f);
         if (m.IsModulated()) m.SetModulation(100);
     }
     ~SpeedGuard() {
@@ -173,7 +173,7 @@ bool ProductSheet(SheetContext& x, bool unit) {
     const bool certifiedLogo = model.IsCertified() && x.order.enRating && (preset < 3 || (preset >= 7 && preset <= 9));
     if (!unit) {
         const double chartTop = canvas.y();
-        const double chartHeight = 3.2 * canvas.row();
+        const double chartHeight = 2.9 * canvas.row();
         EnvelopeChart chart = BuildEnvelopeChart(&model, c, productMode);
         chart.hasPoint = false;
         canvas.drawChart(QRectF(canvas.X(1.5), chartTop, canvas.X(6) - canvas.X(1.5), chartHeight), chart);
@@ -185,6 +185,7 @@ bool ProductSheet(SheetContext& x, bool unit) {
         canvas.drawBitmap(QRectF(canvas.X(0), top, 1.0 * canvas.column(), 1.5 * canvas.lineHeight()),
                           ReportPicture(x.composer.programFolder(), "CERTLOGO.png"), kLogoBackground);
     }
+    canvas.setLineHeight(1.2 * canvas.textHeight("My"));
     RatingConditionLines(canvas, model, c, units);
     if (model.IsPreliminary()) canvas.writeLine(0, Translate("strPrelimData"));
     const double bottom = canvas.row() * 11.15 - 3.0 * canvas.lineHeight();

@@ -169,13 +169,13 @@ void TechnicalBlocks(SheetContext& x, const TCModel& model, int productMode) {
         items(store->technicalData(*entry, true));
         const auto codes = store->motorCodesOf(*entry);
         if (!codes.empty()) {
-            c.setFont(9.0, true);
-            const double cols[] = {0.1, 0.8, 2.2, 3.4, 4.4, 5.9};
+            c.setFont(8.0, true);
+            const double cols[] = {0.1, 0.75, 2.1, 3.0, 3.7, 6.0};
             const std::string heads[] = {Translate("strMotorcode"), Translate("lblSupply"), Translate("strVoltage"),
                                          Translate("strContype"), Translate("strDOL"), Translate("strApproxAmpFactor")};
             for (int i = 0; i < 6; ++i) c.textAt(c.X(cols[i]), c.y(), heads[i], i == 5 ? Align::Right : Align::Left);
             c.advance();
-            c.setFont(9.0, false);
+            c.setFont(8.0, false);
             const double first = codes.front()->record.current;
             for (const db::TmotorObj* code : codes) {
                 if (c.y() > c.row() * 9.4) break;

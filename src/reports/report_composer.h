@@ -64,7 +64,7 @@ private:
     QPrinter* printer_ = nullptr;
     ReportProgress progress_;
     std::optional<TableDefinition> dataSheetGrid_;
-    std::string webAddress_ = "www.vostrel-example.test";
+    std::string webAddress_ = "www.tavrel.example";
     std::string error_;
     mutable int pagesDone_ = 0;
     int pagesPlanned_ = 0;
