@@ -108,14 +108,18 @@ bool ErpSheetPage(SheetContext& x) {
         canvas.setFont(12.0, true);
         canvas.writeLine(0, Translate("strSEPRatio") + " (" + fmt::format("{:g}", SeprLevelOf(low).evaporating) + " " +
                                 UnitLabel(9, kUnitsSI) + ")");
+        canvas.advance(0.4);
         canvas.rule();
         canvas.setFont(10.0);
         const double column = 3.0;
         CaptionValue(canvas, Translate("strCapControl"),
                      Translate(sepr.variableCapacity ? "strStepless" : "strFixed"), column);
+        canvas.advance(0.3);
+        canvas.setFont(10.0, true);
         canvas.writeLine(0.1, "");
-        canvas.writeOnPrevious(column, Translate("strRated"));
-        canvas.writeOnPrevious(4.5, Translate("strDeclared"));
+        canvas.writeOnPrevious(column, ValueCaption(1, kUnitsSI, 1, false, true) + " " + UnitLabel(1, kUnitsSI));
+        canvas.writeOnPrevious(4.5, ValueCaption(4, kUnitsSI, 1, false, true));
+        canvas.setFont(10.0);
         const char* points = "ABCD";
         for (int i = 0; i < 4; ++i) {
             canvas.writeLine(0.1, std::string(1, points[i]) + "  " + fmt::format("{:g}", sepr.ratedAmbients[static_cast<std::size_t>(i)]) +
@@ -123,6 +127,7 @@ bool ErpSheetPage(SheetContext& x) {
             canvas.writeOnPrevious(column, ReportNumber(1, kUnitsSI, sepr.capacity[static_cast<std::size_t>(i)]) + " kW");
             canvas.writeOnPrevious(4.5, fmt::format("{:.2f}", sepr.cop[static_cast<std::size_t>(i)]));
         }
+        canvas.advance(0.3);
         CaptionValue(canvas, Translate("strDegrade"), fmt::format("{:.2f}", sepr.degradation), column);
         canvas.setFont(10.0, true);
         CaptionValue(canvas, sepr.smallUnit ? Translate("strSEPRpart") : Translate("strSEPRfull"),

@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -90,6 +91,10 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "tavrel-cli";
     static char* argv[] = {name, nullptr};
+    // The tool answers in one line: the toolkit's notes (no runtime folder, ...) are dropped.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "tavrel-cli: %s\n", qPrintable(text));
+    });
     static QGuiApplication application(argc, argv);
 }
 
