@@ -128,7 +128,9 @@ bool CompareListPages(SheetContext& x) {
                 canvas.setupPage(0.75, 1.2);
             }
             firstPage = false;
-            HeaderLine(canvas, Translate("strCompsSelected"), "", refrigerant);
+            const int mode = x.order.productMode;
+            HeaderLine(canvas, Translate(mode == 1 ? "strCondUnitSelected" : (mode == 7 || mode == 8) ? "strHPSelected" : "strCompsSelected"),
+                       "", refrigerant);
             ProjectBlock(x);
             const TConditions& c = x.order.conditions;
             canvas.writeLine(0, Translate("strEvapTemp") + " " + Degrees(c.evapTemp, u) + "    " +

@@ -159,6 +159,9 @@ void run(const ReportOptions& o) {
         std::vector<TCModel*> members;
         if (cli::productKindOf(*model) == "compressor" && model->family())
             for (tavrel::TComp* m : set->catalogue->models->compressorsOfFamily(model->family()->name)) members.push_back(m);
+        if (cli::productKindOf(*model) == "condensingUnit")
+            for (const auto& unit : set->products->condensingUnits())
+                if (unit->familyNumber() == model->familyNumber()) members.push_back(unit.get());
         if (members.empty()) members.push_back(model);
         for (TCModel* m : members) {
             m->Calculate(c, productMode);
