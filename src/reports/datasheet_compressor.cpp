@@ -125,6 +125,7 @@ bool FourTables(SheetContext& x, TCModel& model, const TConditions& c, int produ
     const double keepLine = canvas.lineHeight();
     canvas.setLineHeight(lineHeight);
     auto columnX = [&](int i) { return 5.9 - (n - i) * 5.5 / n; };
+    const double critical = model.IsTranscritical() && model.refrigerant() ? model.refrigerant()->criticalTemperature() : 1e9;
     for (int kind : kinds) {
         canvas.advance(0.4);
         canvas.rule();
@@ -134,9 +135,17 @@ bool FourTables(SheetContext& x, TCModel& model, const TConditions& c, int produ
         canvas.writeLine(3, caption + (unit.empty() ? "" : " " + unit), Align::Centre);
         canvas.setFont(points, false);
         canvas.writeLine(0, "");
-        for (int i = 1; i <= n; ++i)
-            canvas.writeOnPrevious(columnX(i), HeadingNumber(units, table.rows[static_cast<std::size_t>(i - 1)].valueC),
-                                   Align::Right);
+        bool markedCritical = false;
+        for (int i = 1; i <= n; ++i) {
+            const double valueC = table.rows[static_cast<std::size_t>(i - 1)].valueC;
+            std::string heading = HeadingNumber(units, valueC);
+            // Carbon dioxide: the first gas-cooler outlet temperature above the critical point.
+            if (!markedCritical && valueC > critical) {
+                heading = "Tgc " + heading;
+                markedCritical = true;
+            }
+            canvas.writeOnPrevious(columnX(i), heading, Align::Right);
+        }
         for (int r : rows) {
             const int column = r + 1;  // the table's columns are the evaporating temperatures
             canvas.writeLine(0, HeadingNumber(units, table.EvaporatingSI(column)));
