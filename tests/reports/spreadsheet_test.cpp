@@ -85,7 +85,8 @@ TEST(TablesSpreadsheet, ReadBackEqualsThePerformanceTableWithAndWithoutNotedCell
     TComp* plain = nullptr;
     for (const auto& m : catalogue().models->compressors()) {
         if (noted && plain) break;
-        if (m->CapacityControlKind() != 0 || m->IsTranscritical()) continue;
+        // Fixed-speed compressors of the first supply are enough to find both kinds of table.
+        if (m->CapacityControlKind() != 0 || m->IsTranscritical() || !m->supply() || m->supply()->code != 1) continue;
         ReportOrder probe = orderFor(*m, ReportKind::Tables, ReportOutput::Spreadsheet, "");
         TTableObject table = TTableObject::CreateEmpty(true);
         m->FillTable(table, probe.conditions, 0, kUnitsSI);
