@@ -125,6 +125,7 @@ bool FourTables(SheetContext& x, TCModel& model, const TConditions& c, int produ
     const double keepLine = canvas.lineHeight();
     canvas.setLineHeight(lineHeight);
     auto columnX = [&](int i) { return 5.9 - (n - i) * 5.5 / n; };
+    const bool preliminary = model.IsPreliminary();
     const double critical = model.IsTranscritical() && model.refrigerant() ? model.refrigerant()->criticalTemperature() : 1e9;
     for (int kind : kinds) {
         canvas.advance(0.4);
@@ -150,8 +151,11 @@ bool FourTables(SheetContext& x, TCModel& model, const TConditions& c, int produ
             const int column = r + 1;  // the table's columns are the evaporating temperatures
             canvas.writeLine(0, HeadingNumber(units, table.EvaporatingSI(column)));
             for (int i = 1; i <= n; ++i) {
+                // Inside the envelope: 0 and 1 (with fan). Every cell of preliminary data
+                // carries its own warning instead; the sheet shows the rated ones under its
+                // preliminary overlay rather than printing empty tables.
                 const int status = table.CellStatus(i, column);
-                if (status != 0 && status != 1) continue;
+                if (preliminary ? status < 0 : (status != 0 && status != 1)) continue;
                 const double value = table.CellValue(i, column, kind);
                 if (kind == 3 && value == 0.0) continue;
                 canvas.writeOnPrevious(columnX(i), ReportNumber(kind, units, value), Align::Right);

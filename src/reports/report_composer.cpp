@@ -176,6 +176,28 @@ int Treport::compose(const ReportOrder& order, ReportDevice& device) {
     return 0;
 }
 
+int Treport::runPages(const ReportOrder& order, const PageComposer& pages) {
+    error_.clear();
+    pagesDone_ = 0;
+    pagesPlanned_ = 1;
+    std::unique_ptr<ReportDevice> device;
+    if (order.output == ReportOutput::Pdf && !order.file.empty())
+        device = MakePdfDevice(order.file);
+    else if (order.output == ReportOutput::Printer && printer_ != nullptr)
+        device = MakePrinterDevice(*printer_);
+    else
+        return fail(order, "");
+    if (!device->begin()) return fail(order, device->error());
+    ReportCanvas canvas(*device, order.output == ReportOutput::Printer ? order.dealer.printFont : order.dealer.pdfFont);
+    canvas.startSection();
+    if (!pages(canvas)) {
+        device->abort();
+        return error_.empty() ? 1 : -4;
+    }
+    if (!device->end()) return fail(order, device->error());
+    return 0;
+}
+
 int Treport::writeSpreadsheet(const ReportOrder& order) {
     const std::string content =
         order.kind == ReportKind::Tables ? TablesSpreadsheet(order, *this) : CompareListSpreadsheet(order, *this);

@@ -19,6 +19,7 @@ class TdataStore;
 namespace tavrel::reports {
 
 class ReportDevice;
+class ReportCanvas;
 
 // Long reports call this between pages with the pages done and the pages planned; returning
 // false cancels the report (no file is left behind).
@@ -30,6 +31,12 @@ public:
     Treport(const db::TdataStore* store, std::string programFolder);
 
     int run(const ReportOrder& order) override;
+
+    // The run structure for reports whose pages others compose (circuit components, packs,
+    // networks): the order gives the output, file, fonts and dealer; `pages` draws onto the
+    // canvas, starting further pages itself, and returns false to cancel.
+    using PageComposer = std::function<bool(ReportCanvas& canvas)>;
+    int runPages(const ReportOrder& order, const PageComposer& pages);
     std::string error() const override { return error_; }
 
     // Composes an order onto a device that the caller owns (page images in tests); the same

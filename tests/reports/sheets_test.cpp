@@ -10,6 +10,7 @@
 #include "reports/report_canvas.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tavrel::reports::testing {
 namespace {
@@ -158,6 +159,69 @@ TEST(Refusals, NonCompliantUnitsAndMissingPrintersLeaveNoFile) {
     EXPECT_LT(composer.run(order), 0);
     EXPECT_EQ(composer.error(), Translate("strCheckPrinter"));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+}  // namespace
+}  // namespace tavrel::reports::testing
+
+namespace tavrel::reports::testing {
+namespace {
+
+TEST(CompressorDataSheet, PreliminaryDataShowsItsCellsUnderThePreliminaryNote) {
+    ASSERT_TRUE(catalogue().problem.empty()) << catalogue().problem;
+    TComp* model = nullptr;
+    for (const auto& m : catalogue().models->compressors())
+        if (m->IsPreliminary() && m->CapacityControlKind() == 0) {
+            model = m.get();
+            break;
+        }
+    ASSERT_NE(model, nullptr);
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("prelim.pdf").toStdString();
+    Treport composer(&catalogue().store, catalogue().folder);
+    ReportOrder order = orderFor(*model, ReportKind::DataSheet, ReportOutput::Pdf, file);
+    ASSERT_EQ(composer.run(order), 0) << composer.error();
+    const std::string text = pdfText(file, 1);
+    EXPECT_NE(text.find(Translate("strPrelimData")), std::string::npos);
+    // The model rated at its published rating at 0/40 °C: that capacity is on the sheet.
+    TConditions c = order.conditions;
+    ApplyRatingPreset(model->entry()->ratingPreset, true, c);
+    c.evapTemp = 0.0;
+    c.condTemp = 40.0;
+    Complete(c, model->refrigerant());
+    ASSERT_GE(model->Calculate(c, 0), 0);
+    EXPECT_NE(text.find(ReportNumber(1, kUnitsSI, model->GetValue(1))), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tavrel::reports::testing
+
+namespace tavrel::reports::testing {
+namespace {
+
+TEST(RunPages, OtherReportsUseTheSameRunAndLeaveNoFileWhenCancelled) {
+    QTemporaryDir dir;
+    ReportOrder order;
+    order.output = ReportOutput::Pdf;
+    order.file = dir.filePath("pages.pdf").toStdString();
+    Treport composer(nullptr, "");
+    const int written = composer.runPages(order, [](ReportCanvas& canvas) {
+        canvas.writeLine(0, "First page");
+        if (!canvas.startSection()) return false;
+        canvas.writeLine(0, "Second page");
+        return true;
+    });
+    ASSERT_EQ(written, 0) << composer.error();
+    EXPECT_NE(pdfInfo(order.file).find("Pages:           2"), std::string::npos);
+    EXPECT_NE(pdfText(order.file, 2).find("Second page"), std::string::npos);
+    const std::string cancelled = dir.filePath("cancelled.pdf").toStdString();
+    order.file = cancelled;
+    EXPECT_EQ(composer.runPages(order, [](ReportCanvas& canvas) {
+        canvas.writeLine(0, "Half a page");
+        return false;
+    }),
+              1);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(cancelled)));
 }
 
 }  // namespace
