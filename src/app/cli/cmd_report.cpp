@@ -106,7 +106,6 @@ void run(const ReportOptions& o) {
     if (!o.tsv.empty() && kind != rp::ReportKind::Tables && kind != rp::ReportKind::CompareList)
         throw CliError("--tsv: only the tables and list reports have a spreadsheet");
     if (!o.png.empty() && kind == rp::ReportKind::Custom) throw CliError("--png: the custom report goes to a PDF file only");
-    ensureApplication();
 
     auto set = cli::loadProducts(o.conditions);
     // Heading names and accessory texts are language keys: the reports print their texts.
@@ -170,6 +169,7 @@ void run(const ReportOptions& o) {
         }
         model->Calculate(c, productMode);
     }
+    ensureApplication();
     const std::string folder = !o.conditions.data.empty() ? o.conditions.data : tavrel::programFolder();
     rp::Treport composer(&set->catalogue->store, folder);
     if (!o.grid.empty()) composer.setDataSheetGrid(gridOf(o.grid));
