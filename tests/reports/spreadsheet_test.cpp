@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace tavrel::reports::testing {
 namespace {
 
@@ -109,6 +111,45 @@ TEST(TablesSpreadsheet, ReadBackEqualsThePerformanceTableWithAndWithoutNotedCell
         SCOPED_TRACE(model->name());
         checkAgainst(readFile(file), table, {1, 2, 7});
     }
+}
+
+}  // namespace
+}  // namespace tavrel::reports::testing
+
+namespace tavrel::reports::testing {
+namespace {
+
+TEST(CompareListSpreadsheet, OneLinePerModelWithItsValuesAsTheListShowsThem) {
+    ASSERT_TRUE(catalogue().problem.empty()) << catalogue().problem;
+    std::vector<std::unique_ptr<TperfObject>> rows;
+    ReportOrder order;
+    order.kind = ReportKind::CompareList;
+    order.output = ReportOutput::Spreadsheet;
+    order.valueKinds = {2, 1};  // written in the summary's order
+    for (TComp* m : catalogue().airConditioning(catalogue().models->compressors().front()->refrigerantId())) {
+        if (rows.size() == 4) break;
+        TConditions c = order.conditions;
+        Complete(c, m->refrigerant());
+        m->Calculate(c, 0);
+        rows.push_back(std::make_unique<TperfObject>(*m));
+        order.candidates.push_back(rows.back().get());
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    QTemporaryDir dir;
+    order.file = dir.filePath("list.xls").toStdString();
+    Treport composer(&catalogue().store, catalogue().folder);
+    ASSERT_EQ(composer.run(order), 0) << composer.error();
+    const std::vector<std::string> all = lines(readFile(order.file));
+    std::size_t found = 0;
+    for (const auto& perf : rows) {
+        std::string expected = perf->model().name();
+        for (int kind : {1, 2}) {
+            std::string value = FormatValue(kind, kUnitsSI, perf->GetValue(kind));
+            expected += "\t" + value.substr(value.find_first_not_of(' '));
+        }
+        found += std::count(all.begin(), all.end(), expected);
+    }
+    EXPECT_EQ(found, rows.size());
 }
 
 }  // namespace
