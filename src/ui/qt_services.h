@@ -42,6 +42,9 @@ public:
     void showIplv(const IplvOpenInputs& inputs) override;
     std::optional<std::pair<std::string, int>> saveLogFilePath(const std::string& folder, const std::string& proposed) override;
     void showScop(const ScopOpenInputs& inputs) override;
+    bool editHeatPumps(db::TdataStore& store, const db::HeatPumpEntry* heatPump, const db::CompressorEntry* compressor) override;
+    std::optional<std::string> openHeatPumpPath(const std::string& folder) override;
+    std::optional<std::string> saveHeatPumpPath(const std::string& folder) override;
 
 private:
     QPointer<QWidget> parent_;

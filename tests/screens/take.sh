@@ -70,6 +70,8 @@ widget_shot iplv 'IplvWindowTest.TheWindowShowsATwoCircuitCase' iplv-two-circuit
 widget_shot scop 'ScopWindowTest.TheWindowShowsTheGridAndTheResults' scop-fixed-speed scop-variable-speed
 widget_shot preferences 'PreferencesWindowTest.Screenshots' prefs-tables prefs-user prefs-language prefs-units \
     prefs-table-editor about
+widget_shot heat-pump-editors 'HeatPumpEditorTest.Screenshots' heat-pump-editor-air heat-pump-editor-ground \
+    heat-pump-admin heat-pump-compressor
 # The running-cost window (option A; options A and B) and the seasonal details window, painted
 # by the window tests on the offscreen platform.
 if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" season "* ]]; then

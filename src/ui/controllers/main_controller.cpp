@@ -1122,7 +1122,7 @@ void MainController::saveDrawing() {
 
 bool MainController::closeRequested() {
     if (!store_.usable()) return true;
-    return askToSaveProject();
+    return askToSaveProject() && askToSaveHeatPumpFile();
 }
 
 AppSettings MainController::currentSettings(const WindowPlacement& placement) const {
