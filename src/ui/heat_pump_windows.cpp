@@ -243,7 +243,7 @@ TfrmHeatFile::TfrmHeatFile(db::TdataStore& store, db::HeatPumpEntry& heatPump, H
     : QDialog(parent), controller_(store, heatPump, services) {
     setObjectName("frmHeatFile");
     setWindowTitle(qs(textOr("frmHeatFile", "Edit Heat Pump")));
-    auto edit = [this](QWidget* parent, const char* name, int width = 60) {
+    auto edit = [this](QWidget* parent, const char* name, int width = 70) {
         auto* e = make<QLineEdit>(parent, name);
         if (width > 0) e->setMaximumWidth(width);
         edits_[name] = e;
@@ -291,7 +291,8 @@ TfrmHeatFile::TfrmHeatFile(db::TdataStore& store, db::HeatPumpEntry& heatPump, H
     v->addLayout(values);
 
     // The two charts with their fields.
-    auto chartBox = [&](const char* name, const char* caption, TdChartKind kind, const char* names[4], const char* captions[4]) {
+    auto chartBox = [&](const char* name, const char* caption, TdChartKind kind, const char* names[4], const char* labelNames[4],
+                        const char* captions[4]) {
         auto* box = make<QGroupBox>(this, name);
         box->setTitle(caption);
         auto* h = new QHBoxLayout(box);
@@ -300,9 +301,10 @@ TfrmHeatFile::TfrmHeatFile(db::TdataStore& store, db::HeatPumpEntry& heatPump, H
         h->addWidget(chart, 1);
         auto* fields = new QGridLayout;
         for (int i = 0; i < 4; ++i) {
-            const std::string labelName = std::string("lbl") + (names[i] + 2);
-            fields->addWidget(label(box, labelName.c_str(), captions[i]), i, 0);
-            fields->addWidget(edit(box, names[i]), i, 1);
+            fields->addWidget(label(box, labelNames[i], captions[i]), i, 0);
+            QLineEdit* e = edit(box, names[i]);
+            e->setMinimumWidth(60);
+            fields->addWidget(e, i, 1);
         }
         fields->setRowStretch(4, 1);
         h->addLayout(fields);
@@ -310,11 +312,13 @@ TfrmHeatFile::TfrmHeatFile(db::TdataStore& store, db::HeatPumpEntry& heatPump, H
     };
     const char* evapNames[4] = {"edA", "edB", "edMaxTD", "edMinTD"};
     const char* evapCaptions[4] = {"TD at +7 °C", "TD at -7 °C", "Max TD", "Min TD"};
+    const char* evapLabels[4] = {"lblTdA", "lblTdB", "lblTdMax", "lblTdMin"};
     const char* condNames[4] = {"edC", "edD", "edMaxCond", "edMinCond"};
+    const char* condLabels[4] = {"lblCondC", "lblCondD", "lblCondMax", "lblCondMin"};
     const char* condCaptions[4] = {"TD at 60 °C", "TD at 35 °C", "Max TD", "Min TD"};
     auto charts = new QHBoxLayout;
-    auto [evapBox, evapChart] = chartBox("grpEvap", "Evaporator TD", TdChartKind::Evaporator, evapNames, evapCaptions);
-    auto [condBox, condChart] = chartBox("grpCond", "Condenser TD", TdChartKind::Condenser, condNames, condCaptions);
+    auto [evapBox, evapChart] = chartBox("grpEvap", "Evaporator TD", TdChartKind::Evaporator, evapNames, evapLabels, evapCaptions);
+    auto [condBox, condChart] = chartBox("grpCond", "Condenser TD", TdChartKind::Condenser, condNames, condLabels, condCaptions);
     evaporatorChart_ = evapChart;
     condenserChart_ = condChart;
     charts->addWidget(evapBox);
@@ -329,9 +333,9 @@ TfrmHeatFile::TfrmHeatFile(db::TdataStore& store, db::HeatPumpEntry& heatPump, H
     d->addWidget(edit(defrost, "edCapRed"));
     d->addWidget(label(defrost, "lblPowRed", "Power reduction %"));
     d->addWidget(edit(defrost, "edPowRed"));
-    d->addWidget(label(defrost, "lblBelow", "Evaporating at or below °C"));
+    d->addWidget(label(defrost, "lblDefrostBelow", "Evaporating at or below °C"));
     d->addWidget(edit(defrost, "edBelow"));
-    d->addWidget(label(defrost, "lblAbove", "Source at or above °C"));
+    d->addWidget(label(defrost, "lblDefrostAbove", "Source at or above °C"));
     d->addWidget(edit(defrost, "edAbove"));
     d->addStretch(1);
     v->addWidget(defrost);
@@ -379,8 +383,8 @@ void TfrmHeatFile::showState() {
     labels_["lblRefrigName"]->setText(qs(c.RefrigerantText()));
     labels_["lblSupplyName"]->setText(qs(c.SupplyText()));
     labels_["lblFan"]->setText(qs(c.PowerCaption()));
-    labels_["lblA"]->setText(qs("TD at " + c.PointCaptionA()));
-    labels_["lblB"]->setText(qs("TD at " + c.PointCaptionB()));
+    labels_["lblTdA"]->setText(qs("TD at " + c.PointCaptionA()));
+    labels_["lblTdB"]->setText(qs("TD at " + c.PointCaptionB()));
     for (const char* name : {"edCapRed", "edPowRed", "edBelow", "edAbove"}) edits_[name]->setEnabled(c.DefrostEnabled());
     family_->clear();
     for (const auto* f : c.families()) family_->addItem(qs(f->name));

@@ -274,20 +274,20 @@ TEST_F(HeatPumpEditorTest, DraggingAHandleWritesItsTdWithinItsLimits) {
 }
 
 TEST_F(HeatPumpEditorTest, ChartsDrawTheLineWithinItsBand) {
-    HeatFileController c(catalogue.store, ground(), editor);
-    c.SetField("edA", "12");  // above the band 3..10
-    c.SetField("edB", "11");
-    const TdChartGeometry g(TdChartKind::Evaporator, true, 400, 240);
+    HeatFileController c(catalogue.store, air(), editor);
+    c.SetField("edA", "16");  // above the band 4..14
+    c.SetField("edB", "15");
+    const TdChartGeometry g(TdChartKind::Evaporator, false, 400, 240);
     const TdChartPicture p = c.Chart(TdChartKind::Evaporator, 400, 240);
     ASSERT_FALSE(p.line.empty());
-    for (const auto& [x, y] : p.line) EXPECT_LE(g.TdAt(y), 10.0 + 1e-9);
-    EXPECT_NEAR(g.TdAt(p.line.front().second), 10.0, 1e-9);
+    for (const auto& [x, y] : p.line) EXPECT_LE(g.TdAt(y), 14.0 + 1e-9);
+    EXPECT_NEAR(g.TdAt(p.line.front().second), 14.0, 1e-9);
     // Equal points: a flat line at the clamped value.
     c.SetField("edA", "2");
     c.SetField("edB", "2");
     const TdChartPicture flat = c.Chart(TdChartKind::Evaporator, 400, 240);
     ASSERT_EQ(flat.line.size(), 2u);
-    EXPECT_NEAR(g.TdAt(flat.line[0].second), 3.0, 1e-9);
+    EXPECT_NEAR(g.TdAt(flat.line[0].second), 4.0, 1e-9);
     // A field that is not a number hides its handle and the line.
     c.SetField("edMinTD", "x");
     const TdChartPicture broken = c.Chart(TdChartKind::Evaporator, 400, 240);
