@@ -848,6 +848,33 @@ constexpr EnglishText kTexts[] = {
     {"chkMessage", "Do not show this message again"},
     {"strCondenser", "Condenser"},
     {"strEvaporator", "Evaporator"},
+
+    // The heat-pump editors: the list of one source kind, one heat pump, the compressor chooser.
+    {"frmHPAdmin", "Editing My Heat Pumps"},
+    {"frmHeatFile", "Edit Heat Pump"},
+    {"frmHPselcomp", "Choose compressor"},
+    {"grpSource", "Source"},
+    {"radGroundList", "Ground"},
+    {"radAirList", "Air"},
+    {"btnAddHP", "Add New"},
+    {"btnCopyHP", "Create Copy"},
+    {"btnChooseComp", "Choose Compressor"},
+    {"radGround", "Ground Source"},
+    {"radAir", "Air Source"},
+    {"grpEvap", "Evaporator TD"},
+    {"grpCond", "Condenser TD"},
+    {"grpDefrost", "Defrost"},
+    {"lblCapRed", "Capacity reduction %"},
+    {"lblPowRed", "Power reduction %"},
+    {"lblDefrostBelow", "Evaporating at or below °C"},
+    {"lblDefrostAbove", "Source at or above °C"},
+    {"lblCycle", "Cycling coefficient"},
+    {"lblMatch", "Match characters"},
+    {"strPumpPower", "Pump Power kW"},
+    {"strFanPower", "Fan Power kW"},
+    {"strNoCompressorChosen", "No compressor chosen"},
+    {"strHPNotNumbers", "Error - enter numbers for fanpower and TDs"},
+    {"strConfirm", "Confirm"},
 };
 
 }  // namespace

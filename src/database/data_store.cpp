@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace tavrel::db {
 
@@ -1033,10 +1034,22 @@ void TdataStore::LoadHeatPumps(codec::ByteView bytes) {
         resolvePendingMembers();
         throw;
     }
+    // A heat pump keeps the number it was written with: user families name it by that number.
+    // A number met twice (a file put together by hand) names the first; the later one gets a
+    // number of its own.
+    std::set<std::uint32_t> taken;
+    std::uint32_t highest = 0;
+    for (const auto& r : file.records) highest = std::max<std::uint32_t>(highest, r.number);
     for (const auto& r : file.records) {
         auto* comp = compressorForLink(r.compressorId, r.classLetter);
         if (!comp) continue;
-        auto h = entryOnCompressor<HeatPumpEntry>(r, 'P', r.number, *comp);
+        std::uint32_t id = r.number;
+        if (!taken.insert(id).second) {
+            id = ++highest;
+            taken.insert(id);
+        }
+        auto h = entryOnCompressor<HeatPumpEntry>(r, 'P', id, *comp);
+        h->record.number = static_cast<std::uint16_t>(id);
         h->family = familyByNumber(r.family, 'P');
         heatPumps.push_back(std::move(h));
     }
@@ -1059,10 +1072,9 @@ codec::Bytes TdataStore::HeatPumpFileBytes() const {
     HeatPumpHeader header;
     header.date = static_cast<float>(date_);
     file.first = heatPumpHeaderLayout().encode(header);
-    std::uint16_t n = 0;
     for (const auto& h : heatPumps) {
         HeatPumpRecord r = h->record;
-        r.number = n++;
+        r.number = static_cast<std::uint16_t>(h->catalogueId);
         r.name = h->name;
         r.classLetter = 'C';
         r.family = static_cast<std::int16_t>(h->familyNumber);
@@ -1078,13 +1090,7 @@ void TdataStore::SaveHeatPumpFile(const std::string& path) {
     std::string error;
     if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error))
         throw codec::FormatError(path + ": " + error);
-    // The file numbers the heat pumps by position; the list and the user families follow.
-    std::uint32_t n = 0;
-    for (auto& h : heatPumps) {
-        h->catalogueId = n;
-        h->record.number = static_cast<std::uint16_t>(n);
-        ++n;
-    }
+    for (auto& h : heatPumps) h->record.number = static_cast<std::uint16_t>(h->catalogueId);
 }
 
 // ---- custom tables and places ------------------------------------------------------------------------

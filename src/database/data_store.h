@@ -360,8 +360,9 @@ public:
     // Throws codec::FormatError when the file cannot be read or is damaged (the list is then empty).
     void LoadHeatPumpFile(const std::string& path);
     void LoadHeatPumps(codec::ByteView bytes);
-    // Writes the header and every heat pump, numbered from 0 (atomically); the heat pumps take
-    // their new numbers. Throws codec::FormatError when the file cannot be written.
+    // Writes the header and every heat pump under its own catalogue id (atomically): ids stay
+    // what they were, so user families keep naming the same heat pumps after heat pumps before
+    // them were deleted. Throws codec::FormatError when the file cannot be written.
     void SaveHeatPumpFile(const std::string& path);
     codec::Bytes HeatPumpFileBytes() const;
 

@@ -245,9 +245,9 @@ void TfrmActivity::buildMenus() {
     entry(file, "mnuFileSave", "&Save Project", [&c] { c.saveProject(); });
     entry(file, "mnuFileSaveas", "Save Project &As...", [&c] { c.saveProjectAs(); });
     file->addSeparator();
-    entry(file, "mnuOpenHPfile", "Open Heat Pump File...");
-    entry(file, "mnuSaveHPfile", "Save Heat Pump File");
-    entry(file, "mnuSaveHPfileAs", "Save Heat Pump File As...");
+    entry(file, "mnuOpenHPfile", "Open Heat Pump File...", [&c] { c.openHeatPumpFile(); });
+    entry(file, "mnuSaveHPfile", "Save Heat Pump File", [&c] { c.saveHeatPumpFile(); });
+    entry(file, "mnuSaveHPfileAs", "Save Heat Pump File As...", [&c] { c.saveHeatPumpFileAs(); });
     file->addSeparator();
     QAction* exit = entry(file, "mnuFileExit", "E&xit");
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -288,7 +288,7 @@ void TfrmActivity::buildMenus() {
     entry(tools, "mnuSCOP", "SCOP Calculation", [&c] { c.openScop(); });
     entry(tools, "mnuCustFam", "Custom Families...", [&c] { c.openCustomFamilies(); });
     entry(tools, "mnuComponents", "Circuit Components...", [&c] { c.openComponents(); });
-    entry(tools, "mnuHeatPump", "Heat Pump Editor...");
+    entry(tools, "mnuHeatPump", "Heat Pump Editor...", [&c] { c.openHeatPumpEditor(); });
 
     QMenu* online = menu(nullptr, "mnuOnLine", "&On-Line");
     for (const char* name : {"mnuTavrel8", "mnuWebSite", "mnuDownload"}) {
@@ -705,6 +705,7 @@ void TfrmActivity::connectInputs() {
     click("btnCert", [&c] { c.onPreset(PresetButton::Certified); });
     click("btnNomCapCond", [&c] { c.onPreset(PresetButton::ValveNominal); });
     click("btnClearSys", [&c] { c.onClearSystem(); });
+    click("btnEditHP", [&c] { c.openHeatPumpEditor(); });
     click("btnAdvanced", [&c] { c.onAdvanced(); });
     click("btnPrevModel", [&c] { c.onBrowse(-1); });
     click("btnNextModel", [&c] { c.onBrowse(+1); });

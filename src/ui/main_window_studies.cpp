@@ -12,6 +12,8 @@
 namespace tavrel::ui {
 
 void TfrmActivity::openSeasonalStudy() {
+    // For a heat-pump compressor the entry opens the heat-pump editor with it.
+    if (controller_.productMode() == 2) return controller_.openHeatPumpEditor();
     if (controller_.hpSeasonAvailable()) {
         controller_.openHpSeason();
         return;

@@ -1,5 +1,7 @@
 #include "ui/qt_services.h"
 
+#include "ui/heat_pump_windows.h"
+
 #include "core/translation.h"
 #include "core/units.h"
 #include "ui/advanced_window.h"
@@ -207,6 +209,35 @@ bool QtServices::printPdf(const std::string& path) {
     }
     painter.end();
     return true;
+}
+
+// ---- the user's heat pumps ----
+
+bool QtServices::editHeatPumps(db::TdataStore& store, const db::HeatPumpEntry* heatPump, const db::CompressorEntry* compressor) {
+    QtHeatPumpEditorServices dialogs(parent_);
+    TfrmHPAdmin window(store, dialogs, parent_);
+    if (heatPump)
+        window.controller().OpenWithHeatPump(heatPump);
+    else
+        window.controller().OpenWithCompressor(compressor);
+    window.showState();
+    window.exec();
+    return window.controller().changed();
+}
+
+std::optional<std::string> QtServices::openHeatPumpPath(const std::string& folder) {
+    const QString path = QFileDialog::getOpenFileName(parent_, qs(StripChar('&', Translate("mnuOpenHPfile"))), qs(folder),
+                                                      "Heat pump files (*.ZPT *.zpt);;All files (*)");
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+std::optional<std::string> QtServices::saveHeatPumpPath(const std::string& folder) {
+    QFileDialog dialog(parent_, qs(StripChar('&', Translate("mnuSaveHPfileAs"))), qs(folder), "Heat pump files (*.ZPT *.zpt)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("ZPT");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
 }
 
 }  // namespace tavrel::ui

@@ -50,6 +50,9 @@ public:
     void showCustomFamilies(db::TdataStore& store, const std::vector<const db::ModelEntry*>& available) override;
     bool showNetwork(const NetworkOpenInputs& inputs, NetworkHandOver& chosen) override;
     void showComponents(const ComponentsOpenInputs& inputs) override;
+    bool editHeatPumps(db::TdataStore& store, const db::HeatPumpEntry* heatPump, const db::CompressorEntry* compressor) override;
+    std::optional<std::string> openHeatPumpPath(const std::string& folder) override;
+    std::optional<std::string> saveHeatPumpPath(const std::string& folder) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -775,7 +775,7 @@ TEST(CatalogueHeatPumps, AreLinkedToTheirCompressorAndFamily) {
     EXPECT_THROW(s.LoadHeatPumps(codec::Bytes(200, 0)), codec::FormatError);
 }
 
-TEST(CatalogueHeatPumps, SavingNumbersThemByPositionAndCutsLongNames) {
+TEST(CatalogueHeatPumps, SavingKeepsTheirNumbersAndCutsLongNames) {
     TdataStore s = loadFixture(CatalogueFixture{});
     s.LoadHeatPumps(heatPumpFile({heatPump("First", 101, 'W'), heatPump("Second", 101, 'W'), heatPump("Third", 101, 'A')}));
     s.heatPumps.erase(s.heatPumps.begin());
@@ -784,16 +784,16 @@ TEST(CatalogueHeatPumps, SavingNumbersThemByPositionAndCutsLongNames) {
     std::filesystem::create_directories(folder);
     auto path = (folder / "hpump7.ZPT").string();
     s.SaveHeatPumpFile(path);
-    EXPECT_EQ(s.heatPumps[0]->catalogueId, 0u);
-    EXPECT_EQ(s.heatPumps[1]->catalogueId, 1u);
+    EXPECT_EQ(s.heatPumps[0]->catalogueId, 1u);
+    EXPECT_EQ(s.heatPumps[1]->catalogueId, 2u);
 
     TdataStore back = loadFixture(CatalogueFixture{});
     back.LoadHeatPumpFile(path);
     ASSERT_EQ(back.heatPumps.size(), 2u);
     EXPECT_EQ(back.heatPumps[0]->name, "Second");
-    EXPECT_EQ(back.heatPumps[0]->catalogueId, 0u);
+    EXPECT_EQ(back.heatPumps[0]->catalogueId, 1u);
     EXPECT_EQ(back.heatPumps[1]->name, "A name of thirty characte");
-    EXPECT_EQ(back.heatPumps[1]->catalogueId, 1u);
+    EXPECT_EQ(back.heatPumps[1]->catalogueId, 2u);
     EXPECT_EQ(back.HeatPumpFileBytes(), *readWholeFile(path));
 
     back.LoadHeatPumpFile((folder / "missing.ZPT").string());  // a missing file: an empty list

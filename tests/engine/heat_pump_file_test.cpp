@@ -25,6 +25,8 @@ struct StoreWithCompressor {
         auto h = std::make_unique<db::HeatPumpEntry>();
         h->classLetter = 'P';
         h->name = name;
+        // Ids as a file read in this order gives them (heat pumps keep their ids when saved).
+        h->catalogueId = static_cast<std::uint32_t>(store.heatPumps.size());
         h->compressor = store.compressorForLink(compressorId, 'C');
         h->familyNumber = 70;
         h->record.compressorId = compressorId;

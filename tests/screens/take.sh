@@ -79,6 +79,8 @@ widget_shot preferences 'PreferencesWindowTest.Screenshots' prefs-tables prefs-u
     prefs-table-editor about
 # A suggested compressor pack (three models of four R404A compressors for 60 kW).
 widget_shot pack 'PackWidget.SuggestsAndEditsThePack' pack-suggested
+widget_shot heat-pump-editors 'HeatPumpEditorTest.Screenshots' heat-pump-editor-air heat-pump-editor-ground \
+    heat-pump-admin heat-pump-compressor
 # The running-cost window (option A; options A and B) and the seasonal details window, painted
 # by the window tests on the offscreen platform.
 if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" season "* ]]; then

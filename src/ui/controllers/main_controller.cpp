@@ -1159,7 +1159,7 @@ void MainController::saveDrawing() {
 
 bool MainController::closeRequested() {
     if (!store_.usable()) return true;
-    return askToSaveProject();
+    return askToSaveProject() && askToSaveHeatPumpFile();
 }
 
 AppSettings MainController::currentSettings(const WindowPlacement& placement) const {
@@ -1505,7 +1505,8 @@ MainViewState MainController::viewState() const {
         show("btnRunCost", !valves);
         show("btnComponents", modeIn(mode, 0, 2) || heatPumps);
         show("btnEditHP", heatPumps);
-        for (const char* name : {"btnRunCost", "btnEditHP"}) enable(name, false);
+        enable("btnRunCost", false);
+        enable("btnEditHP", heatPumps);
         enable("btnPack", packAvailable());
         enable("btnNetwork", networkAvailable());
         enable("btnComponents", componentsAvailable());
@@ -1667,9 +1668,8 @@ MainViewState MainController::viewState() const {
                                  "mnuConfigLang", "mnuconfigcurrency", "mnuHelpAbout", "mnuDisclaimer"})
             menu(name, true, true);
         menu("mnuViewRefProp", true, refrigerant_ != nullptr);
-        // Entries whose windows come later.
-        for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuNetwork", "mnuHeatPump"})
-            menu(name, true, false);
+        // The heat-pump file and editor, and the tools that depend on the list.
+        for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuHeatPump"}) menu(name, true, true);
         menu("mnuViewPack", true, packAvailable());
         menu("mnuCustFam", customFamiliesAvailable(), customFamiliesAvailable());
         for (const char* name : {"mnuPolynomials", "mnuISO", "mnuARI"}) menu(name, true, polynomialsAvailable());

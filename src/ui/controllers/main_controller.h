@@ -136,6 +136,16 @@ public:
     void clearNetwork();                // btnClearPack
     void showNetworkUnit(bool master);  // lblMasterName, lblSlaveName
     const NetworkPanel& network() const { return network_; }
+    // ---- the user's heat pumps ----
+    // mnuHeatPump, btnEditHP (and mnuViewSeasEff in mode 2): the heat-pump editor, with the
+    // current heat pump (modes 7, 8) or compressor (modes 0, 2); the heat pumps are rated again.
+    void openHeatPumpEditor();
+    void openHeatPumpFile();    // mnuOpenHPfile
+    bool saveHeatPumpFile();    // mnuSaveHPfile
+    bool saveHeatPumpFileAs();  // mnuSaveHPfileAs
+    bool heatPumpFileChanged() const { return heatPumpFileChanged_; }
+    // The heat-pump file in use: the settings' file, else the program folder's standard one.
+    std::string heatPumpFilePath() const;
 
     // ---- closing ----
     // Asks about an unsaved project; true when closing may go ahead.
@@ -216,6 +226,10 @@ private:
     void setTitleForProject();
     bool writeProjectTo(const std::string& path);
     bool askToSaveProject();  // false: the user cancelled
+    bool askToSaveHeatPumpFile();  // false: the user cancelled
+    bool writeHeatPumpFile(const std::string& path);
+    // After the heat-pump list changed: the models are built and the list refilled and rated again.
+    void heatPumpsReloaded();
     void recheckFamilies();
     // The families of a group ticked in the lists.
     FamilySet tickedFamilies(FamilyGroup group) const;
@@ -287,6 +301,8 @@ private:
     std::string notesPage_;
     std::string notesHtml_;
     std::string notesFolder_;
+
+    bool heatPumpFileChanged_ = false;
 
     ProjectDetails details_;
     std::string projectPath_;

@@ -18,6 +18,12 @@ class TCModel;
 class Trefrigerant;
 }  // namespace tavrel
 
+namespace tavrel::db {
+class TdataStore;
+struct HeatPumpEntry;
+struct CompressorEntry;
+}  // namespace tavrel::db
+
 namespace tavrel::ui {
 
 struct RefPropInputs;
@@ -92,6 +98,15 @@ public:
     virtual bool showNetwork(const NetworkOpenInputs& /*inputs*/, NetworkHandOver& /*chosen*/) { return false; }
     // The circuit components dialog, modal.
     virtual void showComponents(const ComponentsOpenInputs& /*inputs*/) {}
+    // The heat-pump editor (TfrmHPAdmin), modal, opened with a heat pump or a compressor (either
+    // may be null); true when it changed the catalogue's heat-pump list.
+    virtual bool editHeatPumps(db::TdataStore& /*store*/, const db::HeatPumpEntry* /*heatPump*/,
+                               const db::CompressorEntry* /*compressor*/) {
+        return false;
+    }
+    // Open and save dialogs for a heat-pump file ("*.ZPT"); nothing when cancelled.
+    virtual std::optional<std::string> openHeatPumpPath(const std::string& /*folder*/) { return std::nullopt; }
+    virtual std::optional<std::string> saveHeatPumpPath(const std::string& /*folder*/) { return std::nullopt; }
 };
 
 }  // namespace tavrel::ui
