@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "core/units.h"
 #include "refrigerants/trefrigerant.h"
+#include "ui/frame_compare.h"
 #include "ui/frame_env.h"
 #include "ui/frame_table.h"
 #include "ui/preferences_host.h"
@@ -571,7 +572,8 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
             viewer_->setZoomMode(QPdfView::ZoomMode::FitInView);
             v->addWidget(viewer_, 1);
         } else if (name == "tabCompare") {
-            v->addWidget(label(page, "lblComparePending", ""));
+            frameCompare_ = new TframeCompare(controller_.compareList(), [this](const std::function<void()>& f) { act(f); }, page);
+            v->addWidget(frameCompare_, 1);
         } else if (name == "tabOutput") {
             v->addWidget(label(page, "lblReportPending", ""));
         } else if (name == "tabTech") {
@@ -592,7 +594,8 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
             notes_->setOpenLinks(false);
             v->addWidget(notes_);
         }
-        if (name != "tabSummary" && name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope")
+        if (name != "tabSummary" && name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope" &&
+            name != "tabCompare")
             v->addStretch(1);
         tabActivity_->addTab(page, t.caption);
     }
@@ -767,8 +770,10 @@ void TfrmActivity::retranslate() {
 void TfrmActivity::refresh() {
     if (preferences_) preferences_->syncTable();
     controller_.refreshTable();
+    controller_.refreshCompareList();
     apply(controller_.viewState());
     frameTable_->refresh();
+    frameCompare_->refresh();
     refreshEnvelope();
 }
 

@@ -30,6 +30,7 @@ namespace tavrel::ui {
 class PreferencesHost;
 class SectionListBox;
 class SidewaysScroll;
+class TframeCompare;
 class TframeEnv;
 class TframeTable;
 
@@ -96,6 +97,7 @@ private:
     QTextBrowser* notes_ = nullptr;
     TframeTable* frameTable_ = nullptr;
     TframeEnv* frameEnv_ = nullptr;
+    TframeCompare* frameCompare_ = nullptr;
     bool envelopeShown_ = false;  // what the chart was last set up for
     TCModel* envelopeModel_ = nullptr;
     int envelopeMode_ = -1;
