@@ -62,8 +62,19 @@ std::string trimmed(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// Scratch user and documents folders; the program folder stays the build's, which the command
+// line reads too.
+struct UserFolders {
+    tavrel::testing_support::ScratchFolder user, documents;
+    tavrel::testing_support::ScopedEnvironment environment;
+    UserFolders() {
+        environment.set("TAVREL_USER_DIR", user.path());
+        environment.set("TAVREL_DOCUMENTS", documents.path());
+    }
+};
+
 struct CompareListTest : ::testing::Test {
-    testing::ScratchFolders folders;
+    UserFolders folders;
     FakeServices services;
     std::unique_ptr<MainController> main;
 
@@ -94,8 +105,12 @@ TEST_F(CompareListTest, ClipboardAndSpreadsheetValuesEqualTheSummaryAtDisplayPre
         main->SetModel(model);
         const MainViewState view = main->viewState();
         for (std::size_t k = 0; k < kinds.size(); ++k) {
-            const std::string caption = ValueCaption(kinds[k], kUnitsSI, 0, false, false);
-            const std::string summary = trimmed(testing::SummaryValue(view, caption));
+            // The summary's row of the kind, by the caption the model gives it.
+            std::string caption, value;
+            model->DescribeValue(kinds[k], kUnitsSI, caption, value, main->conditions(), 0);
+            std::string summary;
+            for (const auto& row : view.summary)
+                if (row.size() == 2 && row[0] == caption) summary = trimmed(row[1]);
             if (model->status() < 0) {
                 EXPECT_EQ(line[static_cast<std::size_t>(columns[k])], "-") << model->name();
             } else if (!summary.empty()) {
@@ -128,13 +143,14 @@ TEST_F(CompareListTest, ClipboardAndSpreadsheetValuesEqualTheSummaryAtDisplayPre
 TEST_F(CompareListTest, TheMarkedRowIsTheModelAndPreviousNextFollowTheSortOrder) {
     CompareListController& c = main->compareList();
     EXPECT_EQ(list().marked(), main->currentModel());
-    c.onHeadingClick(1 + 2);  // COP
+    c.onHeadingClick(static_cast<int>(list().fixedColumns().size()) + 2);  // COP
     main->refreshCompareList();
     const int position = list().markedPosition();
     ASSERT_GE(position, 0);
     const MainViewState view = main->viewState();
     EXPECT_EQ(*view.control("btnPrevModel").enabled, position > 0);
-    EXPECT_NE(view.control("btnPrevModel").hint.value_or("").find(ValueCaption(4, 1, 0, false, false)), std::string::npos);
+    EXPECT_NE(view.control("btnPrevModel").hint.value_or("").find(ValueCaption(4, 1, 0, false, false)), std::string::npos)
+        << view.control("btnPrevModel").hint.value_or("(none)") << " / " << list().SortCaption();
     if (position + 1 < list().rowCount()) {
         TCModel* next = &list().RowAt(position + 1).model();
         main->onBrowse(+1);
