@@ -148,14 +148,18 @@ TframeCompare::TframeCompare(CompareListController& controller, Actor act, QWidg
     v->setContentsMargins(0, 0, 0, 0);
     auto* header = new QWidget(this);
     header->setObjectName("pnlCompareHeader");
-    auto* h = new QHBoxLayout(header);
+    // Two rows of two buttons: the tab keeps the narrow width of the window's default size.
+    auto* h = new QGridLayout(header);
     h->setContentsMargins(0, 0, 0, 0);
     btnExcel_ = makeButton(header, "btnExcel", "Output to spreadsheet");
     btnClip_ = makeButton(header, "btnClip", "Copy to Clipboard");
     btnRefrigerants_ = makeButton(header, "btnRefrigerants", "Select multiple refrigerants");
     btnRemoveMulti_ = makeButton(header, "btnRemoveMulti", "Remove multiple Refrigerants");
-    for (QPushButton* b : {btnExcel_, btnClip_, btnRefrigerants_, btnRemoveMulti_}) h->addWidget(b);
-    h->addStretch(1);
+    h->addWidget(btnExcel_, 0, 0);
+    h->addWidget(btnClip_, 1, 0);
+    h->addWidget(btnRefrigerants_, 0, 1);
+    h->addWidget(btnRemoveMulti_, 1, 1);
+    h->setColumnStretch(2, 1);
     v->addWidget(header);
     lblError_ = new QLabel(textOr("lblError", "No models available"), this);
     lblError_->setObjectName("lblError");
