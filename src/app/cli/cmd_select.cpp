@@ -37,7 +37,8 @@ namespace db = tavrel::db;
 struct SelectOptions {
     cli::ConditionOptions conditions;
     cli::ProductRateOptions products;
-    std::string capacity, family, columns, sort, refrigerants, units;
+    std::string capacity, columns, sort, refrigerants, units;
+    std::vector<std::string> families;  // --family, once per family
 };
 
 std::string lower(std::string s) {
@@ -167,7 +168,7 @@ void run(const SelectOptions& o) {
     auto set = cli::loadProducts(o.conditions);
     const db::RefrigerantEntry& refrigerant = cli::refrigerantNamed(*set->catalogue, o.conditions.refrigerant);
     const int supplyCode = o.conditions.supply.empty() ? 1 : cli::supplyCodeOf(o.conditions);
-    const std::vector<std::string> families = splitList(o.family);
+    const std::vector<std::string>& families = o.families;
     const TConditions c = selectionConditions(o, refrigerant, mode);
 
     // The main refrigerant's candidates, sized and rated as the main window rates them.
@@ -280,7 +281,7 @@ void setupSelect(CLI::App& app) {
     cmd->add_option("--water-out", options.products.waterOut, "Water outlet temperature of heat pumps, °C");
     cmd->add_option("--source", options.products.source, "Source inlet temperature of heat pumps (brine or air on), °C");
     cmd->add_option("--capacity", options.capacity, "Required capacity, kW");
-    cmd->add_option("--family", options.family, "Families to list, by name or number, comma-separated (default: all of the mode)");
+    cmd->add_option("--family", options.families, "A family to list, by name or number; give it once per family (default: every family of the mode)");
     cmd->add_option("--columns", options.columns, "Value columns: value kinds, M<heading>, E<heading>, comma-separated (default: the mode's)");
     cmd->add_option("--sort", options.sort, "Sort by this value kind (default: the mode's sort column)");
     cmd->add_option("--refrigerants", options.refrigerants, "Further refrigerants to list, comma-separated");
