@@ -210,7 +210,7 @@ void TframeCompare::refresh() {
     btnClip_->setEnabled(!empty);
     btnRefrigerants_->setEnabled(controller_.refrigerantsOffered());
     btnRemoveMulti_->setEnabled(controller_.multiRefrigerant());
-    if (empty) return;
+    if (empty || !isVisible()) return;
     filling_ = true;
     const int columns = list.columnCount();
     const int fixed = static_cast<int>(list.fixedColumns().size());
@@ -261,6 +261,11 @@ void TframeCompare::refresh() {
     if (fixed > 1) theGrid_->setColumnWidth(1, (mode == 1 || mode == 3 || mode == 7 || mode == 8) ? 120 : 64);
     if (marked >= 0) theGrid_->scrollToItem(theGrid_->item(marked + 2, 0));
     filling_ = false;
+}
+
+void TframeCompare::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
 }
 
 void TframeCompare::headingMenu(const QPoint& at) {

@@ -55,6 +55,10 @@ public:
 
     QTableWidget* grid() const { return theGrid_; }
 
+protected:
+    // The grid is built while the tab is shown, and when it is shown again.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void headingMenu(const QPoint& at);
     void chooseRefrigerants();

@@ -9,6 +9,10 @@
 #include "core/units.h"
 #include "ui/controllers/compare_list.h"
 #include "ui/controllers/main_controller.h"
+#include "ui/frame_compare.h"
+
+#include <QLabel>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -235,6 +239,55 @@ TEST_F(CompareListTest, RowsOfASecondRefrigerantLeaveTheMainModelUntilADoubleCli
     EXPECT_EQ(main->currentModel(), chosen);
     EXPECT_FALSE(c.multiRefrigerant());
     for (int p = 0; p < list().rowCount(); ++p) EXPECT_TRUE(list().RowAt(p).mainRefrigerant);
+}
+
+TEST_F(CompareListTest, WithR744AsTheMainRefrigerantNoOtherIsListed) {
+    AppSettings s = compressorSettings(8.0);
+    s.refrigerant = "R744";
+    main = make(s);
+    ASSERT_TRUE(main->refrigerant() && main->refrigerant()->isCarbonDioxide());
+    CompareListController& c = main->compareList();
+    EXPECT_FALSE(c.refrigerantsOffered());
+    EXPECT_TRUE(c.refrigerantChoices().empty());
+    c.applyRefrigerants({main->refrigerant()->number, shipped().store.refrigerantByName("R404A")->number});
+    EXPECT_FALSE(c.multiRefrigerant());
+    for (int p = 0; p < list().rowCount(); ++p) EXPECT_TRUE(list().RowAt(p).mainRefrigerant);
+}
+
+TEST_F(CompareListTest, TheFrameShowsTheRowsAndForwardsClicksOnHeadingsAndRows) {
+    int actions = 0;
+    TframeCompare* shown = nullptr;
+    // What the main window does with an action: run it, follow the main window, show the list.
+    TframeCompare frame(main->compareList(), [&](const std::function<void()>& f) {
+        f();
+        ++actions;
+        main->refreshCompareList();
+        if (shown) shown->refresh();
+    });
+    shown = &frame;
+    frame.resize(900, 600);
+    frame.show();
+    frame.refresh();
+    QTableWidget* grid = frame.grid();
+    ASSERT_EQ(grid->rowCount(), list().rowCount() + 2);
+    ASSERT_EQ(grid->columnCount(), list().columnCount());
+    const int first = static_cast<int>(list().fixedColumns().size());
+    EXPECT_EQ(grid->item(0, first)->text().toStdString(), list().Heading(first));
+    EXPECT_EQ(grid->item(1, first)->text().toStdString(), "kW");
+    // The marked row's name is drawn in blue; value cells carry the status colour.
+    const int marked = list().markedPosition();
+    ASSERT_GE(marked, 0);
+    EXPECT_EQ(grid->item(marked + 2, 0)->foreground().color(), QColor(0, 0, 255));
+    const unsigned colour = list().CellColour(list().RowAt(marked));
+    EXPECT_EQ(grid->item(marked + 2, first)->background().color().rgb() & 0xFFFFFFu, colour);
+
+    emit grid->cellClicked(0, first);  // sort by capacity
+    EXPECT_EQ(list().SortColumn(), first);
+    EXPECT_FALSE(grid->item(0, first)->icon().isNull());
+    emit grid->cellClicked(2, 0);  // the first row becomes the model
+    EXPECT_EQ(main->currentModel(), &list().RowAt(0).model());
+    EXPECT_EQ(actions, 2);
+    EXPECT_FALSE(frame.findChild<QLabel*>("lblError")->isVisible());
 }
 
 std::string cliPath() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tavrel-cli").string(); }

@@ -97,6 +97,12 @@ void CompareListController::Sync(const CompareInputs& in) {
     const bool conditionsChanged = !(in.conditions == inputs_.conditions) || in.capacityMode != inputs_.capacityMode ||
                                    in.pointRated != inputs_.pointRated;
     const bool first = !synced_;
+    if (in.refrigerant != inputs_.refrigerant && refrigerants_.size() > 1 && in.refrigerant) {
+        // Another main refrigerant leads the listed ones.
+        refrigerants_.erase(std::remove(refrigerants_.begin(), refrigerants_.end(), static_cast<int>(in.refrigerant->number)),
+                            refrigerants_.end());
+        refrigerants_.insert(refrigerants_.begin(), in.refrigerant->number);
+    }
     inputs_ = in;
     synced_ = true;
     list_.SetUnits(in.unitSystem);
