@@ -269,7 +269,7 @@ void SelectionList::SetColumns(std::vector<ListColumn> columns) {
     if (columns.size() > static_cast<std::size_t>(kMaxListColumns)) columns.resize(kMaxListColumns);
     columns_ = std::move(columns);
     if (SortColumn() < 0) sort_ = SortKey{};
-    Sort(sort_);
+    resort(sort_);
 }
 
 void SelectionList::SetColumn(int valueColumn, ListColumn content) {
@@ -277,7 +277,7 @@ void SelectionList::SetColumn(int valueColumn, ListColumn content) {
     const bool wasSorted = !sort_.fixed && sort_.value == columns_[static_cast<std::size_t>(valueColumn)];
     columns_[static_cast<std::size_t>(valueColumn)] = content;
     if (wasSorted) sort_ = SortKey{};
-    Sort(sort_);
+    resort(sort_);
 }
 
 std::optional<SortKey> SelectionList::KeyOfColumn(int gridColumn) const {
@@ -337,8 +337,12 @@ int SelectionList::compareRows(const ListRow& a, const ListRow& b) const {
 }
 
 void SelectionList::Sort(const SortKey& key) {
-    sort_ = key;
     sortSet_ = true;
+    resort(key);
+}
+
+void SelectionList::resort(const SortKey& key) {
+    sort_ = key;
     order_.resize(rows_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
     std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) {

@@ -177,6 +177,8 @@ private:
     std::string secondText(const ListRow& row) const;
     bool appliesTo(const ListRow& row, int kind) const;
     double valveLoadRatio(const ListRow& row) const;
+    // Sorts by a key without taking it as the user's choice.
+    void resort(const SortKey& key);
     void settleFixedColumns();
 
     SelectionListInput input_;

@@ -126,6 +126,14 @@ TEST(SelectionList, StartsWithTheModeColumnsSortedByTheSixthAndMarksTheModel) {
     list.SetColumn(5, {'P', 4});
     EXPECT_TRUE(list.sortKey().fixed);
     EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"x", "y"}));
+    // Columns chosen before the fill (the command line's) keep the default sort: the first
+    // column where there is no sixth.
+    SelectionList chosen;
+    chosen.SetColumns({{'P', 4}, {'P', 1}});
+    SelectionListInput in;
+    in.models = m.list;
+    chosen.Fill(in, nullptr);
+    EXPECT_EQ(chosen.sortKey(), (SortKey{false, FixedColumn::Model, {'P', 4}}));
     EXPECT_EQ(DefaultListColumns(2, nullptr).front(), (ListColumn{'P', 11}));
     EXPECT_EQ(DefaultListColumns(4, nullptr), (std::vector<ListColumn>{{'P', 15}}));  // no catalogue: no heading column
 }

@@ -114,7 +114,13 @@ void CompareListController::Sync(const CompareInputs& in) {
             window_.LockBrowsing(false);
         }
         std::vector<ListColumn> columns = DefaultListColumns(in.productMode, &store_);
-        if (first && savedLayout_) columns = *savedLayout_;
+        if (first && savedLayout_) {
+            // A heading the catalogue does not hold leaves the saved layout unused.
+            const bool known = std::all_of(savedLayout_->begin(), savedLayout_->end(), [&](const ListColumn& c) {
+                return c.item == 'P' || store_.headingByNumber(c.number) != nullptr;
+            });
+            if (known) columns = *savedLayout_;
+        }
         list_.SetColumns(columns);
         list_.SortByDefault();
     }
