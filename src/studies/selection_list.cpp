@@ -368,6 +368,12 @@ std::string SelectionList::SortCaption() const {
     return ValueCaption(sort_.value.number, input_.unitSystem, input_.productMode, c.advanced, c.useAll);
 }
 
+std::vector<const TperfObject*> SelectionList::Snapshots() const {
+    std::vector<const TperfObject*> out;
+    for (int p = 0; p < rowCount(); ++p) out.push_back(RowAt(p).perf.get());
+    return out;
+}
+
 int SelectionList::PositionOf(const TCModel* model) const {
     if (!model) return -1;
     for (std::size_t p = 0; p < order_.size(); ++p)

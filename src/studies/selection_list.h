@@ -136,6 +136,8 @@ public:
     // The position of a model in the sort order; -1 when not listed.
     int PositionOf(const TCModel* model) const;
     int markedPosition() const { return PositionOf(marked_); }
+    // The rows' snapshots in sort order (what a printed comparison list takes).
+    std::vector<const TperfObject*> Snapshots() const;
     const TCModel* marked() const { return marked_; }
     void Mark(const TCModel* model) { marked_ = model; }
     bool HasPrevious() const { return markedPosition() > 0; }

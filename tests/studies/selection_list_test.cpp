@@ -107,6 +107,10 @@ TEST(SelectionList, EqualValuesKeepTheirListOrderWhereAMinimumSearchWithSwapsWou
     SelectionList list = filled(m);
     list.SortByKind(1);
     EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"third", "first", "second"}));
+    const auto snapshots = list.Snapshots();
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_EQ(&snapshots[0]->model(), m.list[2]);
+    EXPECT_EQ(snapshots[0]->GetValue(1), 1.0);
 }
 
 TEST(SelectionList, StartsWithTheModeColumnsSortedByTheSixthAndMarksTheModel) {
