@@ -187,6 +187,7 @@ int RunTavrel(const LaunchOptions& options) {
     std::unique_ptr<MainController> controller;
     LaunchServices services(nullptr, [&controller] { return controller ? controller->settings().help : std::string(); });
     controller = std::make_unique<MainController>(*store, pool, services, settings);
+    if (haveSettings) controller->compareList().LoadLayout(ini);  // the Selection List's columns
     TfrmActivity window(*controller, *store, settingsPath);
     services.setParent(&window);
     // Placed once shown: only then do the components have their final sizes (before it the

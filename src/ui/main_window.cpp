@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "core/units.h"
 #include "refrigerants/trefrigerant.h"
+#include "ui/frame_compare.h"
 #include "ui/frame_env.h"
 #include "ui/frame_table.h"
 #include "ui/network_window.h"
@@ -575,7 +576,8 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
             viewer_->setZoomMode(QPdfView::ZoomMode::FitInView);
             v->addWidget(viewer_, 1);
         } else if (name == "tabCompare") {
-            v->addWidget(label(page, "lblComparePending", ""));
+            frameCompare_ = new TframeCompare(controller_.compareList(), [this](const std::function<void()>& f) { act(f); }, page);
+            v->addWidget(frameCompare_, 1);
         } else if (name == "tabOutput") {
             reportTab_ = new ReportTab(controller_, page);
             reportTab_->afterReport = [this] { refresh(); };
@@ -599,7 +601,7 @@ void TfrmActivity::buildBottom(QWidget* bottom) {
             v->addWidget(notes_);
         }
         if (name != "tabSummary" && name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope" &&
-            name != "tabOutput")
+            name != "tabOutput" && name != "tabCompare")
             v->addStretch(1);
         tabActivity_->addTab(page, t.caption);
     }
@@ -782,8 +784,10 @@ void TfrmActivity::retranslate() {
 void TfrmActivity::refresh() {
     if (preferences_) preferences_->syncTable();
     controller_.refreshTable();
+    controller_.refreshCompareList();
     apply(controller_.viewState());
     frameTable_->refresh();
+    frameCompare_->refresh();
     refreshEnvelope();
     reportTab_->refresh();
 }

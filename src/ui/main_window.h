@@ -31,6 +31,7 @@ class PreferencesHost;
 class ReportTab;
 class SectionListBox;
 class SidewaysScroll;
+class TframeCompare;
 class TframeEnv;
 class TframeTable;
 
@@ -99,6 +100,7 @@ private:
     QTextBrowser* notes_ = nullptr;
     TframeTable* frameTable_ = nullptr;
     TframeEnv* frameEnv_ = nullptr;
+    TframeCompare* frameCompare_ = nullptr;
     bool envelopeShown_ = false;  // what the chart was last set up for
     TCModel* envelopeModel_ = nullptr;
     int envelopeMode_ = -1;

@@ -54,6 +54,11 @@ shot mode5-summary "mode=5\r\nrefrigerant=R404A\r\ngroupV=klm\r\nActivity=0" 'ev
 shot mode6-summary "mode=6\r\nrefrigerant=R404A\r\ngroupV=nopq\r\nActivity=0" 'evap=-1000\r\ncond=4000\r\ncool=100\r\ncapacity=500'
 shot mode7-summary "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=0" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode7-envelope "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=2" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
+# The Selection List tab (Activity 4) in the modes it lists most differently.
+shot mode0-list "mode=0\r\n$rf\r\nActivity=4" "$mt"
+shot mode1-list "mode=1\r\nrefrigerant=R404A\r\ngroupU=TX\r\nActivity=4" 'evap=-1000\r\nambient=3200\r\nsgr=2000\r\nuseSGR=true\r\ncapacity=500'
+shot mode3-list "mode=3\r\nrefrigerant=R404A\r\ngroupV=hi\r\nActivity=4" 'evap=-1000\r\ncond=4000\r\ncool=100\r\nverdsyspd=150\r\ncapacity=500'
+shot mode7-list "mode=7\r\nrefrigerant=R407C\r\ngroupP=\x87\r\nActivity=4" 'hpsourcein=0\r\nhpwaterout=3500\r\ncapacity=800'
 shot mode8-summary "mode=8\r\nrefrigerant=R410A\r\ngroupP=\x89\r\nActivity=0" 'hpsourcein=700\r\nhpwaterout=3500\r\ncapacity=800'
 # The Report tab in product modes 0, 1 and 3.
 shot mode0-report "mode=0\r\n$rf\r\nActivity=5" "$mt"

@@ -669,6 +669,11 @@ void MainController::SetModel(TCModel* model) {
 
 void MainController::onBrowse(int direction) {
     if (browsingLocked_ || !current_) return;
+    refreshCompareList();  // the list's sort order leads the way when it holds rows
+    if (!compare_.empty()) {
+        compare_.StepModel(direction);
+        return;
+    }
     auto it = std::find(candidates_.begin(), candidates_.end(), current_);
     if (it == candidates_.end()) return;
     const long next = (it - candidates_.begin()) + direction;
@@ -1187,6 +1192,7 @@ bool MainController::writeSettings(const std::string& path, const WindowPlacemen
     ini.load(path);  // keeps the sections others own; a missing file starts empty
     WriteSettings(ini, currentSettings(placement));
     store_.SaveUserFamilies(ini);
+    compare_.SaveLayout(ini);
     return ini.save(path, error);
 }
 
@@ -1535,14 +1541,18 @@ MainViewState MainController::viewState() const {
         ctl["lblNetModel"].text = network;
         ctl["lblNetModel"].bold = network_.isMember(current_);  // a unit of the chosen network
         long position = -1;
-        if (current_) {
+        long count = static_cast<long>(candidates_.size());
+        if (!compare_.empty()) {
+            position = compare_.list().markedPosition();
+            count = compare_.list().rowCount();
+        } else if (current_) {
             auto it = std::find(candidates_.begin(), candidates_.end(), current_);
             if (it != candidates_.end()) position = it - candidates_.begin();
         }
         Control& prev = ctl["btnPrevModel"];
         prev.enabled = !browsingLocked_ && position > 0;
         Control& next = ctl["btnNextModel"];
-        next.enabled = !browsingLocked_ && position >= 0 && position + 1 < static_cast<long>(candidates_.size());
+        next.enabled = !browsingLocked_ && position >= 0 && position + 1 < count;
         if (!browseHint_.empty()) {
             prev.hint = browseHint_;
             next.hint = browseHint_;

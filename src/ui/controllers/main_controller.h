@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "database/data_store.h"
 #include "engine/model.h"
+#include "ui/controllers/compare_list.h"
 #include "ui/controllers/detail_views.h"
 #include "ui/controllers/family_lists.h"
 #include "ui/controllers/model_pool.h"
@@ -159,6 +160,11 @@ public:
     // changed since the last call (the window calls it before showing the view state).
     void refreshTable();
     TableViewController& tableView() { return table_; }
+    // The Selection List tab: follows the candidates, model, conditions and units (the window
+    // calls it before showing the view state, as it does for the table).
+    void refreshCompareList();
+    CompareListController& compareList() { return compare_; }
+    const CompareListController& compareList() const { return compare_; }
     const TableViewController& tableView() const { return table_; }
 
     // ---- the window interface ----
@@ -310,6 +316,7 @@ private:
     std::string browseHint_;
     NetworkPanel network_;
     bool componentsNoticeOff_ = false;  // the components notice's "do not show again"
+    CompareListController compare_{*this, store_, services_};
 };
 
 }  // namespace tavrel::ui

@@ -1,0 +1,225 @@
+// The selection list without a window: sorting (stable, failed rows last, the kinds with rules
+// of their own), the column layout of the settings file, the tab-separated lines and the pick by
+// capacity.
+#include "studies/selection_list.h"
+
+#include "core/ini_file.h"
+#include "core/tab_separated.h"
+#include "core/units.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavrel {
+namespace {
+
+// A model of fixed results: capacity, COP, displacement and a status, whatever the conditions.
+class Fixed : public TCModel {
+public:
+    Fixed(std::string name, double capacity, double cop, double displacement, int status = 0)
+        : TCModel(std::move(name), 1, 'C'), capacity_(capacity), cop_(cop), displacement_(displacement), fixed_(status) {
+        refrigerantId_ = 5;
+        Calculate({}, 0);
+    }
+    int Calculate(TConditions, int) override {
+        Results& r = mutableResults();
+        r = {};
+        r[1] = capacity_;
+        r[2] = capacity_ / cop_;
+        r[4] = cop_;
+        r[16] = displacement_;
+        setStatus(fixed_);
+        return fixed_;
+    }
+
+private:
+    double capacity_, cop_, displacement_;
+    int fixed_;
+};
+
+struct Models {
+    std::vector<std::unique_ptr<Fixed>> owned;
+    std::vector<TCModel*> list;
+    void add(std::string name, double capacity, double cop, double displacement, int status = 0) {
+        owned.push_back(std::make_unique<Fixed>(std::move(name), capacity, cop, displacement, status));
+        list.push_back(owned.back().get());
+    }
+};
+
+// A value as the summary writes it, without its leading blanks.
+std::string shown(int kind, double si) {
+    std::string text = FormatValue(kind, kUnitsSI, si);
+    return text.substr(text.find_first_not_of(' '));
+}
+
+SelectionList filled(const Models& m, int mode = 0) {
+    SelectionListInput in;
+    in.models = m.list;
+    in.productMode = mode;
+    SelectionList list;
+    list.Fill(in, nullptr);
+    return list;
+}
+
+std::vector<std::string> namesInOrder(const SelectionList& list) {
+    std::vector<std::string> out;
+    for (int p = 0; p < list.rowCount(); ++p) out.push_back(list.RowAt(p).model().name());
+    return out;
+}
+
+TEST(SelectionList, SortsStablyWithFailedRowsLastAndTheKindsOfTheirOwn) {
+    Models m;
+    m.add("b-five", 10, 5.0, 30);
+    m.add("A-five", 12, 5.0, 20);
+    m.add("c-failed", 1, 0.5, 10, -5);
+    m.add("d-one", 8, 1.0, 40);
+    struct Case {
+        const char* what;
+        SortKey key;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // Equal COPs keep their list order; the failed row is last although its COP is lowest.
+        {"COP", {false, FixedColumn::Model, {'P', 4}}, {"d-one", "b-five", "A-five", "c-failed"}},
+        {"capacity", {false, FixedColumn::Model, {'P', 1}}, {"d-one", "b-five", "A-five", "c-failed"}},
+        // Displacement sorts whatever the status.
+        {"displacement", {false, FixedColumn::Model, {'P', 16}}, {"c-failed", "A-five", "b-five", "d-one"}},
+        // The load ratio outside the valve modes sorts by capacity, largest first.
+        {"load ratio", {false, FixedColumn::Model, {'P', 18}}, {"A-five", "b-five", "d-one", "c-failed"}},
+        {"name, without regard to case", {true, FixedColumn::Model, {}}, {"A-five", "b-five", "c-failed", "d-one"}},
+    };
+    SelectionList list = filled(m);
+    for (const Case& c : cases) {
+        list.Sort(c.key);
+        EXPECT_EQ(namesInOrder(list), c.expected) << c.what;
+    }
+}
+
+TEST(SelectionList, EqualValuesKeepTheirListOrderWhereAMinimumSearchWithSwapsWouldNot) {
+    // Values 5, 5, 1: a selection sort with swaps puts the second 5 before the first.
+    Models m;
+    m.add("first", 5, 3, 1);
+    m.add("second", 5, 3, 1);
+    m.add("third", 1, 3, 1);
+    SelectionList list = filled(m);
+    list.SortByKind(1);
+    EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"third", "first", "second"}));
+    const auto snapshots = list.Snapshots();
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_EQ(&snapshots[0]->model(), m.list[2]);
+    EXPECT_EQ(snapshots[0]->GetValue(1), 1.0);
+}
+
+TEST(SelectionList, StartsWithTheModeColumnsSortedByTheSixthAndMarksTheModel) {
+    Models m;
+    m.add("x", 10, 2, 30);
+    m.add("y", 11, 3, 10);
+    SelectionList list = filled(m, 0);
+    const std::vector<ListColumn> expected = {{'P', 1}, {'P', 2}, {'P', 4}, {'P', 3}, {'P', 7}, {'P', 16}};
+    EXPECT_EQ(list.columns(), expected);
+    EXPECT_EQ(list.SortColumn(), 1 + 5);  // the model column, then the sixth value column
+    EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"y", "x"}));
+    list.Mark(m.list[0]);
+    EXPECT_EQ(list.markedPosition(), 1);
+    EXPECT_TRUE(list.HasPrevious());
+    EXPECT_FALSE(list.HasNext());
+    // Changing the sorted column's content falls back to the model name.
+    list.SetColumn(5, {'P', 4});
+    EXPECT_TRUE(list.sortKey().fixed);
+    EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"x", "y"}));
+    // Columns chosen before the fill (the command line's) keep the default sort: the first
+    // column where there is no sixth.
+    SelectionList chosen;
+    chosen.SetColumns({{'P', 4}, {'P', 1}});
+    SelectionListInput in;
+    in.models = m.list;
+    chosen.Fill(in, nullptr);
+    EXPECT_EQ(chosen.sortKey(), (SortKey{false, FixedColumn::Model, {'P', 4}}));
+    EXPECT_EQ(DefaultListColumns(2, nullptr).front(), (ListColumn{'P', 11}));
+    EXPECT_EQ(DefaultListColumns(4, nullptr), (std::vector<ListColumn>{{'P', 15}}));  // no catalogue: no heading column
+}
+
+TEST(SelectionList, TextLinesShowDisplayValuesAndADashForEveryValueOfAFailedRow) {
+    Models m;
+    m.add("good", 10.456, 2.5, 30);
+    m.add("bad", 9, 2, 20, -3);
+    SelectionList list = filled(m, 0);
+    list.SetColumns({{'P', 1}, {'P', 4}, {'P', 16}});
+    list.SortByKind(1);
+    const auto lines = list.TableLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], (std::vector<std::string>{"Compressor", ValueCaption(1, 1, 0, false, false), ValueCaption(4, 1, 0, false, false),
+                                                  ValueCaption(16, 1, 0, false, false)}));
+    EXPECT_EQ(lines[1], (std::vector<std::string>{"", UnitLabel(1, 1), UnitLabel(4, 1), UnitLabel(16, 1)}));
+    EXPECT_EQ(lines[2], (std::vector<std::string>{"good", shown(1, 10.456), shown(4, 2.5), shown(16, 30)}));
+    EXPECT_EQ(lines[3], (std::vector<std::string>{"bad", "-", "-", "-"}));
+    // The grid still shows the failed row's displacement, and its status colour.
+    EXPECT_EQ(list.CellText(1, 3), shown(16, 20));
+    EXPECT_EQ(list.CellText(1, 1), "");
+    EXPECT_EQ(list.CellColour(list.RowAt(1)), 0xFFE6D7u);
+    EXPECT_EQ(list.CellColour(list.RowAt(0)), 0xFFFFFFu);
+    EXPECT_EQ(TabSeparatedText({{"a", "b\tc"}, {}}), "a\tb c\r\n\r\n");
+}
+
+TEST(SelectionList, TheSettingsLayoutFallsBackToTheDefaultsWhenItIsNotSound) {
+    const std::vector<ListColumn> defaults = DefaultListColumns(0, nullptr);
+    struct Case {
+        const char* section;
+        bool sound;
+        std::vector<ListColumn> expected;
+    };
+    const std::vector<Case> cases = {
+        {"numcols=3\nc0=4\nc1=1\nc2=12\nitemKind=PPE\n", true, {{'P', 4}, {'P', 1}, {'E', 12}}},
+        // A missing cN keeps the current column.
+        {"numcols=2\nc0=16\nitemKind=PP\n", true, {{'P', 16}, {'P', 2}}},
+        {"numcols=999\nc0=1\nitemKind=PPPPPP\n", false, {}},
+        {"numcols=0\nitemKind=P\n", false, {}},
+        {"numcols=6\nc0=1\nc1=2\nc2=4\nc3=3\nc4=7\nc5=16\nitemKind=P\n", false, {}},
+        {"numcols=2\nc0=1\nc1=2\nitemKind=PX\n", false, {}},
+        {"numcols=2\nc0=1\nc1=77\nitemKind=PP\n", false, {}},
+        {"numcols=abc\nitemKind=PPPPPP\n", true, defaults},  // an unreadable count reads as the default 6
+    };
+    for (const Case& c : cases) {
+        IniFile ini;
+        ini.parse(std::string("[sellist]\n") + c.section);
+        const auto read = ReadListLayout(ini, defaults);
+        ASSERT_EQ(read.has_value(), c.sound) << c.section;
+        if (c.sound) {
+            EXPECT_EQ(*read, c.expected) << c.section;
+        }
+    }
+    IniFile none;
+    EXPECT_FALSE(ReadListLayout(none, defaults).has_value());
+
+    // What is written reads back the same.
+    const std::vector<ListColumn> chosen = {{'P', 4}, {'M', 2}, {'P', 33}};
+    IniFile ini;
+    WriteListLayout(ini, chosen);
+    IniFile again;
+    again.parse(ini.serialize());
+    EXPECT_EQ(ReadListLayout(again, defaults), chosen);
+}
+
+TEST(SelectionList, ThePickByCapacityIsTheClosestAboveNinetyEightPercentElseTheLargest) {
+    Models m;
+    m.add("small", 5, 2, 1);
+    m.add("close", 9.9, 2, 1);
+    m.add("big", 14, 2, 1);
+    m.add("failed", 10, 2, 1, -2);
+    TConditions c;
+    struct Case {
+        double capacity;
+        const char* expected;
+    };
+    for (const Case& k : std::vector<Case>{{10.0, "close"}, {5.05, "small"}, {12.5, "big"}, {30.0, "big"}, {1.0, "small"}}) {
+        c.capacity = k.capacity;
+        EXPECT_EQ(PickByCapacity(m.list, 0, c)->name(), k.expected) << k.capacity;
+    }
+    EXPECT_EQ(PickByCapacity({}, 0, c), nullptr);
+}
+
+}  // namespace
+}  // namespace tavrel
