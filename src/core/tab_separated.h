@@ -9,6 +9,9 @@ namespace tavrel {
 
 using TabLines = std::vector<std::vector<std::string>>;
 
+// One line: the cells joined by tabs and ended by CR LF; a tab or line break inside a cell
+// becomes a blank so that it cannot split the cell.
+std::string TabSeparatedLine(const std::vector<std::string>& cells);
 // The cells of each line joined by tabs, each line ended by CR LF. A tab or line break inside a
 // cell becomes a blank so that it cannot split the cell.
 std::string TabSeparatedText(const TabLines& lines);

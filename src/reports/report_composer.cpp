@@ -1,12 +1,13 @@
 #include "reports/report_composer.h"
 
+#include "core/ini_file.h"
+
 #include "core/translation.h"
 #include "engine/model.h"
 #include "engine/unit.h"
 #include "reports/report_blocks.h"
 
 #include <QDesktopServices>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace tavrel::reports {
@@ -54,18 +55,7 @@ std::string ReportFileName(const std::string& modelName) {
 }
 
 bool WriteTextFileAtomic(const std::string& path, const std::string& content, std::string* error) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString().toStdString();
-        return false;
-    }
-    if (file.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size()) ||
-        !file.commit()) {
-        if (error) *error = file.errorString().toStdString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, content, error);
 }
 
 Treport::Treport(const db::TdataStore* store, std::string programFolder)

@@ -1,18 +1,13 @@
 #include "reports/tab_separated_writer.h"
 
 #include "core/ini_file.h"
+#include "core/tab_separated.h"
 
 #include <ctime>
 
 namespace tavrel::reports {
 
-void TabSeparatedWriter::line(const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) text_ += '\t';
-        for (char ch : cells[i]) text_ += (ch == '\t' || ch == '\r' || ch == '\n') ? ' ' : ch;
-    }
-    text_ += "\r\n";
-}
+void TabSeparatedWriter::line(const std::vector<std::string>& cells) { text_ += TabSeparatedLine(cells); }
 
 bool TabSeparatedWriter::save(const std::string& path, std::string* error) const {
     return writeFileAtomically(path, text_, error);

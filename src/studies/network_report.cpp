@@ -34,7 +34,9 @@ NetworkReportMember rate(Tunit* unit, const char* roleKey, int count, const TCon
     return m;
 }
 
-std::string rangeText(int bits) {
+}  // namespace
+
+std::string NetworkRangeText(int bits) {
     switch (bits & 3) {
         case 1: return Translate("strLT");
         case 2: return Translate("strMT");
@@ -42,8 +44,6 @@ std::string rangeText(int bits) {
         default: return std::string();
     }
 }
-
-}  // namespace
 
 NetworkReport BuildNetworkReport(const NetworkReportInput& in) {
     NetworkReport r;
@@ -82,7 +82,7 @@ std::string NetworkSpreadsheetText(const NetworkReport& r, const std::string& da
     s << withUnit(Translate("lblTotalReq"), 1) << '\t' << value(1, c.totalNetCapacity) << nl;
     s << withUnit(Translate("strBaseCap"), 1) << '\t' << value(1, in.masterStep) << nl;
     s << Translate("strSteps") << '\t' << (in.steps == 0 ? Translate("strModulated") : std::to_string(in.steps)) << nl;
-    s << Translate("strAppRange") << '\t' << rangeText(in.rangeBits) << nl << nl;
+    s << Translate("strAppRange") << '\t' << NetworkRangeText(in.rangeBits) << nl << nl;
     s << '\t' << Translate("strModel") << '\t' << Translate("strQty") << '\t' << withUnit(Translate("litCapacity"), 1) << '\t'
       << withUnit(Translate("litPower"), 2) << '\t' << withUnit(Translate("litCurrent"), 3) << nl;
     for (const NetworkReportMember* m : {&r.master, &r.slave}) {

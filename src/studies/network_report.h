@@ -45,6 +45,9 @@ struct NetworkReport {
 };
 
 // Rates the master and the slave at the report's conditions and adds them up.
+// The application range of a set's range bits: "LT", "MT" or both.
+std::string NetworkRangeText(int bits);
+
 NetworkReport BuildNetworkReport(const NetworkReportInput& input);
 
 // The spreadsheet: the program and date line, refrigerant and supply, the operating point, the

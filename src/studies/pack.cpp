@@ -1,5 +1,7 @@
 #include "studies/pack.h"
 
+#include "core/tab_separated.h"
+
 #include "core/translation.h"
 #include "core/units.h"
 #include "engine/comp.h"
@@ -232,15 +234,7 @@ std::string PackSpreadsheetText(const PackReport& r, int unitSystem) {
     const std::string capUnit = UnitLabel(1, unitSystem), powerUnit = UnitLabel(2, unitSystem);
     const std::string tempUnit = UnitLabel(9, unitSystem), diffUnit = UnitLabel(41, unitSystem);
     std::string out;
-    auto line = [&out](std::initializer_list<std::string> cells) {
-        bool first = true;
-        for (const std::string& c : cells) {
-            if (!first) out += '\t';
-            out += c;
-            first = false;
-        }
-        out += "\r\n";
-    };
+    auto line = [&out](std::initializer_list<std::string> cells) { out += TabSeparatedLine(cells); };
     line({Translate(r.suggested ? "strSuggested" : "strChosen") + " " + Translate("strPackage")});
     line({Translate("strRefrig"), r.refrigerant});
     line({Translate("strEvapTemp"), value(9, r.conditions.evapTemp), tempUnit});

@@ -10,6 +10,7 @@
 #include "ui/controllers/compare_list.h"
 #include "ui/controllers/main_controller.h"
 #include "ui/frame_compare.h"
+#include "command_line.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -24,6 +25,9 @@
 
 namespace tavrel::ui {
 namespace {
+
+using tavrel::testing::cliPath;
+using tavrel::testing::commandOutput;
 
 using testing::FakeServices;
 
@@ -290,18 +294,6 @@ TEST_F(CompareListTest, TheFrameShowsTheRowsAndForwardsClicksOnHeadingsAndRows) 
     EXPECT_FALSE(frame.findChild<QLabel*>("lblError")->isVisible());
 }
 
-std::string cliPath() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tavrel-cli").string(); }
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
 TEST_F(CompareListTest, TheCommandLineGivesTheTabsRowsOrderValuesAndPick) {
     struct Case {
         double capacity;
@@ -315,7 +307,7 @@ TEST_F(CompareListTest, TheCommandLineGivesTheTabsRowsOrderValuesAndPick) {
                                     std::to_string(k.capacity) + " --evap -10 --cond 40 --superheat 10 --subcool 0" +
                                     (k.sortKind ? " --sort " + std::to_string(k.sortKind) : std::string()) + " --json 2>&1";
         SCOPED_TRACE(command);
-        const auto doc = nlohmann::json::parse(run(command), nullptr, false);
+        const auto doc = nlohmann::json::parse(commandOutput(command), nullptr, false);
         ASSERT_FALSE(doc.is_discarded());
         const auto& rows = doc["rows"];
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(list().rowCount()));

@@ -7,6 +7,7 @@
 #include "studies/scop_fixture.h"
 #include "ui/controllers/hp_season_window.h"
 #include "ui/hp_season_windows.h"
+#include "command_line.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -31,27 +32,14 @@ using namespace tavrel::ui::testing;
 
 namespace {
 
+using tavrel::testing::commandOutput;
+using tavrel::testing::shellQuoted;
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::string shellQuoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 struct HpSeasonWindowTest : ::testing::Test {

@@ -7,6 +7,7 @@
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
 #include "shipped_catalogue.h"
+#include "command_line.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +24,8 @@
 
 namespace tavrel::ui {
 namespace {
+
+using tavrel::testing::commandOutput;
 
 class FakePackServices : public PackServices {
 public:
@@ -324,16 +327,6 @@ TEST_F(PackWindowTest, WarnsOfMixedCompressorTypes) {
     EXPECT_TRUE(ctl.report().mixedTypes);
     ctl.setCount(0, 0);
     EXPECT_FALSE(ctl.view().warning);
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
 }
 
 // `tavrel-cli pack --json` and the window's controller give the same pack for the same inputs.

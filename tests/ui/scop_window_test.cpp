@@ -9,6 +9,7 @@
 #include "studies/scop_fixture.h"
 #include "studies/scop_json.h"
 #include "ui/scop_window.h"
+#include "command_line.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -32,6 +33,9 @@ using namespace tavrel::ui::testing;
 
 namespace {
 
+using tavrel::testing::commandOutput;
+using tavrel::testing::shellQuoted;
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -50,23 +54,6 @@ TConditions CommandLineRecord(THeatPump& hp) {
         c.speedHz = static_cast<float>(speed);
     }
     return c;
-}
-
-// What a command prints on its standard output.
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::string shellQuoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 struct ScopWindowTest : ::testing::Test {

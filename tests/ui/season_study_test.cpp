@@ -11,6 +11,7 @@
 #include "engine/model_catalogue.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
+#include "command_line.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,6 +30,9 @@
 
 namespace tavrel::ui {
 namespace {
+
+using tavrel::testing::cliPath;
+using tavrel::testing::commandOutput;
 
 // The shipped catalogue with the engine's models, loaded once.
 struct Shipped {
@@ -80,20 +84,6 @@ struct SeasonWindows : ::testing::Test {
     }
 };
 
-std::string cliPath() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tavrel-cli").string();
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
 TEST_F(SeasonWindows, ControllerExportAndCommandLineGiveTheSameEnergy) {
     TCModel* product = shipped().candidates.front();
     RunningCostController c(shipped().places, prices(0.2, 0.1));
@@ -124,7 +114,7 @@ TEST_F(SeasonWindows, ControllerExportAndCommandLineGiveTheSameEnergy) {
     const std::string command = cliPath() + " running-cost --model '" + product->name() +
                                 "' --refrigerant R404A --evap -10 --superheat 10 --subcool 0 --capacity " + std::to_string(c.load()) + " --place London"
                                 " --day-price 0.2 --night-price 0.1 --json 2>/dev/null";
-    const auto doc = nlohmann::json::parse(run(command), nullptr, false);
+    const auto doc = nlohmann::json::parse(commandOutput(command), nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << command;
     SCOPED_TRACE(command);
     EXPECT_NEAR(doc["optionA"]["energy"].get<double>(), energy, 1e-6 * energy);

@@ -4,6 +4,7 @@
 #include "core/units.h"
 #include "database/data_store.h"
 #include "engine/unit.h"
+#include "studies/network_report.h"
 
 #include <fmt/format.h>
 
@@ -19,15 +20,6 @@ std::string trimmed(const std::string& text) {
     while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
     while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
     return text.substr(a, b - a);
-}
-
-std::string rangeText(int bits) {
-    switch (bits & 3) {
-        case 1: return Translate("strLT");
-        case 2: return Translate("strMT");
-        case 3: return Translate("strLTMT");
-        default: return std::string();
-    }
 }
 
 }  // namespace
@@ -247,7 +239,7 @@ NetworkViewState NetworkWindowController::viewState() const {
         const TnetPack& p = result_.rows[i];
         NetworkGridRow row;
         row.cells = {p.masterName, cap(p.masterCapacity), cap(p.masterStep), p.slaveName, cap(p.slaveCapacity), std::to_string(p.slaves),
-                     cap(p.total), p.steps == 0 ? Translate("strModulated") : std::to_string(p.steps), rangeText(p.rangeBits)};
+                     cap(p.total), p.steps == 0 ? Translate("strModulated") : std::to_string(p.steps), NetworkRangeText(p.rangeBits)};
         row.outsideBaseLoad = p.outsideBaseLoad;
         row.colour = static_cast<int>(i) == chosen_ ? NetworkRowColour::Chosen
                      : p.outsideBaseLoad           ? NetworkRowColour::OutsideBaseLoad
