@@ -17,7 +17,8 @@ PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	clang libclang-rt-14-dev \
 	xvfb xauth \
 	help2man librsvg2-bin gzip man-db desktop-file-utils appstream shared-mime-info \
-	dpkg-dev file jq imagemagick
+	dpkg-dev file jq imagemagick \
+	poppler-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

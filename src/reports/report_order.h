@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "core/customer_settings.h"
+#include "core/project.h"
 #include "core/units.h"
 
 #include <array>
@@ -54,6 +56,8 @@ struct ReportOrder {
     // Called as the report advances (`done` of `total` steps); returns false when the user asked
     // to stop: the composer then stops, leaves no file and returns 1. May be empty.
     std::function<bool(int done, int total)> progress;
+    DealerDetails dealer;                             // the dealer block and the report fonts
+    ProjectDetails project;                           // the project block (with projectDetails)
 };
 
 // The composer's side: writes one order. Returns 0 when written, a negative status on failure

@@ -1,0 +1,240 @@
+// The individual-model sheet, the comparison list (pages and spreadsheet) and cover sheets.
+#include "reports/report_blocks.h"
+
+#include "core/translation.h"
+#include "core/units.h"
+#include "database/data_store.h"
+#include "engine/model.h"
+#include "refrigerants/complete_conditions.h"
+
+#include <QFileInfo>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrel::reports {
+
+namespace {
+
+std::string Degrees(double celsius, int units) {
+    return ReportNumber(9, units, celsius) + " " + UnitLabel(9, units);
+}
+std::string Kelvin(double k, int units) { return ReportNumber(41, units, k) + " " + UnitLabel(41, units); }
+
+// The chosen kinds of a list in summary order.
+std::vector<int> ListKinds(const ReportOrder& order) {
+    std::vector<int> kinds;
+    for (int position = 1; position <= 16; ++position) {
+        const int kind = SummaryKinds(position, order.productMode);
+        if (kind >= 0 && std::find(order.valueKinds.begin(), order.valueKinds.end(), kind) != order.valueKinds.end() &&
+            std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+std::string ListValue(const TperfObject& perf, int kind, int units) {
+    const int status = static_cast<int>(perf.model().status());
+    if (status < 0) return "--";
+    return ReportNumber(kind, units, perf.GetValue(kind));
+}
+
+}  // namespace
+
+bool ModelSheet(SheetContext& x) {
+    ReportCanvas& canvas = x.canvas;
+    TCModel& model = const_cast<TCModel&>(*x.order.model);
+    const int u = x.order.units;
+    const int mode = x.order.productMode;
+    TConditions c = x.order.conditions;
+    Complete(c, model.refrigerant());
+    const int status = model.Calculate(c, mode);
+
+    const double top = canvas.y();
+    canvas.setY(top + 0.3 * canvas.lineHeight());
+    HeaderLine(canvas, SupplyCaption(model), model.name(), RefrigerantName(model, c));
+    ProjectBlock(x);
+    canvas.setFont(11.0, true);
+    canvas.writeLine(0, Translate("strOpConds"));
+    canvas.rule();
+    canvas.setFont(10.0);
+    if (mode == 7 || mode == 8) {
+        CaptionValue(canvas, Translate(mode == 7 ? "strBrineInlet" : "strAirOn"), Degrees(c.hpSourceInTemp, u));
+        CaptionValue(canvas, Translate("strWaterOut"), Degrees(c.hpWaterOutTemp, u));
+    } else {
+        CaptionValue(canvas, Translate("strEvapTemp"), Degrees(c.evapTemp, u));
+        if (mode == 1)
+            CaptionValue(canvas, Translate("strAMB"), Degrees(c.ambientTemp, u));
+        else
+            CaptionValue(canvas, Translate("strCondensTemp"), Degrees(c.condTemp, u));
+        if (c.advanced) {
+            CaptionValue(canvas, Translate("strSuctionLinePD"), Kelvin(c.suctionLineDrop, u));
+            CaptionValue(canvas, Translate("strDischargeLinePD"), Kelvin(c.dischargeLineDrop, u));
+        }
+        CaptionValue(canvas, Translate("strLiqSubcool"), Kelvin(c.subcooling, u));
+        if (c.useReturnGas)
+            CaptionValue(canvas, Translate("strSuctRetTemp"), Degrees(c.returnGasTemp, u));
+        else
+            CaptionValue(canvas, Translate("strSuctSuperheat"), Kelvin(c.superheat, u));
+    }
+    CaptionValue(canvas, Translate(mode == 7 || mode == 8 ? "strReqHeatCap" : "strReqCap"),
+                 ReportNumber(1, u, c.capacity) + " " + UnitLabel(1, u));
+
+    canvas.advance(0.5);
+    canvas.setFont(11.0, true);
+    canvas.writeLine(0, Translate(c.advanced ? "strSysPerfSpecOpPoin" : "strPerfSpecOpPoint"));
+    canvas.rule();
+    canvas.setFont(10.0);
+    if (status < 0) {
+        canvas.writeLine(0.1, StatusTextOf(model));
+    } else {
+        std::vector<int> kinds = ListKinds(x.order);
+        for (int kind : kinds) {
+            std::string caption, value;
+            model.DescribeValue(kind, u, caption, value, c, mode);
+            if (caption.empty()) continue;
+            CaptionValue(canvas, caption, value);
+        }
+        if (status > 0) canvas.writeLine(0.1, Translate(status == 1 ? "strOpCondOutLim" : "strOpCondOutCompLim"));
+    }
+    TechnicalBlocks(x, model, mode);
+    DealerBlock(x);
+    return x.composer.pageDone();
+}
+
+bool CompareListPages(SheetContext& x) {
+    ReportCanvas& canvas = x.canvas;
+    const int u = x.order.units;
+    const std::vector<int> kinds = ListKinds(x.order);
+    // Condensing units with more than four kinds print them in two halves on two pages.
+    std::vector<std::vector<int>> halves;
+    if (x.order.productMode == 1 && kinds.size() > 4) {
+        const std::size_t first = (kinds.size() + 1) / 2;
+        halves.emplace_back(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(first));
+        halves.emplace_back(kinds.begin() + static_cast<std::ptrdiff_t>(first), kinds.end());
+    } else {
+        halves.push_back(kinds);
+    }
+    const std::string refrigerant =
+        x.order.candidates.empty() ? std::string() : RefrigerantName(x.order.candidates.front()->model(), x.order.conditions);
+    bool firstPage = true;
+    for (const std::vector<int>& part : halves) {
+        std::size_t next = 0;
+        do {
+            if (!firstPage) {
+                if (!x.composer.pageDone() || !canvas.device().newPage()) return false;
+                canvas.setupPage(0.75, 1.2);
+            }
+            firstPage = false;
+            const int mode = x.order.productMode;
+            HeaderLine(canvas, Translate(mode == 1 ? "strCondUnitSelected" : (mode == 7 || mode == 8) ? "strHPSelected" : "strCompsSelected"),
+                       "", refrigerant);
+            ProjectBlock(x);
+            const TConditions& c = x.order.conditions;
+            canvas.writeLine(0, Translate("strEvapTemp") + " " + Degrees(c.evapTemp, u) + "    " +
+                                    Translate(x.order.productMode == 1 ? "strAMB" : "strCondensTemp") + " " +
+                                    Degrees(x.order.productMode == 1 ? c.ambientTemp : c.condTemp, u));
+            canvas.advance(0.3);
+            // Column headings: caption and unit in two short lines, 8 points bold.
+            const double nameWidth = 1.6;
+            const double span = 6.25 - 0.75 - nameWidth;
+            const int columns = std::max<int>(1, static_cast<int>(part.size()));
+            const double width = span / columns;
+            canvas.setFont(8.0, true);
+            const double headTop = canvas.y();
+            const double headHeight = 3.2 * canvas.textHeight("My");
+            canvas.painter().setPen(Qt::black);
+            canvas.painter().drawText(QRectF(canvas.X(0), headTop, nameWidth * canvas.column(), headHeight),
+                                      Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(Translate("strModel")));
+            for (int i = 0; i < columns && i < static_cast<int>(part.size()); ++i) {
+                const int kind = part[static_cast<std::size_t>(i)];
+                const std::string unit = UnitLabel(kind, u);
+                const std::string caption =
+                    ValueCaption(kind, u, x.order.productMode, c.advanced, c.useAll) + (unit.empty() ? "" : "\n" + unit);
+                const QRectF cell(canvas.X(nameWidth + i * width), headTop, width * canvas.column() - canvas.column() * 0.05,
+                                  headHeight);
+                canvas.painter().drawText(cell, Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap,
+                                          QString::fromStdString(caption));
+            }
+            canvas.setY(headTop + headHeight + 0.3 * canvas.lineHeight());
+            canvas.rule(0, 5.5);
+            // Rows in 12 points (smaller when the columns are many).
+            double points = 12.0;
+            canvas.setFont(points);
+            while (points > 7.0 && canvas.textWidth("00000.00") > width * canvas.column() * 0.95) {
+                points -= 1.0;
+                canvas.setFont(points);
+            }
+            canvas.setLineHeight(1.2 * canvas.textHeight("My"));
+            const double bottom = canvas.row() * 11.15 - 2.5 * canvas.lineHeight();
+            for (; next < x.order.candidates.size() && canvas.y() + canvas.lineHeight() <= bottom; ++next) {
+                const TperfObject& perf = *x.order.candidates[next];
+                canvas.writeLine(0, perf.model().name());
+                for (int i = 0; i < static_cast<int>(part.size()); ++i)
+                    canvas.writeOnPrevious(nameWidth + (i + 1) * width - 0.05, ListValue(perf, part[static_cast<std::size_t>(i)], u),
+                                           Align::Right);
+            }
+            FootLines(x);
+        } while (next < x.order.candidates.size());
+    }
+    return x.composer.pageDone();
+}
+
+std::string CompareListSpreadsheet(const ReportOrder& order, const Treport& composer) {
+    const int u = order.units;
+    const TConditions& c = order.conditions;
+    std::string out = "\n" + Translate("strTavrel") + "\t" + VersionLine(composer) + "\t\t\t" + ReportDate() + "\n\n";
+    if (!order.candidates.empty()) {
+        const TCModel& first = order.candidates.front()->model();
+        out += Translate("lblRefrig") + "\t" + RefrigerantName(first, c) + "\n";
+        out += Translate("lblSupply") + "\t" + SupplyCaption(first) + "\n\n";
+    }
+    out += Translate("strOpConds") + "\n";
+    out += Translate("strEvapTemp") + "\t" + fmt::format("{:.1f}", ConvertToDisplay(9, u, c.evapTemp)) + UnitLabel(9, u) + "\n";
+    const bool unit = order.productMode == 1;
+    out += Translate(unit ? "strAMB" : "strCondensTemp") + "\t" +
+           fmt::format("{:.1f}", ConvertToDisplay(9, u, unit ? c.ambientTemp : c.condTemp)) + UnitLabel(9, u) + "\n\n";
+    const std::vector<int> kinds = ListKinds(order);
+    out += Translate("strModel");
+    for (int kind : kinds) {
+        const std::string label = UnitLabel(kind, u);
+        out += "\t" + ValueCaption(kind, u, order.productMode, c.advanced, c.useAll) + (label.empty() ? "" : " " + label);
+    }
+    out += "\n";
+    for (const TperfObject* perf : order.candidates) {
+        out += perf->model().name();
+        for (int kind : kinds) out += "\t" + ListValue(*perf, kind, u);
+        out += "\n";
+    }
+    return out;
+}
+
+std::string CoverPictureName(const TCModel& model, int productMode) {
+    const int range = model.family() ? model.family()->range() : 0;
+    if (productMode >= 3 && productMode <= 6) return "coverVerd.jpg";
+    if (productMode == 2) return "coverHeatPump.jpg";
+    if (productMode == 1) {
+        if (range == 1) return "coverCUIndoorScroll.jpg";
+        if (range == 11 || range == 12) return "coverCUArctivon.jpg";
+        if (range == 21) return "coverCUZPT.jpg";
+        return "coversheet.jpg";
+    }
+    if (productMode == 0) {
+        if (range == 1) return "coverACScroll.jpg";
+        if (range == 2) return "coverRefScroll.jpg";
+        if (range == 3) return "coverHeatPump.jpg";
+        if (range == 11 || range == 12) return "coverZPT.jpg";
+    }
+    return "coversheet.jpg";
+}
+
+bool CoverPage(SheetContext& x) {
+    QImage picture = ReportPicture(x.composer.programFolder(), CoverPictureName(*x.order.model, x.order.productMode));
+    if (picture.isNull()) picture = ReportPicture(x.composer.programFolder(), "coversheet.jpg");
+    x.canvas.drawFitted(QRectF(0, 0, x.canvas.width(), x.canvas.height()), picture);
+    return x.composer.pageDone();
+}
+
+}  // namespace tavrel::reports

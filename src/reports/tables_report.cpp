@@ -1,0 +1,196 @@
+// The tables report: the performance table of a model for each chosen value kind, on pages (PDF,
+// printer) or as a tab-separated spreadsheet file.
+#include "reports/report_blocks.h"
+
+#include "core/translation.h"
+#include "core/units.h"
+#include "engine/model.h"
+#include "engine/table.h"
+#include "refrigerants/complete_conditions.h"
+#include "refrigerants/trefrigerant.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tavrel::reports {
+
+namespace {
+
+// The note marker of spreadsheet cells: the degree sign, as UTF-8.
+constexpr const char* kMarker = "\xC2\xB0";
+
+// The chosen kinds in the order of the summary of the product mode.
+std::vector<int> OrderedKinds(const ReportOrder& order, const TCModel& model) {
+    std::vector<int> kinds;
+    for (int position = 1; position <= 16; ++position) {
+        const int kind = SummaryKinds(position, order.productMode);
+        if (kind < 0 || std::find(order.valueKinds.begin(), order.valueKinds.end(), kind) == order.valueKinds.end()) continue;
+        if ((kind == 14 || kind == 25) && !model.HasVapourInjection()) continue;
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+// The order's table, or the model's own over its automatic grid at the order's conditions.
+const TTableObject& TableOf(const ReportOrder& order, std::unique_ptr<TTableObject>& own) {
+    if (order.table && order.table->filled) return *order.table;
+    own = std::make_unique<TTableObject>(TTableObject::CreateEmpty(true));
+    TCModel& model = const_cast<TCModel&>(*order.model);
+    TConditions c = order.conditions;
+    Complete(c, model.refrigerant());
+    model.FillTable(*own, c, order.productMode, order.units);
+    return *own;
+}
+
+std::string Fixed1(double v) { return fmt::format("{:.1f}", v); }
+
+bool IsCellShown(int status) { return status >= 0; }
+
+// The text of a cell: empty outside the envelope, else the rounded value.
+std::string CellText(const TTableObject& table, int row, int column, int kind, int units) {
+    const int status = table.CellStatus(row, column);
+    if (!IsCellShown(status)) return {};
+    return ReportNumber(kind, units, table.CellValue(row, column, kind));
+}
+
+std::string ConditionHeaderLines(const ReportOrder& order, const TCModel& model, const std::string& separator) {
+    const TConditions& c = order.conditions;
+    const int u = order.units;
+    std::string out = Translate("strOpConds") + "\n";
+    out += Translate("strCondensTemp") + separator + Fixed1(ConvertToDisplay(9, u, c.condTemp)) + UnitLabel(9, u) + "\n";
+    if (c.useReturnGas)
+        out += Translate("strSuctRetTemp") + separator + Fixed1(ConvertToDisplay(9, u, c.returnGasTemp)) + UnitLabel(9, u) + "\n";
+    else
+        out += Translate("strSuctSuperheat") + separator + Fixed1(ConvertToDisplay(41, u, c.superheat)) + UnitLabel(41, u) + "\n";
+    std::string subcool = Fixed1(ConvertToDisplay(41, u, c.subcooling));
+    if (model.HasVapourInjection()) subcool += " + " + Fixed1(ConvertToDisplay(41, u, std::min(c.economiserSubcooling, 5.6)));
+    out += Translate("strLiqSubcool") + separator + subcool + UnitLabel(41, u) + "\n";
+    return out;
+}
+
+}  // namespace
+
+std::string SpreadsheetHeader(const ReportOrder& order, const Treport& composer) {
+    std::string out = "\n";
+    out += Translate("strTavrel") + "\t" + VersionLine(composer) + "\t\t\t" + ReportDate() + "\n\n";
+    if (order.model) {
+        out += Translate("lblRefrig") + "\t" + RefrigerantName(*order.model, order.conditions) + "\n";
+        out += Translate("lblSupply") + "\t" + SupplyCaption(*order.model) + "\n\n";
+    }
+    return out;
+}
+
+std::string TablesSpreadsheet(const ReportOrder& order, const Treport& composer) {
+    const TCModel& model = *order.model;
+    const int u = order.units;
+    std::unique_ptr<TTableObject> own;
+    const TTableObject& table = TableOf(order, own);
+    std::string out = SpreadsheetHeader(order, composer);
+    out += ConditionHeaderLines(order, model, "\t") + "\n";
+    if (order.productMode == 1) out += Translate("strModel") + "\t" + model.name() + "\n";
+    if (model.IsPreliminary()) out += Translate("strPrelimData") + "\n";
+    if (model.IsVariableSpeed()) out += Translate("strSpeed") + "\t" + fmt::format("{:.1f}", order.conditions.speedHz) + " Hz\n";
+    if (model.IsModulated()) out += Translate("strLoadingSummary") + "\t" + std::to_string(order.conditions.loadingPercent) + "\n";
+    out += "\n";
+    bool marked = false;
+    const int condensing = static_cast<int>(table.rows.size());
+    const int evaporating = table.evaporatingCount();
+    for (int kind : OrderedKinds(order, model)) {
+        out += "\t";
+        for (int i = 0; i < condensing; ++i)
+            out += "\t" + Fixed1(ConvertToDisplay(9, u, table.rows[static_cast<std::size_t>(i)].valueC));
+        out += "\n";
+        const std::string unit = UnitLabel(kind, u);
+        for (int j = 1; j <= evaporating; ++j) {
+            std::string line;
+            if (j - 1 == evaporating / 2)
+                line = ValueCaption(kind, u, order.productMode, order.conditions.advanced, order.conditions.useAll) +
+                       (unit.empty() ? "" : " " + unit);
+            line += "\t" + Fixed1(ConvertToDisplay(9, u, table.EvaporatingSI(j)));
+            for (int i = 1; i <= condensing; ++i) {
+                line += "\t";
+                const std::string text = CellText(table, i, j, kind, u);
+                if (text.empty()) continue;
+                if (table.CellStatus(i, j) >= 1) {
+                    line += kMarker;
+                    marked = true;
+                }
+                line += text;
+            }
+            out += line + "\n";
+        }
+        out += "\n";
+    }
+    if (marked) out += std::string("\t\t[") + kMarker + " - " + Translate("strPleaseConsult") + ".]\n";
+    return out;
+}
+
+bool TablesPages(SheetContext& x) {
+    ReportCanvas& canvas = x.canvas;
+    const TCModel& model = *x.order.model;
+    const int u = x.order.units;
+    std::unique_ptr<TTableObject> own;
+    const TTableObject& table = TableOf(x.order, own);
+    HeaderLine(canvas, SupplyCaption(model), model.name(), RefrigerantName(model, x.order.conditions));
+    ProjectBlock(x);
+    {
+        std::string lines = ConditionHeaderLines(x.order, model, "  ");
+        std::size_t start = 0;
+        for (std::size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
+            canvas.writeLine(0, lines.substr(start, end - start));
+    }
+    const int condensing = static_cast<int>(table.rows.size());
+    const int evaporating = table.evaporatingCount();
+    const double bottom = canvas.row() * 11.15 - 5.5 * canvas.lineHeight();
+    if (condensing == 0) canvas.writeLine(0, Translate("strCantShow"));
+    canvas.setFont(9.0);
+    const double lineHeight = 1.3 * canvas.textHeight("My");
+    const double keepLine = canvas.lineHeight();
+    canvas.setLineHeight(lineHeight);
+    bool marked = false;
+    for (int kind : condensing > 0 ? OrderedKinds(x.order, model) : std::vector<int>{}) {
+        if (canvas.y() + (evaporating + 3) * lineHeight > bottom) {
+            FootLines(x);
+            if (!x.composer.pageDone() || !canvas.device().newPage()) return false;
+            canvas.setupPage(0.6, 1.5);
+            canvas.setFont(9.0);
+            canvas.setLineHeight(lineHeight);
+        }
+        canvas.advance(0.4);
+        canvas.rule();
+        canvas.setFont(9.0, true);
+        const std::string unit = UnitLabel(kind, u);
+        canvas.writeLine(3, ValueCaption(kind, u, x.order.productMode, x.order.conditions.advanced, x.order.conditions.useAll) +
+                                (unit.empty() ? "" : " " + unit),
+                         Align::Centre);
+        canvas.setFont(9.0);
+        auto columnX = [&](int i) { return 5.9 - (condensing - i) * 5.3 / condensing; };
+        canvas.writeLine(0, Translate("strEvapTemp") + " \\ " + Translate("strCondensTemp"));
+        canvas.writeLine(0, "");
+        for (int i = 1; i <= condensing; ++i)
+            canvas.writeOnPrevious(columnX(i), Fixed1(ConvertToDisplay(9, u, table.rows[static_cast<std::size_t>(i - 1)].valueC)),
+                                   Align::Right);
+        for (int j = 1; j <= evaporating; ++j) {
+            canvas.writeLine(0, Fixed1(ConvertToDisplay(9, u, table.EvaporatingSI(j))));
+            for (int i = 1; i <= condensing; ++i) {
+                std::string text = CellText(table, i, j, kind, u);
+                if (text.empty()) continue;
+                if (table.CellStatus(i, j) >= 1) {
+                    text = "\xC2\xB0" + text;
+                    marked = true;
+                }
+                canvas.writeOnPrevious(columnX(i), text, Align::Right);
+            }
+        }
+    }
+    canvas.setLineHeight(keepLine);
+    canvas.setFont(10.0);
+    if (marked) canvas.writeLine(0, std::string("[") + "\xC2\xB0" + " - " + Translate("strPleaseConsult") + ".]");
+    DealerBlock(x);
+    return x.composer.pageDone();
+}
+
+}  // namespace tavrel::reports

@@ -1,0 +1,65 @@
+#!/bin/bash
+# tavrel-cli report: the report composer headless. The data sheet's printed capacities equal
+# `tavrel-cli rate` at their cells, the EuP sheet prints the SEPR of `tavrel-cli sepr`, a unit
+# without ErP rating is refused, and the custom report holds the sections asked for.
+# Arguments: the tavrel-cli executable and the program folder.
+set -u
+cli="$1"
+folder="$2"
+source "$(dirname "$0")/lib/checks.bash"
+export TAVREL_DATA="$folder"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+if ! "$cli" report --help >/dev/null 2>&1; then
+    echo "tavrel-cli without Qt: no report command"
+    exit 0
+fi
+pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
+
+# The data sheet of a refrigeration scroll compressor (return gas 20 °C, no subcooling) over a
+# grid of 13 evaporating temperatures: the rows kept and three cells checked against rate.
+model=QR021A-405
+expect_ok "datasheet" "Wrote" -- report datasheet --model $model --grid evap:-40:20:5,cond:30:50:10 --pdf "$scratch/sheet.pdf"
+[ "$(pages "$scratch/sheet.pdf")" = 2 ] || fail "datasheet: $(pages "$scratch/sheet.pdf") pages, not 2"
+pdftotext -layout -f 1 -l 1 "$scratch/sheet.pdf" "$scratch/sheet.txt"
+grep -qF "$model" "$scratch/sheet.txt" || fail "datasheet: no model name"
+# The capacity table: the lines after its caption up to the power table.
+capacity=$(awk '/Capacity kW/ { on = 1; getline; next } /Power Input/ { on = 0 } on && NF' "$scratch/sheet.txt")
+rows=$(awk '{ printf "%s ", $1 }' <<<"$capacity")
+[ "$rows" = "-40 -30 -20 -10 0 5 10 15 20 " ] || fail "datasheet: rows '$rows'"
+for cell in "-20 40" "-10 30" "0 50"; do
+    set -- $cell
+    line=$(awk -v e="$1" '$1 == e' <<<"$capacity")
+    # rate's display value: the capacity rounded as the views write it
+    rated=$("$cli" rate --model $model --evap "$1" --cond "$2" --return-gas 20 --subcool 0 --json | jq -r '.results."1".display')
+    [ -n "$rated" ] && grep -qE -- " ${rated// /}( |$)" <<<"$line" || fail "datasheet: $1/$2 rated '$rated', printed line '$line'"
+done
+
+# The tables spreadsheet is UTF-8 with the degree sign, never a lone byte 176.
+expect_ok "tables tsv" "Wrote" -- report tables --model $model --evap -10 --cond 40 --tsv "$scratch/t.xls"
+LC_ALL=C grep -qaP '\xC2\xB0' "$scratch/t.xls" && ! LC_ALL=C grep -qaP '(?<!\xC2)\xB0' "$scratch/t.xls" || fail "tables tsv: degree sign not UTF-8"
+
+# The EuP sheet prints the SEPR of the sepr command; a unit without ErP rating is refused.
+erp=UC-QR021A-405
+sepr=$("$cli" sepr --model $erp --json | jq -r '.sepr // .evaluations[-1].sepr')
+expect_ok "eup" "Wrote" -- report eup --model $erp --pdf "$scratch/eup.pdf"
+grep -qF "$(printf '%.2f' "$sepr")" <(pdftotext -layout "$scratch/eup.pdf" -) || fail "eup: SEPR $sepr not printed"
+plain=$("$cli" catalogue dump "$folder" | awk '/^Condensing units/ { on = 1; next } on && NF == 0 { exit } on && $NF == 0 { print $1; exit }')
+expect_error "eup without ErP" "$plain is non-compliant" report eup --model "$plain" --pdf "$scratch/no.pdf"
+[ -e "$scratch/no.pdf" ] && fail "eup without ErP wrote a file"
+
+# Custom report 1,1,0,2: two covers and the two data-sheet pages; all zeros: an empty document.
+expect_ok "custom" "Wrote" -- report custom --model $model --sections 1,1,0,2 --pdf "$scratch/custom.pdf"
+[ "$(pages "$scratch/custom.pdf")" = 4 ] || fail "custom: $(pages "$scratch/custom.pdf") pages, not 4"
+[ -z "$(pdftotext -f 1 -l 2 "$scratch/custom.pdf" - | tr -d '[:space:]\f')" ] || fail "custom: the covers hold text"
+expect_ok "custom empty" "Wrote" -- report custom --model $model --sections 0,0,0 --pdf "$scratch/empty.pdf"
+[ -z "$(pdftotext "$scratch/empty.pdf" - | tr -d '[:space:]\f')" ] || fail "custom empty: text on the page"
+
+# Bad input: one-line errors, no file.
+expect_error "unknown report" "unknown report" report flyer --model $model --pdf "$scratch/x.pdf"
+expect_error "missing folder" "Unable to write to" report datasheet --model $model --pdf "$scratch/no/such/x.pdf"
+expect_error "tsv of a sheet" "spreadsheet" report datasheet --model $model --tsv "$scratch/x.xls"
+[ -e "$scratch/x.pdf" ] || [ -e "$scratch/x.xls" ] && fail "a refused report wrote a file"
+
+finish report
