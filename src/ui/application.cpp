@@ -13,6 +13,7 @@
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/qt_services.h"
+#include "ui/study_reports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,6 +189,7 @@ int RunTavrel(const LaunchOptions& options) {
     LaunchServices services(nullptr, [&controller] { return controller ? controller->settings().help : std::string(); });
     controller = std::make_unique<MainController>(*store, pool, services, settings);
     TfrmActivity window(*controller, *store, settingsPath);
+    ConnectStudyReports(*controller);
     services.setParent(&window);
     // Placed once shown: only then do the components have their final sizes (before it the
     // layout still counts components that the first refresh hid).
@@ -206,6 +208,7 @@ int RunTavrel(const LaunchOptions& options) {
         });
     }
     const int code = QApplication::exec();
+    DisconnectStudyReports();
     return code;
 }
 
