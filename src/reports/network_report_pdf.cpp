@@ -59,8 +59,8 @@ bool DrawNetworkReport(SheetContext& x, const NetworkReport& r) {
         CaptionValue(c, Translate("strSuctSuperheat"), ValueUnit(41, u, k.superheat));
     c.advance(0.5);
     CaptionValue(c, Translate("lblNetTitle"), in.title);
-    CaptionValue(c, Translate("lblTotalReq"), ValueUnit(1, u, k.totalNetCapacity));
-    CaptionValue(c, Translate("strBaseCap"), ValueUnit(1, u, in.masterStep));
+    CaptionValue(c, Translate("lblTotalReq"), WindowNumber(1, u, k.totalNetCapacity) + " " + UnitLabel(1, u));
+    CaptionValue(c, Translate("strBaseCap"), WindowNumber(1, u, in.masterStep) + " " + UnitLabel(1, u));
     CaptionValue(c, Translate("strSteps"), in.steps == 0 ? Translate("strModulated") : std::to_string(in.steps));
     CaptionValue(c, Translate("strAppRange"), RangeText(in.rangeBits));
     c.advance(0.8);
@@ -90,9 +90,9 @@ bool DrawNetworkReport(SheetContext& x, const NetworkReport& r) {
         Row(c, {{kRole, m->role, Align::Left},
                 {kModel, m->model, Align::Left},
                 {kQty, std::to_string(m->count), Align::Right},
-                {kCap, ReportNumber(1, u, m->capacity), Align::Right},
-                {kPower, ReportNumber(2, u, m->power), Align::Right},
-                {kCurrent, ReportNumber(3, u, m->current), Align::Right}});
+                {kCap, WindowNumber(1, u, m->capacity), Align::Right},
+                {kPower, WindowNumber(2, u, m->power), Align::Right},
+                {kCurrent, WindowNumber(3, u, m->current), Align::Right}});
     }
     c.setPenWidth(1.0);
     c.line(c.X(0), c.y() + 0.1 * c.lineHeight(), c.X(6), c.y() + 0.1 * c.lineHeight());
@@ -101,8 +101,8 @@ bool DrawNetworkReport(SheetContext& x, const NetworkReport& r) {
         c.setFont(10.0, true);
         Row(c, {{kRole, Translate("strTotal"), Align::Left},
                 {kQty, std::to_string(1 + in.slaves), Align::Right},
-                {kCap, ReportNumber(1, u, r.totalCapacity), Align::Right},
-                {kPower, ReportNumber(2, u, r.totalPower), Align::Right}});
+                {kCap, WindowNumber(1, u, r.totalCapacity), Align::Right},
+                {kPower, WindowNumber(2, u, r.totalPower), Align::Right}});
         c.setFont(10.0, false);
         c.advance(0.5);
         CaptionValue(c, ValueCaption(4, u, in.productMode, false, true),

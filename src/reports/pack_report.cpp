@@ -56,7 +56,7 @@ bool DrawPackReport(SheetContext& x, const PackReport& r, int u) {
     CaptionValue(c, Translate("strCondensTemp"), ValueUnit(9, u, r.conditions.condTemp));
     CaptionValue(c, Translate("strSuctSuperheat"), ValueUnit(41, u, r.conditions.superheat));
     CaptionValue(c, Translate("strLiqSubcool"), ValueUnit(41, u, r.conditions.subcooling));
-    CaptionValue(c, Translate(r.productMode == 2 ? "strReqHeatCap" : "strReqCap"), ValueUnit(capKind, u, r.required));
+    CaptionValue(c, Translate(r.productMode == 2 ? "strReqHeatCap" : "strReqCap"), WindowNumber(capKind, u, r.required) + " " + UnitLabel(capKind, u));
     c.advance(0.8);
 
     c.setFont(10.0, true);
@@ -74,10 +74,10 @@ bool DrawPackReport(SheetContext& x, const PackReport& r, int u) {
         }
         Row(c, {{kQty, std::to_string(row.count), Align::Left},
                 {kModel, row.model, Align::Left},
-                {kCap, ReportNumber(capKind, u, row.capacity), Align::Right},
-                {kPower, ReportNumber(2, u, row.power), Align::Right},
-                {kTotalCap, ReportNumber(capKind, u, row.totalCapacity), Align::Right},
-                {kTotalPower, ReportNumber(2, u, row.totalPower), Align::Right}});
+                {kCap, WindowNumber(capKind, u, row.capacity), Align::Right},
+                {kPower, WindowNumber(2, u, row.power), Align::Right},
+                {kTotalCap, WindowNumber(capKind, u, row.totalCapacity), Align::Right},
+                {kTotalPower, WindowNumber(2, u, row.totalPower), Align::Right}});
     }
     c.setPenWidth(1.0);
     c.line(c.X(0), c.y() + 0.1 * c.lineHeight(), c.X(6), c.y() + 0.1 * c.lineHeight());
@@ -85,8 +85,8 @@ bool DrawPackReport(SheetContext& x, const PackReport& r, int u) {
     c.setFont(10.0, true);
     Row(c, {{kQty, std::to_string(r.compressors), Align::Left},
             {kModel, Translate("strPackTotal"), Align::Left},
-            {kTotalCap, ReportNumber(capKind, u, r.totalCapacity), Align::Right},
-            {kTotalPower, ReportNumber(2, u, r.totalPower), Align::Right}});
+            {kTotalCap, WindowNumber(capKind, u, r.totalCapacity), Align::Right},
+            {kTotalPower, WindowNumber(2, u, r.totalPower), Align::Right}});
     c.setFont(10.0, false);
     c.advance(0.5);
     CaptionValue(c, ValueCaption(4, u, r.productMode, false, true),

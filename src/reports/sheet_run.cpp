@@ -3,6 +3,10 @@
 #include "core/folders.h"
 #include "core/units.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 namespace tavrel::reports {
 
 namespace {
@@ -61,6 +65,11 @@ std::string CaptionUnit(const std::string& caption, int kind, int unitSystem) {
 std::string ValueUnit(int kind, int unitSystem, double si) {
     const std::string unit = UnitLabel(kind, unitSystem);
     return ReportNumber(kind, unitSystem, si) + (unit.empty() ? "" : " " + unit);
+}
+
+std::string WindowNumber(int kind, int unitSystem, double si) {
+    if (!std::isfinite(si)) return "--";
+    return fmt::format("{:.2f}", ConvertToDisplay(kind, unitSystem, si));
 }
 
 void TableRow(ReportCanvas& canvas, const std::vector<double>& columns, const std::vector<std::string>& cells) {

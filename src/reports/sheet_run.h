@@ -40,6 +40,10 @@ std::string CaptionUnit(const std::string& caption, int kind, int unitSystem);
 // A value in display units with its unit label ("12.50 kW").
 std::string ValueUnit(int kind, int unitSystem, double si);
 
+// A value as the study windows show it: converted to display units, two decimals, no step
+// rounding (so that a printed total is the sum of the printed members); "--" when not finite.
+std::string WindowNumber(int kind, int unitSystem, double si);
+
 // A table row written across the page: cells at the given column positions (column units), the
 // first left-aligned, the others right-aligned at their position; advances one line.
 void TableRow(ReportCanvas& canvas, const std::vector<double>& columns, const std::vector<std::string>& cells);
