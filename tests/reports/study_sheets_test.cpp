@@ -59,6 +59,12 @@ void keepImage(const SheetPages& pages, const std::string& name) {
         page.save(QDir(folder).filePath(QString::fromStdString(name + ".png")));
 }
 
+// Keeps a written PDF beside the page images.
+void keepPdf(const std::string& file, const std::string& name) {
+    if (const char* folder = std::getenv("TAVREL_SHEET_IMAGES"))
+        QFile::copy(QString::fromStdString(file), QDir(folder).filePath(QString::fromStdString(name + ".pdf")));
+}
+
 // A file that cannot be written: a missing folder (and a read-only one where permissions hold).
 void expectUnwritable(const std::function<int(const std::string& file, std::string* error)>& write) {
     QTemporaryDir dir;
@@ -130,6 +136,7 @@ TEST(PackSheet, OnePageWithEveryCompressorAndTotalsThatAreTheSumsOfTheSingleRati
         << "the number of compressors leads the total line";
     EXPECT_NE(text.find(Translate("strSuggested") + " " + Translate("strPackage")), std::string::npos);
 
+    keepPdf(run.file, "pack");
     keepImage([&](SheetContext& x) { return DrawPackReport(x, report, kUnitsSI); }, "pack");
     expectUnwritable([&](const std::string& file, std::string* e) {
         SheetRun r;
@@ -214,6 +221,7 @@ TEST(NetworkSheet, OnePageWithMasterSlavesAndTotalsThatAreTheSumsOfTheSingleRati
     EXPECT_NEAR(total[2], mp + p.slaves * sp, 0.006);
     EXPECT_NEAR(report.totalCapacity, p.total, 1e-6);
 
+    keepPdf(file, "network");
     keepImage([&](SheetContext& x) { return DrawNetworkReport(x, report); }, "network");
     expectUnwritable([&](const std::string& f, std::string* e) { return WriteNetworkReport(NetworkSheetRun(1, f, nullptr, {}), report, e); });
 }
@@ -272,6 +280,7 @@ TEST(ComponentsSheetPdf, OnePageWithTheDiagramAndEveryChosenComponent) {
         ASSERT_GE(n.size(), 2u) << ch->valve->name() << "\n" << text;
         EXPECT_NEAR(n[0], ch->capacity(), 0.005);
     }
+    keepPdf(file, "components");
     keepImage([&](SheetContext& x) { return DrawComponentsSheet(x, sheet); }, "components");
     expectUnwritable([&](const std::string& f, std::string* e) {
         const bool ok = output.write(sheet, SheetOutputKind::Pdf, f, *e);

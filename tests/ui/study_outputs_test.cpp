@@ -9,10 +9,13 @@
 #include "engine/comp.h"
 #include "reports/components_sheet_pdf.h"
 #include "refrigerants/complete_conditions.h"
+#include "ui/components_dialog.h"
 #include "ui/controllers/components_window.h"
 #include "ui/report_sink.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -124,9 +127,18 @@ TEST_F(StudyOutputsTest, APacksComponentsAreSizedForItsTotalAndGoToAPdf) {
     }
     EXPECT_GE(proposed, 1);
 
+    // The diagram as the dialog paints it.
+    CircuitDiagram diagram;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    diagram.grab().save(&buffer, "PNG");
+    ctl.setDiagramPicture(png.toStdString());
     QTemporaryDir dir;
     services.pdf = dir.filePath("components.pdf").toStdString();
     ctl.onPdf();
+    if (const char* folder = std::getenv("TAVREL_SHEET_IMAGES"))
+        QFile::copy(QString::fromStdString(*services.pdf), QDir(folder).filePath("pack_components.pdf"));
     EXPECT_TRUE(services.errors.empty()) << services.errors.front();
     const std::string text = pdfText(*services.pdf);
     EXPECT_NE(text.find(in.packName), std::string::npos) << text;
