@@ -64,9 +64,10 @@ bool DrawPackReport(SheetContext& x, const PackReport& r, int u) {
     c.advance(0.3);
     TableHeading(c, capKind, u);
     // Lines stop above the dealer block; a long pack goes on over further pages.
-    const double last = c.row() * 9.0;
+    const double last = c.row() * 8.6;
     for (const PackReportRow& row : r.rows) {
         if (c.y() > last) {
+            FootLines(x);
             if (!c.startSection()) return false;
             HeaderLine(c, "", title, r.refrigerant);
             c.advance(0.5);

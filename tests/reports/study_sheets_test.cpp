@@ -143,6 +143,18 @@ TEST(PackSheet, OnePageWithEveryCompressorAndTotalsThatAreTheSumsOfTheSingleRati
         r.file = file;
         return WritePackReport(r, report, kUnitsSI, e);
     });
+    // A pack longer than a page goes on over a second page, the total at its end.
+    std::vector<PackLine> many;
+    for (int i = 0; i < 40; ++i) many.push_back({candidates[static_cast<std::size_t>(i) % candidates.size()], 1});
+    const PackReport longReport = BuildPackReport(many, in.required, c, 0, "R404A", false);
+    run.file = dir.filePath("long.pdf").toStdString();
+    ASSERT_EQ(WritePackReport(run, longReport, kUnitsSI, &error), 0) << error;
+    EXPECT_EQ(pageCount(run.file), 2);
+    const std::vector<double> longTotal = numbersAfter(pdfText(run.file, 2), Translate("strPackTotal"));
+    ASSERT_EQ(longTotal.size(), 2u);
+    EXPECT_NEAR(longTotal[0], longReport.totalCapacity, 0.005);
+    keepPdf(run.file, "pack_long");
+
     // Without a printer set up printing fails with the printer warning.
     SheetRun printer;
     printer.output = ReportOutput::Printer;
