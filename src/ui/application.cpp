@@ -13,6 +13,7 @@
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/qt_services.h"
+#include "ui/study_reports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,6 +190,7 @@ int RunTavrel(const LaunchOptions& options) {
     controller = std::make_unique<MainController>(*store, pool, services, settings);
     if (haveSettings) controller->compareList().LoadLayout(ini);  // the Selection List's columns
     TfrmActivity window(*controller, *store, settingsPath);
+    ConnectStudyReports(*controller);
     services.setParent(&window);
     // Placed once shown: only then do the components have their final sizes (before it the
     // layout still counts components that the first refresh hid).
@@ -207,6 +209,7 @@ int RunTavrel(const LaunchOptions& options) {
         });
     }
     const int code = QApplication::exec();
+    DisconnectStudyReports();
     return code;
 }
 

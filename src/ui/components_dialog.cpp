@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -14,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolTip>
@@ -178,7 +182,7 @@ bool CircuitDiagram::event(QEvent* e) {
 // ---- the dialog -----------------------------------------------------------------------------
 
 TfrmComponents::TfrmComponents(UiServices& services, const ComponentsOpenInputs& inputs, QWidget* parent)
-    : QDialog(parent), services_(services), controller_(*this, inputs, {&spreadsheet_}) {
+    : QDialog(parent), services_(services), canvas_(inputs.dealer), controller_(*this, inputs, {&spreadsheet_, &canvas_}) {
     setObjectName("frmComponents");
     auto* layout = new QVBoxLayout(this);
     auto* header = new QWidget(this);
@@ -230,8 +234,14 @@ TfrmComponents::TfrmComponents(UiServices& services, const ComponentsOpenInputs&
         controller_.setDiagramPicture(diagramPicture());
         controller_.onSpreadsheet();
     });
-    button("btnPrnt", "to Printer", [] {});
-    button("btnPDF", "to PDF", [] {});
+    button("btnPrnt", "to Printer", [this] {
+        controller_.setDiagramPicture(diagramPicture());
+        controller_.onPrinter();
+    });
+    button("btnPDF", "to PDF", [this] {
+        controller_.setDiagramPicture(diagramPicture());
+        controller_.onPdf();
+    });
     buttons->addStretch();
     button("btnClear", "Clear selection", [this] { controller_.onClear(); });
     button("btnClose", "Close", [this] { reject(); });
@@ -284,6 +294,20 @@ bool TfrmComponents::confirmNotice(const std::string& t, bool& dontShowAgain) {
 
 std::optional<std::string> TfrmComponents::saveSpreadsheetPath(const std::string& folder) {
     return services_.saveSpreadsheetPath(folder);
+}
+
+std::optional<std::string> TfrmComponents::savePdfPath(const std::string& folder) {
+    QString path = QFileDialog::getSaveFileName(this, QString(), qs(folder), "Acrobat Files (*.pdf);;All Files (*)");
+    if (path.isEmpty()) return std::nullopt;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".pdf";
+    return path.toStdString();
+}
+
+std::optional<std::string> TfrmComponents::choosePrinter() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return printer.printerName().toStdString();
 }
 
 void TfrmComponents::closeDialog() { accept(); }

@@ -4,6 +4,7 @@
 // every rule; the windows show its state and forward the clicks.
 #pragma once
 
+#include "reports/components_sheet_pdf.h"
 #include "ui/controllers/components_window.h"
 
 #include <QDialog>
@@ -52,6 +53,8 @@ public:
     std::optional<const Tvalve*> chooseComponent(const VerdChoiceInputs& inputs) override;
     bool confirmNotice(const std::string& text, bool& dontShowAgain) override;
     std::optional<std::string> saveSpreadsheetPath(const std::string& folder) override;
+    std::optional<std::string> savePdfPath(const std::string& folder) override;
+    std::optional<std::string> choosePrinter() override;
     void closeDialog() override;
 
 private:
@@ -61,6 +64,7 @@ private:
 
     UiServices& services_;
     reports::SpreadsheetComponentsOutput spreadsheet_;
+    reports::CanvasComponentsOutput canvas_;
     ComponentsController controller_;
     CircuitDiagram* diagram_ = nullptr;
     QLabel* heading_ = nullptr;

@@ -1,6 +1,7 @@
 // The compressor pack window, opened from the Tools menu and the pack button.
 #include "ui/main_window.h"
 
+#include "reports/pack_report.h"
 #include "ui/controllers/main_controller.h"
 #include "ui/pack_window.h"
 #include "ui/running_window.h"
@@ -39,6 +40,27 @@ void TfrmActivity::openPack() {
             };
             cost.refill();
             cost.exec();
+        };
+        // The pack's report through the composer (printer or PDF).
+        window.onReport = [this, &window](const PackReport& report, PackRoute route, const std::string& file, int unitSystem) {
+            reports::SheetRun run;
+            run.output = route == PackRoute::Printer ? reports::ReportOutput::Printer : reports::ReportOutput::Pdf;
+            run.file = file;
+            run.printer = route == PackRoute::Printer ? window.printer() : nullptr;
+            run.dealer = controller_.settings().dealer;
+            std::string error;
+            const int status = reports::WritePackReport(run, report, unitSystem, &error);
+            if (status < 0) QMessageBox::warning(&window, window.windowTitle(), QString::fromStdString(error));
+            return status == 0;
+        };
+        // The circuit components for the pack's total.
+        window.onComponents = [this](const PackComponentsOrder& order) {
+            if (order.lines.empty()) return;
+            std::string name;
+            for (const PackLine& line : order.lines)
+                name += (name.empty() ? "" : " + ") + std::to_string(line.count) + " x " + line.candidate.name;
+            controller_.openPackComponents(order.lines.front().candidate.model, order.conditions, order.productMode, name,
+                                           order.totalCapacity);
         };
         if (window.open(inputs)) window.exec();
     }

@@ -361,8 +361,8 @@ std::optional<std::string> TfrmPack::savePdfPath(const std::string& folder) {
 }
 
 bool TfrmPack::choosePrinter() {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer_.get(), this);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QLabel;
+class QPrinter;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -38,6 +40,8 @@ public:
     std::function<void(const PackRunningCostOrder&)> onRunningCost;
     std::function<bool(const PackReport&, PackRoute, const std::string& file, int unitSystem)> onReport;
     std::function<void(const PackComponentsOrder&)> onComponents;
+    // The printer the print dialog set up (null before it was first accepted).
+    QPrinter* printer() { return printer_.get(); }
 
     // The count editor on a pack line (as a click in the count column opens it), and its closing.
     void openCountEditor(int line);
@@ -65,6 +69,7 @@ private:
     void countChanged(int value);
 
     PackController controller_;
+    std::unique_ptr<QPrinter> printer_;
     bool filling_ = false;
     int roverLine_ = -1;
     QTableWidget* theGrid_ = nullptr;

@@ -2,10 +2,17 @@
 // tab hands its orders to is made.
 #pragma once
 
+#include "core/customer_settings.h"
+#include "core/project.h"
 #include "reports/report_order.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+
+namespace tavrel::db {
+class TdataStore;
+}
 
 namespace tavrel::ui {
 
@@ -16,7 +23,16 @@ public:
     std::string error() const override;
 };
 
-// The sink of the application's Report tab.
-std::unique_ptr<reports::ReportSink> MakeReportSink();
+// What the orders of the tab do not carry: the dealer block (and the report fonts) and the
+// project details, as the settings and the open project hold them when a report is written.
+struct ReportDetails {
+    DealerDetails dealer;
+    ProjectDetails project;
+};
+using ReportDetailsSource = std::function<ReportDetails()>;
+
+// The sink of the application's Report tab: the report composer over the catalogue's data, the
+// pictures of the program folder, the printer the order names and the order's progress.
+std::unique_ptr<reports::ReportSink> MakeReportSink(const db::TdataStore* store, ReportDetailsSource details = {});
 
 }  // namespace tavrel::ui

@@ -127,7 +127,7 @@ ReportTab::ReportTab(MainController& main, QWidget* parent)
     : QWidget(parent),
       main_(main),
       services_(std::make_unique<QtReportTabServices>(this)),
-      sink_(MakeReportSink()),
+      sink_(MakeReportSink(&main.store(), [&main] { return ReportDetails{main.settings().dealer, main.projectDetails()}; })),
       controller_(std::make_unique<ReportTabController>(*services_, *sink_, documentsFolder())) {
     setObjectName("pnlReport");
     build();

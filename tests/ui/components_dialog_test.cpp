@@ -54,7 +54,9 @@ TEST(ComponentsDialog, ShowsTheChosenValveBesideEveryPicture) {
         EXPECT_EQ(label->text().toStdString(), v.labels[static_cast<std::size_t>(i)]);
     }
     EXPECT_EQ(window.findChild<QLabel*>("lblModel")->text().toStdString(), comp->name());
-    EXPECT_FALSE(window.findChild<QPushButton*>("btnPDF")->isEnabled());
+    // The printed and PDF routes go through the report canvas.
+    EXPECT_TRUE(window.findChild<QPushButton*>("btnPDF")->isEnabled());
+    EXPECT_TRUE(window.findChild<QPushButton*>("btnPrnt")->isEnabled());
     EXPECT_TRUE(window.findChild<QPushButton*>("btnExcel")->isEnabled());
 
     VerdChoiceInputs choice;

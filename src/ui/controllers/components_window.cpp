@@ -29,6 +29,15 @@ ComponentsController::ComponentsController(ComponentsServices& services, Compone
     const bool heatPump = dynamic_cast<THeatPump*>(in_.model) != nullptr;
     const char* kind = !heatPump && in_.productMode == 1 ? "strCondUnit" : "strCompressor";
     heading_ = Translate(kind) + " " + circuit_.modelName;
+    if (!in_.packName.empty()) {
+        // The pack's components are sized for its total.
+        circuit_.modelName = in_.packName;
+        if (circuit_.status >= 0 && in_.packCapacity > 0.0) {
+            circuit_.target = in_.packCapacity;
+            circuit_.conditions.capacity = in_.packCapacity;
+        }
+        heading_ = Translate("strPackage") + " " + in_.packName;
+    }
     chosen_ = ProposeFor(circuit_, valves_).chosen;
 }
 
@@ -127,10 +136,33 @@ reports::ComponentsSheet ComponentsController::sheet() const {
     return s;
 }
 
-void ComponentsController::onSpreadsheet() {
+reports::ComponentsSheetOutput* ComponentsController::outputFor(reports::SheetOutputKind kind) const {
     reports::ComponentsSheetOutput* route = nullptr;
     for (auto* o : outputs_)
-        if (o && o->offers(reports::SheetOutputKind::Spreadsheet)) route = o;
+        if (o && o->offers(kind)) route = o;
+    return route;
+}
+
+void ComponentsController::onPrinter() {
+    reports::ComponentsSheetOutput* route = outputFor(reports::SheetOutputKind::Printer);
+    if (route == nullptr) return;
+    const std::optional<std::string> printer = services_.choosePrinter();
+    if (!printer) return;
+    std::string error;
+    if (!route->write(sheet(), reports::SheetOutputKind::Printer, *printer, error) && !error.empty()) services_.showError(error);
+}
+
+void ComponentsController::onPdf() {
+    reports::ComponentsSheetOutput* route = outputFor(reports::SheetOutputKind::Pdf);
+    if (route == nullptr) return;
+    const std::optional<std::string> path = services_.savePdfPath(in_.outputFolder);
+    if (!path) return;
+    std::string error;
+    if (!route->write(sheet(), reports::SheetOutputKind::Pdf, *path, error) && !error.empty()) services_.showError(error);
+}
+
+void ComponentsController::onSpreadsheet() {
+    reports::ComponentsSheetOutput* route = outputFor(reports::SheetOutputKind::Spreadsheet);
     if (route == nullptr) return;
     const std::optional<std::string> path = services_.saveSpreadsheetPath(in_.outputFolder);
     if (!path) return;

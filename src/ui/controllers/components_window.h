@@ -4,6 +4,7 @@
 // Plain C++, no Qt: the window shows viewState() and forwards clicks.
 #pragma once
 
+#include "core/customer_settings.h"
 #include "engine/circuit_components.h"
 #include "reports/components_sheet.h"
 #include "ui/controllers/verd_choice.h"
@@ -30,6 +31,10 @@ public:
     virtual bool confirmNotice(const std::string& text, bool& dontShowAgain) = 0;
     // A save dialog for a spreadsheet file ("*.XLS") starting in a folder; nothing when cancelled.
     virtual std::optional<std::string> saveSpreadsheetPath(const std::string& folder) = 0;
+    // A save dialog for a PDF file ("*.pdf") starting in a folder; nothing when cancelled.
+    virtual std::optional<std::string> savePdfPath(const std::string& /*folder*/) { return std::nullopt; }
+    // The print dialog: the printer's name; nothing when cancelled.
+    virtual std::optional<std::string> choosePrinter() { return std::nullopt; }
     // Closes the dialog.
     virtual void closeDialog() = 0;
 };
@@ -44,6 +49,11 @@ struct ComponentsOpenInputs {
     bool* noticeOff = nullptr;          // the notice's "do not show again", kept for the run
     std::string userName;               // the spreadsheet's title line
     std::string outputFolder;           // where save dialogs start
+    // A pack of compressors: its name ("2 x A + 1 x B") and its total capacity (kW), the target
+    // of every position instead of the model's own capacity; `model` is one of its compressors.
+    std::string packName;
+    double packCapacity = 0.0;
+    DealerDetails dealer;  // the printed and PDF sheets' dealer block and fonts
 };
 
 struct ComponentsViewState {
@@ -58,7 +68,7 @@ struct ComponentsViewState {
 class ComponentsController {
 public:
     // Rates the model for its circuit and proposes a valve for every position. `outputs` are
-    // the sheet's outputs (none for the printed and PDF routes yet); all must outlive the controller.
+    // the sheet's outputs (spreadsheet, printer, PDF); all must outlive the controller.
     ComponentsController(ComponentsServices& services, ComponentsOpenInputs inputs,
                          std::vector<reports::ComponentsSheetOutput*> outputs);
 
@@ -73,6 +83,8 @@ public:
     void onOpenValvePage(int position);
     void onClear();  // btnClear
     void onSpreadsheet();  // btnExcel
+    void onPrinter();      // btnPrnt
+    void onPdf();          // btnPDF
 
     // The diagram as the window paints it (PNG bytes), for the printed and PDF sheets.
     void setDiagramPicture(std::string png) { diagramPng_ = std::move(png); }
@@ -82,6 +94,7 @@ public:
 
 private:
     std::vector<ComponentCandidate> candidatesOf(int position) const;
+    reports::ComponentsSheetOutput* outputFor(reports::SheetOutputKind kind) const;
 
     ComponentsServices& services_;
     ComponentsOpenInputs in_;

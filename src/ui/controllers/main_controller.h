@@ -128,6 +128,10 @@ public:
     // (compressors, condensing units and heat pumps).
     bool componentsAvailable() const;
     void openComponents();
+    // The same dialog for a pack of compressors: one of them, the pack's conditions and mode, its
+    // name and total capacity (the target of every position).
+    void openPackComponents(TCModel* model, const TConditions& conditions, int productMode, const std::string& packName,
+                            double packCapacity);
     void printDrawing();
     void saveDrawing();
     // The network window (mnuNetwork, btnNetwork): product mode 1 in network mode with units
@@ -210,6 +214,7 @@ public:
     bool rangeBoxVisible() const;
     int rangeIndex() const { return rangeIndex_; }
     const AppSettings& settings() const { return settings_; }
+    const db::TdataStore& store() const { return store_; }
     // The preferences change the settings written at close (dealer, prices, help, default tables).
     void updateSettings(const std::function<void(AppSettings&)>& edit) { edit(settings_); }
 

@@ -23,6 +23,7 @@ void MainController::openComponents() {
     inputs.mainWindow = this;
     inputs.noticeOff = &componentsNoticeOff_;
     inputs.userName = settings_.dealer.salesman;
+    inputs.dealer = settings_.dealer;
     inputs.outputFolder = documentsFolder();
     TCModel* model = current_;
     const int mode = productMode_;
@@ -30,6 +31,25 @@ void MainController::openComponents() {
     // The dialog rated the model again (at the same conditions); unless it opened the valve
     // page, the views read it as before.
     if (productMode_ == mode && current_ == model && model != nullptr) model->Calculate(conditions_, productMode_);
+}
+
+void MainController::openPackComponents(TCModel* model, const TConditions& conditions, int productMode,
+                                        const std::string& packName, double packCapacity) {
+    if (model == nullptr || !(packCapacity > 0.0)) return;
+    ComponentsOpenInputs inputs;
+    inputs.model = model;
+    inputs.conditions = conditions;
+    inputs.productMode = productMode;
+    inputs.unitSystem = unitSystem_;
+    for (const auto& v : pool_.products().valves()) inputs.valves.push_back(v.get());
+    inputs.mainWindow = this;
+    inputs.noticeOff = &componentsNoticeOff_;
+    inputs.userName = settings_.dealer.salesman;
+    inputs.dealer = settings_.dealer;
+    inputs.outputFolder = documentsFolder();
+    inputs.packName = packName;
+    inputs.packCapacity = packCapacity;
+    services_.showComponents(inputs);
 }
 
 void MainController::OpenValveKind(char kind, double capacity) {
