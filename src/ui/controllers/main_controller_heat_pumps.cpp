@@ -1,6 +1,7 @@
 // The main window's side of the user's heat pumps: the heat-pump file's menu entries, the editor,
 // the question before a changed file is left, and the list rated again afterwards.
 #include "ui/controllers/main_controller.h"
+#include "ui/controllers/main_controller_internal.h"
 
 #include "core/folders.h"
 #include "core/translation.h"
@@ -10,13 +11,10 @@
 
 namespace tavrel::ui {
 
+using main_detail::textOr;
+
 namespace {
 constexpr const char* kStandardHeatPumpFile = "hpump7.ZPT";
-
-std::string textOr(std::string_view key, const char* fallback) {
-    std::string t = Translate(key);
-    return t.empty() ? std::string(fallback) : t;
-}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
