@@ -1,0 +1,360 @@
+// The main window's panes: the inputs at the top and the lists and result tabs below.
+#include "ui/main_window.h"
+#include "ui/main_window_widgets.h"
+#include "core/vector_state.h"
+#include "core/folders.h"
+#include "core/translation.h"
+#include "core/units.h"
+#include "refrigerants/trefrigerant.h"
+#include "ui/frame_compare.h"
+#include "ui/frame_env.h"
+#include "ui/frame_table.h"
+#include "ui/network_window.h"
+#include "ui/preferences_host.h"
+#include "ui/report_tab.h"
+#include "ui/section_list_box.h"
+#include "ui/translate_window.h"
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <utility>
+
+namespace tavrel::ui {
+
+using namespace window_detail;
+
+void TfrmActivity::buildTop(QWidget* top) {
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    // Refrigerant, supply, speed and loading, glide reference.
+    auto* db = make<QGroupBox>(top, "boxDB");
+    auto* g = new QGridLayout(db);
+    g->addWidget(label(db, "lblRefrig", "Refrigerant"), 0, 0);
+    g->addWidget(combo(db, "boxRefrig"), 0, 1, 1, 2);
+    g->addWidget(label(db, "lblSupply", "Supply"), 1, 0);
+    g->addWidget(combo(db, "boxSupply"), 1, 1, 1, 2);
+    auto [r50, r60] = radioPair(db, "rad50Hz", "50 Hz", "rad60Hz", "60 Hz");
+    g->addWidget(r50, 2, 1);
+    g->addWidget(r60, 2, 2);
+    g->addWidget(combo(db, "boxGlide"), 3, 1, 1, 2);
+    g->addWidget(number(db, "edRPM"), 4, 0);
+    g->addWidget(combo(db, "boxRPM"), 4, 1);
+    g->addWidget(label(db, "lblHz", "Speed Hz"), 4, 2);
+    g->addWidget(number(db, "edLoading"), 5, 0);
+    g->addWidget(label(db, "lblLoading", "% Load"), 5, 1);
+    g->addWidget(button(db, "btnEditHP", "Edit HP"), 6, 1);
+    g->setRowStretch(7, 1);
+    // The first column: refrigerant and supply, below them the network totals or the line
+    // losses when they show (they never widen the row).
+    auto* first = new QVBoxLayout;
+    first->setContentsMargins(0, 0, 0, 0);
+    first->addWidget(db);
+    row->addLayout(first);
+
+    // Condition inputs of compressors, condensing units and valves.
+    auto* ops = make<QGroupBox>(top, "panelCompOps");
+    conditionGrid_ = new QGridLayout(ops);
+    QGridLayout* cg = conditionGrid_;
+    auto captionCell = [&](std::initializer_list<QWidget*> widgets) {
+        auto* cell = new QWidget(ops);
+        auto* h = new QHBoxLayout(cell);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : widgets) {
+            w->setParent(cell);
+            h->addWidget(w);
+        }
+        return cell;
+    };
+    cg->addWidget(captionCell({combo(ops, "boxEvap"), label(ops, "lblEvap", "Evaporating Temp")}), 0, 0);
+    cg->addWidget(number(ops, "edEvap"), 0, 1);
+    ambientRowCond_ = captionCell({combo(ops, "boxCond"), label(ops, "lblAmbient", "Ambient")});
+    cg->addWidget(ambientRowCond_, 1, 0);
+    cg->addWidget(number(ops, "edCond"), 1, 1);
+    cg->addWidget(captionCell({combo(ops, "boxSGR")}), 2, 0);
+    cg->addWidget(number(ops, "edSGR"), 2, 1);
+    cg->addWidget(captionCell({combo(ops, "boxUseAll")}), 3, 0);
+    cg->addWidget(number(ops, "edUseSH"), 3, 1);
+    cg->addWidget(captionCell({combo(ops, "boxLiq"), label(ops, "lblCoolGas", "Cool gas temp")}), 4, 0);
+    cg->addWidget(number(ops, "edLiq"), 4, 1);
+    ambientRowDrop_ = captionCell({});
+    cg->addWidget(ambientRowDrop_, 5, 0);
+    cg->addWidget(number(ops, "edPressDrop"), 5, 1);
+    // The rating standard and the preset buttons on two lines. The certified button keeps its
+    // place while hidden, so that nothing moves when it shows.
+    auto* standards = new QWidget(ops);
+    auto* sh1 = new QHBoxLayout(standards);
+    sh1->setContentsMargins(0, 0, 0, 0);
+    auto [iso, ari] = radioPair(standards, "radISO", "EN", "radARI", "ARI");
+    sh1->addWidget(iso);
+    sh1->addWidget(ari);
+    sh1->addStretch(1);
+    sh1->addWidget(button(standards, "btnNomCapCond", "Nominal", true));
+    sh1->addWidget(button(standards, "btnAdvanced", "Advanced..."));
+    cg->addWidget(standards, 6, 0, 1, 2);
+    auto* presets = new QWidget(ops);
+    auto* ph = new QHBoxLayout(presets);
+    ph->setContentsMargins(0, 0, 0, 0);
+    for (auto [name, caption] : {std::pair{"btnLT", "LT"}, std::pair{"btnMT", "MT"}, std::pair{"btnHT", "HT"}, std::pair{"btnCert", "Cert"}}) {
+        QPushButton* b = button(presets, name, caption, true);
+        narrow(b);
+        ph->addWidget(b);
+    }
+    if (auto* cert = presets->findChild<QPushButton*>("btnCert")) {
+        QSizePolicy keep = cert->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        cert->setSizePolicy(keep);
+    }
+    ph->addStretch(1);
+    cg->addWidget(presets, 7, 0, 1, 2);
+    cg->setRowStretch(8, 1);
+    row->addWidget(ops);
+
+    // Heat-pump inputs.
+    auto* pump = make<QGroupBox>(top, "panelPumpOps");
+    auto* pg = new QGridLayout(pump);
+    pg->addWidget(label(pump, "lblBrineInlet", "Brine Inlet Temp"), 0, 0);
+    pg->addWidget(number(pump, "edInlet"), 0, 1);
+    pg->addWidget(label(pump, "lblWaterOut", "Water Outlet Temp"), 1, 0);
+    pg->addWidget(number(pump, "edWaterOut"), 1, 1);
+    auto* hpButtons = new QWidget(pump);
+    auto* hb = new QHBoxLayout(hpButtons);
+    hb->setContentsMargins(0, 0, 0, 0);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "btnHP" + std::to_string(i);
+        QPushButton* b = button(hpButtons, name.c_str(), ("A" + std::to_string(i)).c_str(), true);
+        narrow(b);
+        hb->addWidget(b);
+    }
+    pg->addWidget(hpButtons, 2, 0, 1, 2);
+    auto* pnlHP = make<QWidget>(pump, "pnlHP");
+    auto* hv = new QVBoxLayout(pnlHP);
+    hv->setContentsMargins(0, 0, 0, 0);
+    hv->addWidget(label(pnlHP, "lblHPsuperheat", ""));
+    hv->addWidget(label(pnlHP, "lblHPsubcool", ""));
+    pg->addWidget(pnlHP, 3, 0, 1, 2);
+    pg->setRowStretch(4, 1);
+    row->addWidget(pump);
+
+    // Selection by capacity or by hand.
+    auto* cap = make<QGroupBox>(top, "boxCap");
+    auto* sg = new QGridLayout(cap);
+    auto [radCap, radMan] = radioPair(cap, "radCapacity", "Required Capacity", "radManual", "Manual Selection");
+    sg->addWidget(radCap, 0, 0, 1, 2);
+    auto* edCap = number(cap, "edCap");
+    edCap->setDecimals(2);
+    sg->addWidget(edCap, 1, 0);
+    sg->addWidget(label(cap, "lblCapunits", "kW"), 1, 1);
+    sg->addWidget(radMan, 2, 0, 1, 2);
+    // Model names and range texts do not set the width: it stays when the lists change.
+    for (auto [name, rowIndex] : {std::pair{"boxSelect", 3}, std::pair{"rangeBox", 4}}) {
+        QComboBox* box = combo(cap, name);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(18);
+        QSizePolicy keep = box->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(keep);
+        sg->addWidget(box, rowIndex, 0, 1, 2);
+    }
+    auto* erp = make<QCheckBox>(cap, "chkSEPR");
+    erp->setText("ErP models only");
+    sg->addWidget(erp, 5, 0, 1, 2);
+    auto* studies = new QWidget(cap);
+    auto* sh = new QGridLayout(studies);
+    sh->setContentsMargins(0, 0, 0, 0);
+    int position = 0;
+    for (auto [name, caption] : {std::pair{"btnNetwork", "Network"}, std::pair{"btnPack", "Pack"}, std::pair{"btnSCOP", "SCOP"},
+                                 std::pair{"btnRunCost", "Cost"}, std::pair{"btnComponents", "Components"}}) {
+        sh->addWidget(button(studies, name, caption), position / 3, position % 3);
+        ++position;
+    }
+    sg->addWidget(studies, 6, 0, 1, 2);
+    sg->setRowStretch(7, 1);
+    row->addWidget(cap);
+
+    // Network totals and line losses.
+    auto* net = make<QGroupBox>(top, "netBox");
+    auto* nv = new QVBoxLayout(net);
+    nv->addWidget(label(net, "lblMasterName", ""));
+    nv->addWidget(label(net, "lblSlaveName", ""));
+    for (const char* name : {"lblNetCap", "lblNetPower", "lblNetCOP"}) nv->addWidget(label(net, name, ""));
+    nv->addWidget(label(net, "lblNetError", ""));
+    nv->addWidget(button(net, "btnClearPack", "Clear"));
+    first->addWidget(net);
+    auto* losses = make<QGroupBox>(top, "grpLosses");
+    losses->setTitle("Line Losses");
+    auto* lv = new QVBoxLayout(losses);
+    for (const char* name : {"lblSuctLoss", "lblDiscLoss", "lblLiqRise"}) {
+        QLabel* l = label(losses, name, "");
+        l->setWordWrap(true);
+        lv->addWidget(l);
+    }
+    lv->addWidget(button(losses, "btnClearSys", "Close"));
+    first->addWidget(losses);
+    first->addStretch(1);
+    row->addStretch(1);
+}
+
+void TfrmActivity::buildBottom(QWidget* bottom) {
+    auto* layout = new QHBoxLayout(bottom);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, bottom);
+    splitter->setObjectName("Splitter1");
+    layout->addWidget(splitter);
+
+    // Family pages.
+    tabFamily_ = make<QTabWidget>(splitter, "tabFamily");
+    const struct {
+        const char* page;
+        const char* caption;
+        std::vector<const char*> boxes;
+    } pages[] = {
+        {"pageComp", "Compressors", {"boxScroll", "boxSemi"}},
+        {"pageCond", "Cond Units", {"boxCUscroll", "boxCUEasy", "boxCUzpt"}},
+        {"pageVerd", "Verd", {"boxVerd"}},
+        {"pageHP", "HP", {"boxBrine", "boxAir"}},
+    };
+    for (const auto& p : pages) {
+        auto* page = make<QWidget>(tabFamily_, p.page);
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(2, 2, 2, 2);
+        for (const char* boxName : p.boxes) {
+            auto* box = new SectionListBox(page);
+            box->setObjectName(boxName);
+            box->setMinimumHeight(48);  // three boxes on a page still fit a low window
+            v->addWidget(box);
+            familyBoxes_[boxName] = box;
+        }
+        tabFamily_->addTab(page, p.caption);
+    }
+    splitter->addWidget(tabFamily_);
+
+    // The model and its result tabs.
+    auto* right = new QWidget(splitter);
+    auto* rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    auto* panelModel = make<QWidget>(right, "PanelModel");
+    auto* mh = new QHBoxLayout(panelModel);
+    mh->setContentsMargins(0, 0, 0, 0);
+    mh->addWidget(button(panelModel, "btnPrevModel", "<"));
+    auto* model = label(panelModel, "lblModel", "");
+    QFont big = model->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    model->setFont(big);
+    mh->addWidget(model);
+    mh->addWidget(button(panelModel, "btnNextModel", ">"));
+    mh->addWidget(label(panelModel, "lblNetModel", ""));
+    mh->addStretch(1);
+    rv->addWidget(panelModel);
+
+    tabActivity_ = make<QTabWidget>(right, "tabActivity");
+    for (const TabPage& t : kResultTabs) {
+        auto* page = make<QWidget>(tabActivity_, t.name);
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(4, 4, 4, 4);
+        const std::string name = t.name;
+        if (name == "tabSummary") {
+            // The summary takes the height of its tab: long summaries (condensing units with
+            // their seasonal ratios, vapour injection) need no inner scroll bar.
+            detsGrid_ = grid(page, "detsGrid", 2);
+            v->addWidget(detsGrid_, 1);
+            v->addWidget(label(page, "lblSEPRmsg", ""));
+            v->addWidget(label(page, "lblError01", ""));
+            v->addStretch(0);  // takes the height while the grid is hidden
+        } else if (name == "tabTable") {
+            frameTable_ = new TframeTable(controller_.tableView(), page);
+            v->addWidget(frameTable_, 1);
+        } else if (name == "tabEnvelope") {
+            frameEnv_ = new TframeEnv(page);
+            v->addWidget(frameEnv_, 1);
+        } else if (name == "tabDrawing") {
+            auto* pane = make<QWidget>(page, "DrawingPane");
+            auto* dh = new QHBoxLayout(pane);
+            dh->setContentsMargins(0, 0, 0, 0);
+            dh->addWidget(button(pane, "btnDwnldDraw", "Download all Drawings"));
+            dh->addWidget(button(pane, "btnVwDrawWeb", "View on Web"));
+            dh->addWidget(button(pane, "btnPrint", "Print"));
+            dh->addWidget(button(pane, "btnSaveDrawing", "Save as..."));
+            dh->addWidget(button(pane, "btn3Ddraw", "3D Drawings"));
+            dh->addStretch(1);
+            v->addWidget(pane);
+            v->addWidget(label(page, "lblError04", ""));
+            v->addWidget(label(page, "lblDrawerror", ""));
+            v->addWidget(label(page, "lblDrawDownload", ""));
+            viewer_ = make<QPdfView>(page, "viewer");
+            document_ = new QPdfDocument(this);
+            viewer_->setDocument(document_);
+            viewer_->setPageMode(QPdfView::PageMode::MultiPage);
+            viewer_->setZoomMode(QPdfView::ZoomMode::FitInView);
+            v->addWidget(viewer_, 1);
+        } else if (name == "tabCompare") {
+            frameCompare_ = new TframeCompare(controller_.compareList(), [this](const std::function<void()>& f) { act(f); }, page);
+            v->addWidget(frameCompare_, 1);
+        } else if (name == "tabOutput") {
+            reportTab_ = new ReportTab(controller_, page);
+            reportTab_->afterReport = [this] { refresh(); };
+            v->addWidget(reportTab_, 1);
+        } else if (name == "tabTech") {
+            techGrid_ = grid(page, "techGrid", 2);
+            v->addWidget(techGrid_);
+            v->addWidget(label(page, "lblNoTechData", "No technical data available"));
+            v->addWidget(label(page, "lblError07", ""));
+        } else if (name == "tabAccess") {
+            accsGrid_ = grid(page, "accsGrid", 2);
+            v->addWidget(accsGrid_);
+            v->addWidget(label(page, "lblNoAccs", ""));
+            v->addWidget(label(page, "lblError08", ""));
+        } else if (name == "tabMotorcode") {
+            motorGrid_ = grid(page, "gridMotorCode", 6);
+            v->addWidget(motorGrid_);
+        } else if (name == "tabNotes") {
+            notes_ = make<QTextBrowser>(page, "theNotes");
+            notes_->setOpenLinks(false);
+            v->addWidget(notes_);
+        }
+        if (name != "tabSummary" && name != "tabDrawing" && name != "tabNotes" && name != "tabTable" && name != "tabEnvelope" &&
+            name != "tabOutput" && name != "tabCompare")
+            v->addStretch(1);
+        tabActivity_->addTab(page, t.caption);
+    }
+    rv->addWidget(tabActivity_, 1);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({260, 520});
+    splitter->setChildrenCollapsible(false);
+    tabFamily_->setMinimumWidth(230);
+}
+
+}  // namespace tavrel::ui
