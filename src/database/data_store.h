@@ -249,6 +249,7 @@ struct TcustFam {
     // and resolved when a heat-pump file is loaded.
     std::vector<int> pendingMembers;
     bool hasMember(const ModelEntry* model) const;
+    int range() const;  // the range code as a whole number
 };
 
 // A user's texts and the captions the catalogue takes from the language file.

@@ -11,7 +11,7 @@ export TAVREL_DATA="$folder"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-if ! "$cli" report --help >/dev/null 2>&1; then
+if ! "$cli" --help | grep -q "^  report "; then
     echo "tavrel-cli without Qt: no report command"
     exit 0
 fi
