@@ -316,6 +316,7 @@ private:
     bool heatPumpFileChanged_ = false;
 
     ProjectDetails details_;
+    ComponentsOpenInputs componentsInputs(TCModel* model, const TConditions& conditions, int productMode);
     std::string projectPath_;
     std::string title_;
     std::string browseHint_;

@@ -12,30 +12,9 @@ bool MainController::componentsAvailable() const {
     return current_ != nullptr && ((m >= 0 && m <= 2) || m == 7 || m == 8);
 }
 
-void MainController::openComponents() {
-    if (!componentsAvailable()) return;
-    ComponentsOpenInputs inputs;
-    inputs.model = current_;
-    inputs.conditions = conditions_;
-    inputs.productMode = productMode_;
-    inputs.unitSystem = unitSystem_;
-    for (const auto& v : pool_.products().valves()) inputs.valves.push_back(v.get());
-    inputs.mainWindow = this;
-    inputs.noticeOff = &componentsNoticeOff_;
-    inputs.userName = settings_.dealer.salesman;
-    inputs.dealer = settings_.dealer;
-    inputs.outputFolder = documentsFolder();
-    TCModel* model = current_;
-    const int mode = productMode_;
-    services_.showComponents(inputs);
-    // The dialog rated the model again (at the same conditions); unless it opened the valve
-    // page, the views read it as before.
-    if (productMode_ == mode && current_ == model && model != nullptr) model->Calculate(conditions_, productMode_);
-}
-
-void MainController::openPackComponents(TCModel* model, const TConditions& conditions, int productMode,
-                                        const std::string& packName, double packCapacity) {
-    if (model == nullptr || !(packCapacity > 0.0)) return;
+// What the components dialog opens with: the model at its conditions, the catalogue's valves, the
+// dealer and the output folder.
+ComponentsOpenInputs MainController::componentsInputs(TCModel* model, const TConditions& conditions, int productMode) {
     ComponentsOpenInputs inputs;
     inputs.model = model;
     inputs.conditions = conditions;
@@ -47,6 +26,24 @@ void MainController::openPackComponents(TCModel* model, const TConditions& condi
     inputs.userName = settings_.dealer.salesman;
     inputs.dealer = settings_.dealer;
     inputs.outputFolder = documentsFolder();
+    return inputs;
+}
+
+void MainController::openComponents() {
+    if (!componentsAvailable()) return;
+    ComponentsOpenInputs inputs = componentsInputs(current_, conditions_, productMode_);
+    TCModel* model = current_;
+    const int mode = productMode_;
+    services_.showComponents(inputs);
+    // The dialog rated the model again (at the same conditions); unless it opened the valve
+    // page, the views read it as before.
+    if (productMode_ == mode && current_ == model && model != nullptr) model->Calculate(conditions_, productMode_);
+}
+
+void MainController::openPackComponents(TCModel* model, const TConditions& conditions, int productMode,
+                                        const std::string& packName, double packCapacity) {
+    if (model == nullptr || !(packCapacity > 0.0)) return;
+    ComponentsOpenInputs inputs = componentsInputs(model, conditions, productMode);
     inputs.packName = packName;
     inputs.packCapacity = packCapacity;
     services_.showComponents(inputs);
