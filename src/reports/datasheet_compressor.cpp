@@ -7,6 +7,7 @@
 #include "core/units.h"
 #include "database/data_store.h"
 #include "engine/comp.h"
+#include "engine/rating.h"
 #include "engine/table.h"
 #include "engine/views/envelope_chart.h"
 #include "refrigerants/complete_conditions.h"
@@ -57,21 +58,6 @@ std::string UnitLogo(const TCModel& model) {
     return model.catalogueClassLetter() == 'D' ? "VOSTBRAND" : "NEWVOST3";
 }
 
-// The rating of the sheet's tables: 50 Hz and full load, the model's own restored afterwards.
-struct SpeedGuard {
-    TCModel& model;
-    float speed;
-    int modulation;
-    explicit SpeedGuard(TCModel& m) : model(m), speed(m.speed()), modulation(m.modulationPercent()) {
-        if (m.IsVariableSpeed()) m.SetSpeed(50.0f);
-        if (m.IsModulated()) m.SetModulation(100);
-    }
-    ~SpeedGuard() {
-        model.SetSpeed(speed);
-        model.SetModulation(modulation);
-    }
-};
-
 void RatingConditionLines(ReportCanvas& canvas, const TCModel& model, const TConditions& c, int units) {
     if (c.useReturnGas)
         canvas.writeLine(0, Translate("strSuctRetTemp") + " " + ReportNumber(9, units, c.returnGasTemp) + " " + UnitLabel(9, units));
@@ -94,11 +80,11 @@ bool FourTables(SheetContext& x, TCModel& model, const TConditions& c, int produ
     TTableObject table = x.composer.dataSheetGrid() ? TTableObject(*x.composer.dataSheetGrid(), false)
                                                     : TTableObject::CreateEmpty(true);
     {
-        SpeedGuard guard(model);
+        // The sheet's tables: 50 Hz and full load, on a copy of the model.
         TConditions rating = c;
         rating.speedHz = 50.0f;
         rating.loadingPercent = 100;
-        model.FillTable(table, rating, productMode, units);
+        FillRatedTable(model, table, {rating, productMode, RatingControl::Stated(50.0, 100)}, units);
     }
     const std::string evapHeading = Translate("strEvapTemp") + " " + UnitLabel(9, units);
     const std::string condHeading = Translate(columnsKey) + " " + UnitLabel(9, units);
@@ -205,8 +191,6 @@ bool ProductSheet(SheetContext& x, bool unit) {
     FourTables(x, model, c, productMode, unit ? "strAMB" : "strCondensTemp", bottom);
     FootLines(x);
     if (model.IsPreliminary()) PrelimOverlay(x);
-    // The model is left rated at the caller's conditions, as the main window had it.
-    model.Calculate(x.order.conditions, productMode);
     if (!x.composer.pageDone()) return false;
 
     if (!canvas.device().newPage()) return false;

@@ -5,6 +5,7 @@
 #include "core/units.h"
 #include "database/data_store.h"
 #include "engine/model.h"
+#include "engine/rating.h"
 #include "refrigerants/complete_conditions.h"
 
 #include <QFileInfo>
@@ -35,22 +36,50 @@ std::vector<int> ListKinds(const ReportOrder& order) {
     return kinds;
 }
 
+// A row's value: its rating's, "--" for a failed rating.
 std::string ListValue(const TperfObject& perf, int kind, int units) {
-    const int status = static_cast<int>(perf.model().status());
+    const int status = static_cast<int>(perf.GetValue(0));
     if (status < 0) return "--";
     return ReportNumber(kind, units, perf.GetValue(kind));
 }
+
+// The control columns of a list: the speed (27) where variable-speed models are listed, the
+// loading (28) where modulated ones are.
+std::vector<int> ControlKinds(const ReportOrder& order) {
+    bool speed = order.listVariableSpeed, loading = order.listDigital;
+    for (const TperfObject* perf : order.candidates) {
+        if (perf->model().IsVariableSpeed()) speed = true;
+        if (perf->model().IsModulated()) loading = true;
+    }
+    std::vector<int> kinds;
+    if (speed) kinds.push_back(27);
+    if (loading) kinds.push_back(28);
+    return kinds;
+}
+
+// A row's speed or loading: only for a model with that control.
+std::string ControlValue(const TperfObject& perf, int kind) {
+    const TCModel& model = perf.model();
+    if (kind == 27 && !model.IsVariableSpeed()) return "";
+    if (kind == 28 && !model.IsModulated()) return "";
+    return fmt::format("{:.1f}", perf.GetValue(kind));
+}
+
+std::string ControlUnit(int kind) { return kind == 27 ? "Hz" : ""; }
 
 }  // namespace
 
 bool ModelSheet(SheetContext& x) {
     ReportCanvas& canvas = x.canvas;
-    TCModel& model = const_cast<TCModel&>(*x.order.model);
+    const TCModel& model = *x.order.model;
     const int u = x.order.units;
     const int mode = x.order.productMode;
     TConditions c = x.order.conditions;
     Complete(c, model.refrigerant());
-    const int status = model.Calculate(c, mode);
+    // Rated at the report's conditions and control on a copy: its captions and values are the copy's.
+    ModelCopy copy(model);
+    const RatingResult rating = copy.Rate({c, mode, x.order.control});
+    const int status = rating.status;
 
     const double top = canvas.y();
     canvas.setY(top + 0.3 * canvas.lineHeight());
@@ -88,12 +117,12 @@ bool ModelSheet(SheetContext& x) {
     canvas.rule();
     canvas.setFont(10.0);
     if (status < 0) {
-        canvas.writeLine(0.1, StatusTextOf(model));
+        canvas.writeLine(0.1, rating.StatusMessage());
     } else {
         std::vector<int> kinds = ListKinds(x.order);
         for (int kind : kinds) {
             std::string caption, value;
-            model.DescribeValue(kind, u, caption, value, c, mode);
+            copy.model().DescribeValue(kind, u, caption, value, c, mode);
             if (caption.empty()) continue;
             CaptionValue(canvas, caption, value);
         }
@@ -137,8 +166,11 @@ bool CompareListPages(SheetContext& x) {
                                     Translate(x.order.productMode == 1 ? "strAMB" : "strCondensTemp") + " " +
                                     Degrees(x.order.productMode == 1 ? c.ambientTemp : c.condTemp, u));
             canvas.advance(0.3);
-            // Column headings: caption and unit in two short lines, 8 points bold.
-            const double nameWidth = 1.6;
+            // Column headings: caption and unit in two short lines, 8 points bold. The speed and
+            // loading the rows were rated at follow the model name.
+            const std::vector<int> controls = ControlKinds(x.order);
+            const double controlWidth = 0.7;
+            const double nameWidth = 1.6 + controlWidth * static_cast<double>(controls.size());
             const double span = 6.25 - 0.75 - nameWidth;
             const int columns = std::max<int>(1, static_cast<int>(part.size()));
             const double width = span / columns;
@@ -148,6 +180,16 @@ bool CompareListPages(SheetContext& x) {
             canvas.painter().setPen(Qt::black);
             canvas.painter().drawText(QRectF(canvas.X(0), headTop, nameWidth * canvas.column(), headHeight),
                                       Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(Translate("strModel")));
+            for (std::size_t i = 0; i < controls.size(); ++i) {
+                const int kind = controls[i];
+                const std::string unit = ControlUnit(kind);
+                const std::string caption =
+                    ValueCaption(kind, u, x.order.productMode, c.advanced, c.useAll) + (unit.empty() ? "" : "\n" + unit);
+                const QRectF cell(canvas.X(1.6 + static_cast<double>(i) * controlWidth), headTop,
+                                  controlWidth * canvas.column() - canvas.column() * 0.05, headHeight);
+                canvas.painter().drawText(cell, Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap,
+                                          QString::fromStdString(caption));
+            }
             for (int i = 0; i < columns && i < static_cast<int>(part.size()); ++i) {
                 const int kind = part[static_cast<std::size_t>(i)];
                 const std::string unit = UnitLabel(kind, u);
@@ -172,6 +214,9 @@ bool CompareListPages(SheetContext& x) {
             for (; next < x.order.candidates.size() && canvas.y() + canvas.lineHeight() <= bottom; ++next) {
                 const TperfObject& perf = *x.order.candidates[next];
                 canvas.writeLine(0, perf.model().name());
+                for (std::size_t i = 0; i < controls.size(); ++i)
+                    canvas.writeOnPrevious(1.6 + static_cast<double>(i + 1) * controlWidth - 0.05, ControlValue(perf, controls[i]),
+                                           Align::Right);
                 for (int i = 0; i < static_cast<int>(part.size()); ++i)
                     canvas.writeOnPrevious(nameWidth + (i + 1) * width - 0.05, ListValue(perf, part[static_cast<std::size_t>(i)], u),
                                            Align::Right);
@@ -197,7 +242,12 @@ std::string CompareListSpreadsheet(const ReportOrder& order, const Treport& comp
     out += Translate(unit ? "strAMB" : "strCondensTemp") + "\t" +
            fmt::format("{:.1f}", ConvertToDisplay(9, u, unit ? c.ambientTemp : c.condTemp)) + UnitLabel(9, u) + "\n\n";
     const std::vector<int> kinds = ListKinds(order);
+    const std::vector<int> controls = ControlKinds(order);
     out += Translate("strModel");
+    for (int kind : controls) {
+        const std::string label = ControlUnit(kind);
+        out += "\t" + ValueCaption(kind, u, order.productMode, c.advanced, c.useAll) + (label.empty() ? "" : " " + label);
+    }
     for (int kind : kinds) {
         const std::string label = UnitLabel(kind, u);
         out += "\t" + ValueCaption(kind, u, order.productMode, c.advanced, c.useAll) + (label.empty() ? "" : " " + label);
@@ -205,6 +255,7 @@ std::string CompareListSpreadsheet(const ReportOrder& order, const Treport& comp
     out += "\n";
     for (const TperfObject* perf : order.candidates) {
         out += perf->model().name();
+        for (int kind : controls) out += "\t" + ControlValue(*perf, kind);
         for (int kind : kinds) out += "\t" + ListValue(*perf, kind, u);
         out += "\n";
     }

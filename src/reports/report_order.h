@@ -6,6 +6,7 @@
 #include "core/customer_settings.h"
 #include "core/project.h"
 #include "core/units.h"
+#include "engine/rating.h"
 
 #include <array>
 #include <functional>
@@ -46,9 +47,10 @@ struct ReportOrder {
     TConditions conditions;
     const TCModel* model = nullptr;
     const TTableObject* table = nullptr;              // the performance table (tables, custom)
-    std::vector<const TperfObject*> candidates;       // the comparison list's rows, in order
-    bool listDigital = false;                         // digital models are in the list
-    bool listVariableSpeed = false;                   // variable-speed models are in the list
+    RatingControl control;                            // the control the model and the list's rows are rated at
+    std::vector<const TperfObject*> candidates;       // the comparison list's rows (their ratings), in order
+    bool listDigital = false;                         // modulated models are in the list: a % Load column
+    bool listVariableSpeed = false;                   // variable-speed models are in the list: a speed column
     CustomPageList customPages{};                     // the custom report's pages, 0 = empty
     const SeprOutcome* seprMedium = nullptr;          // the ErP sheet's SEPR results
     const SeprOutcome* seprLow = nullptr;

@@ -5,6 +5,7 @@
 #include "core/translation.h"
 #include "core/units.h"
 #include "engine/model.h"
+#include "engine/rating.h"
 #include "engine/table.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
@@ -38,11 +39,19 @@ std::vector<int> OrderedKinds(const ReportOrder& order, const TCModel& model) {
 const TTableObject& TableOf(const ReportOrder& order, std::unique_ptr<TTableObject>& own) {
     if (order.table && order.table->filled) return *order.table;
     own = std::make_unique<TTableObject>(TTableObject::CreateEmpty(true));
-    TCModel& model = const_cast<TCModel&>(*order.model);
+    const TCModel& model = *order.model;
     TConditions c = order.conditions;
     Complete(c, model.refrigerant());
-    model.FillTable(*own, c, order.productMode, order.units);
+    FillRatedTable(model, *own, {c, order.productMode, order.control}, order.units);
     return *own;
+}
+
+// The speed (27) or loading (28) of a table's ratings: that of its first rated cell, else `otherwise`.
+double TableControl(const TTableObject& table, int kind, double otherwise) {
+    for (int i = 1; i <= static_cast<int>(table.rows.size()); ++i)
+        for (int j = 1; j <= table.evaporatingCount(); ++j)
+            if (table.CellStatus(i, j) >= 0) return table.CellValue(i, j, kind);
+    return otherwise;
 }
 
 std::string Fixed1(double v) { return fmt::format("{:.1f}", v); }
@@ -92,8 +101,10 @@ std::string TablesSpreadsheet(const ReportOrder& order, const Treport& composer)
     out += ConditionHeaderLines(order, model, "\t") + "\n";
     if (order.productMode == 1) out += Translate("strModel") + "\t" + model.name() + "\n";
     if (model.IsPreliminary()) out += Translate("strPrelimData") + "\n";
-    if (model.IsVariableSpeed()) out += Translate("strSpeed") + "\t" + fmt::format("{:.1f}", order.conditions.speedHz) + " Hz\n";
-    if (model.IsModulated()) out += Translate("strLoadingSummary") + "\t" + std::to_string(order.conditions.loadingPercent) + "\n";
+    // The speed and loading the table was rated at, as its cells carry them.
+    if (model.IsVariableSpeed()) out += Translate("strSpeed") + "\t" + fmt::format("{:.1f}", TableControl(table, 27, order.conditions.speedHz)) + " Hz\n";
+    if (model.IsModulated())
+        out += Translate("strLoadingSummary") + "\t" + fmt::format("{:.0f}", TableControl(table, 28, order.conditions.loadingPercent)) + "\n";
     out += "\n";
     bool marked = false;
     const int condensing = static_cast<int>(table.rows.size());

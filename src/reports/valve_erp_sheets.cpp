@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "core/units.h"
 #include "database/data_store.h"
+#include "engine/rating.h"
 #include "engine/sepr.h"
 #include "engine/unit.h"
 #include "engine/valve.h"
@@ -99,11 +100,13 @@ bool ErpSheetPage(SheetContext& x) {
         case 3: levels = {true, false}; break;
         default: break;
     }
-    const float speed = unit->speed();
-    const int modulation = unit->modulationPercent();
+    // The SEPR of the unit at full load, on a copy of it.
+    ModelCopy copy(*unit);
+    copy.SetControl(RatingControl::FullLoad(), x.order.conditions, 1);
+    Tunit& rated = static_cast<Tunit&>(copy.model());
     for (bool low : levels) {
         Tsepr sepr;
-        sepr.Evaluate(*unit, low);
+        sepr.Evaluate(rated, low);
         canvas.advance(0.5);
         canvas.setFont(12.0, true);
         canvas.writeLine(0, Translate("strSEPRatio") + " (" + fmt::format("{:g}", SeprLevelOf(low).evaporating) + " " +
@@ -136,9 +139,6 @@ bool ErpSheetPage(SheetContext& x) {
         CaptionValue(canvas, Translate("strAnnualElectricity"),
                      sepr.status < 0 ? "--" : fmt::format("{:.0f} ", sepr.annualElectricity) + Translate("strkWhy"), column);
     }
-    unit->SetSpeed(speed);
-    unit->SetModulation(modulation);
-    unit->Calculate(x.order.conditions, 1);
     DealerBlock(x);
     return x.composer.pageDone();
 }

@@ -174,13 +174,12 @@ void SelectionList::Fill(const SelectionListInput& input, const db::TdataStore* 
         row.variableSpeed = kind >= 1 && kind <= 99;
         row.digital = kind == 101 || kind == 102;
         row.mainRefrigerant = model->refrigerantId() == input_.mainRefrigerant;
-        row.perf = std::make_unique<TperfObject>(*model);
+        row.perf = std::make_unique<TperfObject>(*model, Results{});
         rows_.push_back(std::move(row));
     }
     if (columns_.empty()) columns_ = DefaultListColumns(input_.productMode, store_);
     settleFixedColumns();
-    RateOtherRefrigerants();
-    RefreshSnapshots();
+    RateRows();
     if (!sortSet_ || SortColumn() < 0)
         SortByDefault();
     else
@@ -213,51 +212,48 @@ bool SelectionList::anyDigital() const {
     return std::any_of(rows_.begin(), rows_.end(), [](const ListRow& r) { return r.digital; });
 }
 
-bool SelectionList::rateRow(ListRow& row) const {
+RatingControl SelectionList::RowControl() const {
+    const TConditions& c = input_.conditions;
+    if (input_.capacityMode) return RatingControl::Matched(c.capacity);
+    return RatingControl::Stated(c.speedHz, c.loadingPercent);
+}
+
+void SelectionList::rateRow(ListRow& row) const {
     TCModel& model = row.model();
+    row.preliminary = model.IsPreliminary();
+    RatingResult rating;
+    rating.status = kStatusNoCalculation;
     TConditions c = input_.conditions;
     Trefrigerant* refrigerant = model.refrigerant();
-    if (!refrigerant) return false;
-    Complete(c, refrigerant);
-    if (c.invalid) return false;
-    const int mode = input_.productMode;
-    if (row.digital) model.SetModulation(input_.capacityMode ? model.MatchModulation(c, mode) : c.loadingPercent);
-    if (row.variableSpeed) {
-        if (input_.capacityMode)
-            model.MatchSpeed(c, mode, 1.0f);
-        else
-            model.SetSpeed(c.speedHz);
+    if (!row.mainRefrigerant && refrigerant) Complete(c, refrigerant);
+    if (!input_.pointRated) {
+        // Nothing is rated at a point that cannot exist.
+    } else if (const auto given = input_.ratings.find(&model); row.mainRefrigerant && given != input_.ratings.end()) {
+        rating = given->second;  // the main window's own rating
+    } else if (!row.mainRefrigerant && (!refrigerant || c.invalid)) {
+        // The point cannot be completed for the row's refrigerant.
+        rating.status = -5;
+        rating.cause = StatusCause::Property;
+    } else {
+        rating = Rate(model, {c, input_.productMode, RowControl()});
     }
-    model.Calculate(c, mode);
-    return true;
+    row.perf = std::make_unique<TperfObject>(model, rating.results);
+    row.status = rating.status;
+    row.cause = rating.cause;
+    row.speed = rating.control.speedHz;
+    row.loading = rating.control.loadingPercent;
 }
 
-bool SelectionList::RateOtherRefrigerants() {
-    bool any = false;
-    for (ListRow& row : rows_) {
-        if (row.mainRefrigerant) continue;
-        row.status = rateRow(row) ? row.model().status() : -5;
-        any = true;
-    }
-    return any;
+void SelectionList::RateRows() {
+    for (ListRow& row : rows_) rateRow(row);
 }
 
-void SelectionList::RefreshSnapshots() {
-    for (ListRow& row : rows_) {
-        TCModel& model = row.model();
-        row.perf->Refresh();
-        if (row.mainRefrigerant) row.status = model.status();
-        row.preliminary = model.IsPreliminary();
-        row.speed = model.speed();
-        row.loading = model.modulationPercent();
-    }
-}
-
-void SelectionList::UpdateConditions(const TConditions& conditions, bool capacityMode) {
+void SelectionList::UpdateConditions(const TConditions& conditions, bool capacityMode,
+                                     std::map<const TCModel*, RatingResult> ratings) {
     input_.conditions = conditions;
     input_.capacityMode = capacityMode;
-    RateOtherRefrigerants();
-    RefreshSnapshots();
+    input_.ratings = std::move(ratings);
+    RateRows();
     Sort(sort_);
 }
 
@@ -575,6 +571,14 @@ std::vector<std::vector<std::string>> SelectionList::TableLines() const {
         heading.push_back(Translate("strREFRIGERANT"));
         units.emplace_back();
     }
+    // The speed and loading each row was rated at, where such rows are listed.
+    std::vector<int> controlColumns;
+    for (std::size_t g = 0; g < fixed_.size(); ++g)
+        if (fixed_[g] == FixedColumn::Speed || fixed_[g] == FixedColumn::Loading) {
+            controlColumns.push_back(static_cast<int>(g));
+            heading.push_back(Heading(static_cast<int>(g)));
+            units.push_back(UnitOf(static_cast<int>(g)));
+        }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         heading.push_back(Heading(firstValue + static_cast<int>(i)));
         units.push_back(UnitOf(firstValue + static_cast<int>(i)));
@@ -586,6 +590,7 @@ std::vector<std::vector<std::string>> SelectionList::TableLines() const {
         std::vector<std::string> line{row.model().name()};
         if (second) line.push_back(secondText(row));
         if (input_.multiRefrigerant) line.push_back(row.model().refrigerant() ? row.model().refrigerant()->name() : "");
+        for (int g : controlColumns) line.push_back(CellText(p, g));
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const ListColumn& column = columns_[i];
             std::string text = "-";
@@ -653,39 +658,70 @@ int SpreadsheetListOutput::Write(const SelectionList& list, const ListHeader& he
 // ---------------------------------------------------------------------------------------------
 // The pick by capacity
 
-TCModel* PickByCapacity(const std::vector<TCModel*>& models, int productMode, const TConditions& conditions) {
-    if (models.empty()) return nullptr;
-    const int mode = productMode;
+namespace {
+
+// A candidate of the pick: its model, status and duty value.
+struct PickCandidate {
+    TCModel* model;
+    int status;
+    double duty;
+};
+
+TCModel* pick(const std::vector<PickCandidate>& candidates, int mode, const TConditions& conditions) {
+    if (candidates.empty()) return nullptr;
     if (mode == 4) {
         const double target = conditions.valveMinDiff;
-        TCModel* best = nullptr;
-        TCModel* smallest = models.front();
-        for (TCModel* model : models) {
-            if (model->status() < 0) continue;
-            const double drop = model->DutyValue(mode);
+        const PickCandidate* best = nullptr;
+        const PickCandidate* smallest = &candidates.front();
+        for (const PickCandidate& k : candidates) {
+            if (k.status < 0) continue;
+            const double drop = k.duty;
             if (drop > 0.0 && drop <= target) {
-                if (!best || std::fabs(drop - target) < std::fabs(best->DutyValue(mode) - target)) best = model;
-            } else if (!best && drop > 0.0 &&
-                       (smallest->status() < 0 || smallest->DutyValue(mode) <= 0.0 || drop < smallest->DutyValue(mode))) {
-                smallest = model;
+                if (!best || std::fabs(drop - target) < std::fabs(best->duty - target)) best = &k;
+            } else if (!best && drop > 0.0 && (smallest->status < 0 || smallest->duty <= 0.0 || drop < smallest->duty)) {
+                smallest = &k;
             }
         }
-        return best ? best : smallest;
+        return best ? best->model : smallest->model;
     }
     const double target = conditions.capacity;
     const double threshold = 0.98 * target;
-    TCModel* best = nullptr;
-    TCModel* largest = models.front();
-    for (TCModel* model : models) {
-        if (model->status() < 0) continue;
-        const double value = model->DutyValue(mode);
-        if (value > threshold) {
-            if (!best || std::fabs(value - target) < std::fabs(best->DutyValue(mode) - target)) best = model;
-        } else if (!best && value > largest->DutyValue(mode)) {
-            largest = model;
+    const PickCandidate* best = nullptr;
+    const PickCandidate* largest = &candidates.front();
+    for (const PickCandidate& k : candidates) {
+        if (k.status < 0) continue;
+        if (k.duty > threshold) {
+            if (!best || std::fabs(k.duty - target) < std::fabs(best->duty - target)) best = &k;
+        } else if (!best && k.duty > largest->duty) {
+            largest = &k;
         }
     }
-    return best ? best : largest;
+    return best ? best->model : largest->model;
+}
+
+double dutyOf(const Results& r, int mode) {
+    if (mode == 2 || mode == 7 || mode == 8) return r[11];
+    if (mode == 4) return r[15];
+    return r[1];
+}
+
+}  // namespace
+
+TCModel* PickByCapacity(const std::vector<TCModel*>& models, int productMode, const TConditions& conditions) {
+    std::vector<PickCandidate> candidates;
+    for (TCModel* model : models) candidates.push_back({model, model->status(), model->DutyValue(productMode)});
+    return pick(candidates, productMode, conditions);
+}
+
+TCModel* SelectionList::PickByCapacity() const {
+    std::vector<PickCandidate> candidates;
+    for (const ListRow& row : rows_) {
+        if (!row.mainRefrigerant) continue;
+        Results values{};
+        for (int k = 0; k < kResultCount; ++k) values[static_cast<std::size_t>(k)] = row.perf->GetValue(k);
+        candidates.push_back({&row.model(), row.status, dutyOf(values, input_.productMode)});
+    }
+    return pick(candidates, input_.productMode, input_.conditions);
 }
 
 }  // namespace tavrel

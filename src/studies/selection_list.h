@@ -8,7 +8,9 @@
 
 #include "core/conditions.h"
 #include "engine/model.h"
+#include "engine/rating.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +63,8 @@ struct SortKey {
     bool operator==(const SortKey&) const = default;
 };
 
-// One row: the model, the snapshot of its results and what the list needs to know of it.
+// One row: the model, its rating (taken on a copy of the model) and what the list needs to know
+// of it.
 struct ListRow {
     std::unique_ptr<TperfObject> perf;
     int status = 0;
@@ -69,8 +72,9 @@ struct ListRow {
     bool variableSpeed = false;   // speed type 1 to 99
     bool digital = false;         // speed type 101 or 102
     bool preliminary = false;
-    float speed = 0;
-    int loading = 0;
+    float speed = 0;              // the speed the row was rated at (variable speed)
+    int loading = 0;              // the loading the row was rated at (modulated)
+    StatusCause cause = StatusCause::None;
     TCModel& model() const { return perf->model(); }
 };
 
@@ -81,23 +85,28 @@ struct SelectionListInput {
     int productMode = 0;
     int unitSystem = 1;
     TConditions conditions;        // the main window's, completed for the main refrigerant
-    bool capacityMode = true;
+    bool capacityMode = true;      // rows matched to the required capacity, else at the stated speed and loading
+    // The main window's own ratings of its models (each at the speed or loading the window runs
+    // it at): the main rows show them. Rows without one are rated here at RowControl().
+    std::map<const TCModel*, RatingResult> ratings;
+    bool pointRated = true;        // false while the point cannot be rated: the rows carry no values
     int mainRefrigerant = -1;      // refrigerant number of the main rows; -1: the first model's
     bool multiRefrigerant = false; // several refrigerants listed (adds the refrigerant column)
 };
 
 class SelectionList {
 public:
-    // Rebuilds the rows: rates the rows of other refrigerants, snapshots every row, then sorts.
+    // Rebuilds the rows: rates every row, then sorts.
     void Fill(const SelectionListInput& input, const db::TdataStore* store);
-    // New main conditions or capacity: the rows of other refrigerants are rated again and every
-    // row's snapshot refreshed (the main rows keep what the main window rated), then re-sorted.
-    void UpdateConditions(const TConditions& conditions, bool capacityMode);
-    // Rates the rows of other refrigerants at a copy of the conditions completed for their
-    // refrigerant (speed and loading sized as the main window does); true when any was rated.
-    bool RateOtherRefrigerants();
-    // Takes every row's results again from its model.
-    void RefreshSnapshots();
+    // New main conditions, capacity or ratings: every row is rated again, then re-sorted.
+    void UpdateConditions(const TConditions& conditions, bool capacityMode,
+                          std::map<const TCModel*, RatingResult> ratings = {});
+    // The control every row is rated at: the required capacity matched in capacity mode, else
+    // the speed and loading the conditions state.
+    RatingControl RowControl() const;
+    // Rates every row on a copy of its model: the main refrigerant's rows at the conditions, the
+    // others' at a copy of them completed for their refrigerant. Nothing left on a model counts.
+    void RateRows();
     void SetUnits(int unitSystem) { input_.unitSystem = unitSystem; }
 
     // ---- columns ----
@@ -145,6 +154,9 @@ public:
         const int p = markedPosition();
         return p >= 0 && p + 1 < rowCount();
     }
+    // The main refrigerant's row the main window picks for the required capacity (the rule of
+    // PickByCapacity over the rows' ratings); null without rows.
+    TCModel* PickByCapacity() const;
     bool multiRefrigerant() const { return input_.multiRefrigerant; }
     bool anyVariableSpeed() const;
     bool anyDigital() const;
@@ -174,7 +186,7 @@ public:
     std::vector<std::vector<std::string>> TableLines() const;
 
 private:
-    bool rateRow(ListRow& row) const;
+    void rateRow(ListRow& row) const;
     int compareRows(const ListRow& a, const ListRow& b) const;
     std::string secondText(const ListRow& row) const;
     bool appliesTo(const ListRow& row, int kind) const;
@@ -234,7 +246,8 @@ private:
 // The model the main window picks for the required capacity (modes 3, 5, 6 and others: the
 // model closest to it above 98 % of it, else the largest; mode 4: the valve whose pressure drop
 // is closest to the required differential pressure without exceeding it, else the smallest
-// drop). Failed models are passed over; null when the list is empty.
+// drop). Failed models are passed over; null when the list is empty. Reads each model's last
+// rating.
 TCModel* PickByCapacity(const std::vector<TCModel*>& models, int productMode, const TConditions& conditions);
 
 }  // namespace tavrel

@@ -412,9 +412,18 @@ void TfrmActivity::refresh() {
 // product mode, speed or loading, else its operating point moved.
 void TfrmActivity::refreshEnvelope() {
     const QWidget* page = tabActivity_->currentWidget();
-    if (page == nullptr || page->objectName() != "tabEnvelope") return;
+    if (page == nullptr || page->objectName() != "tabEnvelope") {
+        // The chart holds the window's copy of its model: let go of one the window no longer has.
+        if (envelopeShown_ && controller_.ratedCurrent() != envelopeModel_) {
+            frameEnv_->ShowEnvelopes(nullptr, controller_.conditions(), controller_.productMode());
+            envelopeShown_ = false;
+            envelopeModel_ = nullptr;
+        }
+        return;
+    }
     const TConditions& c = controller_.conditions();
-    TCModel* model = controller_.currentModel();
+    // The window's own rating of the model: the speed and loading it runs at.
+    TCModel* model = controller_.ratedCurrent();
     const int mode = controller_.productMode();
     if (!envelopeShown_ || model != envelopeModel_ || mode != envelopeMode_ || c.speedHz != envelopeConditions_.speedHz ||
         c.loadingPercent != envelopeConditions_.loadingPercent) {

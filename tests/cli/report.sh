@@ -40,6 +40,27 @@ done
 expect_ok "tables tsv" "Wrote" -- report tables --model $model --evap -10 --cond 40 --tsv "$scratch/t.xls"
 LC_ALL=C grep -qaP '\xC2\xB0' "$scratch/t.xls" && ! LC_ALL=C grep -qaP '(?<!\xC2)\xB0' "$scratch/t.xls" || fail "tables tsv: degree sign not UTF-8"
 
+# The printed comparison list of modulated scrolls: each row's % Load, and its capacity that of
+# `rate` at that loading; stated for every row, or matched to a capacity row by row.
+digital=QM070A-405
+point="--evap -10 --cond 40 --superheat 10 --subcool 0"
+for control in "--loading 75" "--match 9"; do
+    expect_ok "list $control" "Wrote" -- report list --model $digital $point $control --kinds 1,2 --tsv "$scratch/list.xls"
+    grep -qF "% Load" "$scratch/list.xls" || fail "list $control: no % Load column"
+    rows=0
+    while IFS=$'\t' read -r name loading capacity power; do
+        case "$name" in QM*A-405) ;; *) continue ;; esac
+        [ "$control" = "--loading 75" ] && [ "$loading" != "75.0" ] && fail "list $control: $name at $loading %"
+        rated=$("$cli" rate --model "$name" $point --loading "${loading%.0}" --json | jq -r '.results."1".display')
+        [ "${capacity// /}" = "${rated// /}" ] || fail "list $control: $name printed $capacity kW at $loading %, rate gives $rated"
+        rows=$((rows + 1))
+    done < "$scratch/list.xls"
+    [ $rows -ge 3 ] || fail "list $control: $rows rows compared"
+done
+expect_ok "list pdf" "Wrote" -- report list --model $digital $point --loading 60 --kinds 1,2 --pdf "$scratch/list.pdf"
+pdftotext -layout "$scratch/list.pdf" - | grep -q "QM070A-405 *60.0 " || fail "list pdf: no row at 60.0 %"
+expect_error "match with a loading" "not both" report list --model $digital $point --loading 60 --match 9 --tsv "$scratch/x.xls"
+
 # The EuP sheet prints the SEPR of the sepr command; a unit without ErP rating is refused.
 erp=UC-QR021A-405
 sepr=$("$cli" sepr --model $erp --json | jq -r '.sepr // .evaluations[-1].sepr')

@@ -61,6 +61,18 @@ else
     echo "note: rate does not rate units, heat pumps and valves yet; their cells were not compared"
 fi
 
+# Every condensing unit has a table, those on modulated scrolls too: the unit's compressor runs at
+# the unit's loading, and each cell is the unit's rating at that loading (balanced to 0.005 K).
+modulated=UC-QM070A-405
+expect_ok "modulated unit table" "ambient\\evap" "Loading      100 %" -- table --model "$modulated" --return-gas 20
+for loading in 100 70; do
+    cell=$("$cli" table --model "$modulated" --return-gas 20 --loading $loading --grid evap:-10:-10:1,ambient:32:32:1 --json | json_value 1)
+    rated=$("$cli" rate --model "$modulated" --return-gas 20 --loading $loading --evap -10 --ambient 32 --json | json_value 1)
+    near_relative "modulated unit cell at $loading %" "$cell" "$rated" 1e-3
+done
+expect_ok "the loading in JSON" '"loadingPercent": 70' -- \
+    table --model "$modulated" --return-gas 20 --loading 70 --grid evap:-10:-10:1,ambient:32:32:1 --json
+
 # Bad input.
 expect_error "unknown model" "unknown model" table --model NO-SUCH-MODEL
 expect_error "no model" "--model is required" table --superheat 10

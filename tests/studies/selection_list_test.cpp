@@ -24,6 +24,7 @@ public:
         refrigerantId_ = 5;
         Calculate({}, 0);
     }
+    std::unique_ptr<TCModel> Clone() const override { return std::make_unique<Fixed>(*this); }
     int Calculate(TConditions, int) override {
         Results& r = mutableResults();
         r = {};

@@ -105,21 +105,26 @@ TEST_F(CompareListTest, ClipboardAndSpreadsheetValuesEqualTheSummaryAtDisplayPre
     const auto lines = l.TableLines();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(l.rowCount() + 2));
     const std::vector<int> kinds = {1, 2, 4, 7};  // value columns 0, 1, 2 and 4 of the defaults
-    const std::vector<int> columns = {1, 2, 3, 5};
+    // The model name, then the speed and loading the rows were rated at, then the values.
+    int offset = 1;
+    for (FixedColumn f : l.fixedColumns())
+        if (f == FixedColumn::Speed || f == FixedColumn::Loading) ++offset;
+    const std::vector<int> columns = {offset, offset + 1, offset + 2, offset + 4};
     int compared = 0;
     for (int p = 0; p < l.rowCount(); ++p) {
         TCModel* model = &l.RowAt(p).model();
         const auto& line = lines[static_cast<std::size_t>(p + 2)];
         main->SetModel(model);
         const MainViewState view = main->viewState();
+        const TCModel* rated = main->ratedModel(model);  // the window's own rating of the model
         for (std::size_t k = 0; k < kinds.size(); ++k) {
             // The summary's row of the kind, by the caption the model gives it.
             std::string caption, value;
-            model->DescribeValue(kinds[k], kUnitsSI, caption, value, main->conditions(), 0);
+            rated->DescribeValue(kinds[k], kUnitsSI, caption, value, main->conditions(), 0);
             std::string summary;
             for (const auto& row : view.summary)
                 if (row.size() == 2 && row[0] == caption) summary = trimmed(row[1]);
-            if (model->status() < 0) {
+            if (rated->status() < 0) {
                 EXPECT_EQ(line[static_cast<std::size_t>(columns[k])], "-") << model->name();
             } else if (!summary.empty()) {
                 EXPECT_EQ(line[static_cast<std::size_t>(columns[k])], summary) << model->name() << " kind " << kinds[k];

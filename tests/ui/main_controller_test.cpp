@@ -74,11 +74,13 @@ TEST_F(MainControllerTest, RefrigerationFirstRunShowsTheModelClosestToTwentyKilo
     ASSERT_FALSE(c->candidates().empty());
     for (TCModel* m : c->candidates()) EXPECT_EQ(m->refrigerant()->name(), "R404A");
 
-    TCModel* chosen = c->currentModel();
+    // The window's own ratings of its models.
+    TCModel* chosen = c->ratedCurrent();
     ASSERT_NE(chosen, nullptr);
     ASSERT_GE(chosen->status(), 0);
     const double best = std::fabs(chosen->GetValue(1) - 20.0);
-    for (TCModel* m : c->candidates()) {
+    for (TCModel* candidate : c->candidates()) {
+        const TCModel* m = c->ratedModel(candidate);
         if (m->status() >= 0 && m->GetValue(1) > 19.6) {
             EXPECT_LE(best, std::fabs(m->GetValue(1) - 20.0)) << m->name();
         }
@@ -256,7 +258,9 @@ TEST_F(MainControllerTest, SpeedOutsideTheEditsRangeLeavesTheSpeedUnchanged) {
     EXPECT_FLOAT_EQ(c->conditions().speedHz, 50.0f);
     c->onEdit("edRPM", 60);
     EXPECT_FLOAT_EQ(c->conditions().speedHz, 60.0f);
-    EXPECT_FLOAT_EQ(c->currentModel()->speed(), 60.0f);
+    // The speed is the window's own: on its copy of the model, not on the catalogue's.
+    EXPECT_FLOAT_EQ(c->ratedCurrent()->speed(), 60.0f);
+    EXPECT_FLOAT_EQ(c->currentModel()->speed(), 0.0f);
 }
 
 TEST_F(MainControllerTest, AModeBoxChangesTheShownNumberButNotTheResults) {
@@ -736,11 +740,11 @@ TEST_F(MainControllerTest, TheTableIsFilledOnlyWhileItsTabIsShownAndOncePerChang
     c->refreshTable();
     EXPECT_EQ(c->tableView().fillCount(), 0);
 
-    const double capacity = c->currentModel()->GetValue(1);
+    const double capacity = c->ratedCurrent()->GetValue(1);
     c->onResultTab(1);  // Table
     EXPECT_EQ(c->tableView().fillCount(), 1);
-    // The model still holds the operating point's results after rating the grid.
-    EXPECT_DOUBLE_EQ(c->currentModel()->GetValue(1), capacity);
+    // The window's rating is still that of the operating point after rating the grid.
+    EXPECT_DOUBLE_EQ(c->ratedCurrent()->GetValue(1), capacity);
     EXPECT_TRUE(c->tableView().viewState().grid);
     c->refreshTable();  // nothing changed
     EXPECT_EQ(c->tableView().fillCount(), 1);
@@ -810,7 +814,9 @@ TEST_F(MainControllerTest, TheScopWindowOpensForAHeatPumpInSiAndTheModelIsRatedA
     EXPECT_TRUE(view.control("mnuSCOP").visible.value_or(false));
     EXPECT_TRUE(view.control("mnuSCOP").enabled.value_or(false));
     EXPECT_TRUE(view.control("btnSCOP").enabled.value_or(false));
-    const double capacity = hp->GetValue(11);
+    // The window's own rating of the heat pump; a study rating the catalogue model changes nothing of it.
+    const double capacity = c->ratedCurrent()->GetValue(11);
+    ASSERT_GT(capacity, 0.0);
     services.onScop = [](const ScopOpenInputs& in) {
         // The window rates the heat pump at its own points.
         TConditions cold = in.conditions;
@@ -822,7 +828,7 @@ TEST_F(MainControllerTest, TheScopWindowOpensForAHeatPumpInSiAndTheModelIsRatedA
     ASSERT_EQ(services.scopOpened, 1);
     EXPECT_EQ(services.scopInputs->heatPump, hp);
     EXPECT_EQ(services.scopInputs->unitSystem, kUnitsSI);
-    EXPECT_DOUBLE_EQ(hp->GetValue(11), capacity);
+    EXPECT_DOUBLE_EQ(c->ratedCurrent()->GetValue(11), capacity);
 
     c->onUnitSystem(kUnitsImperial);
     view = c->viewState();
@@ -849,7 +855,8 @@ TEST_F(MainControllerTest, TheHeatPumpSeasonOpensForAHeatPumpInSiAndTheModelIsRa
     auto* hp = dynamic_cast<THeatPump*>(c->currentModel());
     ASSERT_NE(hp, nullptr);
     EXPECT_TRUE(c->viewState().control("mnuViewSeasEff").enabled.value_or(false));
-    const double capacity = hp->GetValue(11);
+    const double capacity = c->ratedCurrent()->GetValue(11);
+    ASSERT_GT(capacity, 0.0);
     services.onHpSeason = [hp](const HpSeasonOpenInputs& in) {
         EXPECT_EQ(in.heatPump, hp);
         TConditions cold = in.conditions;
@@ -859,7 +866,7 @@ TEST_F(MainControllerTest, TheHeatPumpSeasonOpensForAHeatPumpInSiAndTheModelIsRa
     };
     c->openHpSeason();
     EXPECT_EQ(services.hpSeasonOpened, 1);
-    EXPECT_DOUBLE_EQ(hp->GetValue(11), capacity);
+    EXPECT_DOUBLE_EQ(c->ratedCurrent()->GetValue(11), capacity);
     c->onUnitSystem(kUnitsImperial);
     EXPECT_FALSE(c->hpSeasonAvailable());
     c->openHpSeason();

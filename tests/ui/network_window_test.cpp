@@ -7,6 +7,7 @@
 #include "ui_fixture.h"
 
 #include "core/units.h"
+#include "engine/rating.h"
 #include "engine/unit.h"
 #include "refrigerants/complete_conditions.h"
 
@@ -373,12 +374,12 @@ TEST(MainWindowNetwork, TakesOverTheChosenNetwork) {
     EXPECT_EQ(*v.controls.at("lblSlaveName").text, "2 x " + slave->name());
     EXPECT_EQ(*v.controls.at("lblNetCap").text, fmt::format("Capacity: {:.2f} kW", total));
     EXPECT_EQ(*v.controls.at("lblNetPower").text, fmt::format("Power Input: {:.2f} kW", power));
-    // The candidates were rated again at the main window's conditions.
+    // The window's own ratings of the candidates are those at its conditions, whatever the
+    // network search left on the units.
     for (TCModel* m : c.candidates()) {
-        TConditions mine = c.conditions();
-        const double listed = m->GetValue(1);
-        m->Calculate(mine, 1);
-        EXPECT_DOUBLE_EQ(listed, m->GetValue(1)) << m->name();
+        const double listed = c.ratedModel(m)->GetValue(1);
+        const RatingResult fresh = Rate(*m, {c.conditions(), 1, c.ratingControl()});
+        EXPECT_DOUBLE_EQ(listed, fresh.GetValue(1)) << m->name();
     }
     // A click on the master's label shows it; "Clear" empties the box.
     c.showNetworkUnit(true);

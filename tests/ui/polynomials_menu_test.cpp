@@ -27,7 +27,8 @@ TEST(PolynomialsMenu, WritesTheChosenCompressorsFile) {
     ASSERT_NE(comp, nullptr);
     ASSERT_TRUE(c.polynomialsAvailable());
     EXPECT_TRUE(c.viewState().control("mnuISO").enabled.value_or(false));
-    const double capacity = comp->GetValue(1);
+    const double capacity = c.ratedCurrent()->GetValue(1);
+    ASSERT_GT(capacity, 0.0);
 
     const std::string path = folders.documents.path() + "/poly.XLS";
     services.spreadsheetPath = std::nullopt;  // cancelled
@@ -45,8 +46,9 @@ TEST(PolynomialsMenu, WritesTheChosenCompressorsFile) {
     text << in.rdbuf();
     EXPECT_EQ(text.str().rfind(comp->name() + "\t", 0), 0u);
     EXPECT_NE(text.str().find("\tC0\tC1\tC2"), std::string::npos);
-    // The table rated the compressor at the standard's conditions; the main window rated it again.
-    EXPECT_DOUBLE_EQ(comp->GetValue(1), capacity);
+    // The export rated the compressor at the standard's conditions; the window's own rating of it
+    // is unchanged.
+    EXPECT_DOUBLE_EQ(c.ratedCurrent()->GetValue(1), capacity);
 
     services.spreadsheetPath = folders.documents.path() + "/no folder/poly.XLS";
     c.exportPolynomials(false);

@@ -26,9 +26,11 @@ TEST(SeasonMenu, OpensInSiUnitsOnlyAndTheModelsAreRatedAgainAfterwards) {
     c.onUnitSystem(1);
     EXPECT_TRUE(c.viewState().control("mnuViewSeasEff").enabled.value_or(false));
 
-    // A study leaves a candidate with its own results (here: the capacity too low for a place).
+    // A study leaves a candidate with its own results (here: the capacity too low for a place);
+    // the window's own rating of it is not touched.
     TCModel* other = c.candidates().back() == c.currentModel() ? c.candidates().front() : c.candidates().back();
-    const double capacity = other->GetValue(1);
+    const double capacity = c.ratedModel(other)->GetValue(1);
+    ASSERT_GT(capacity, 0.0);
     db::PlaceRecord record;
     record.name = "Hot";
     record.temperature[0] = 30;
@@ -42,9 +44,10 @@ TEST(SeasonMenu, OpensInSiUnitsOnlyAndTheModelsAreRatedAgainAfterwards) {
     CalculateSeasonal(in);
     EXPECT_EQ(other->status(), kStatusCapacityTooLow);
 
+    EXPECT_NE(c.ratedModel(other)->status(), kStatusCapacityTooLow);
     c.studyWindowClosed(other);
-    EXPECT_NE(other->status(), kStatusCapacityTooLow);
-    EXPECT_DOUBLE_EQ(other->GetValue(1), capacity);
+    EXPECT_NE(c.ratedModel(other)->status(), kStatusCapacityTooLow);
+    EXPECT_DOUBLE_EQ(c.ratedModel(other)->GetValue(1), capacity);
     EXPECT_EQ(c.currentModel(), other);
 }
 

@@ -86,11 +86,14 @@ TEST(SummaryRows, ACompressorSizedToPartLoadSaysAtWhichLoading) {
         c.onEdit("edLoading", 100);
         c.onSelectModel(0);
         ASSERT_EQ(c.currentModel(), model) << name;
-        const double full = model->GetValue(1);
+        // The loading is the window's own: on its copy of the model.
+        const double full = c.ratedCurrent()->GetValue(1);
         c.onCapacityMode(true);
         c.onEdit("edCap", full / 2.0);
         ASSERT_EQ(c.currentModel(), model) << name;
-        ASSERT_LT(model->modulationPercent(), 100) << name;
-        EXPECT_EQ(SummaryValue(c.viewState(), Translate("strLoadingSummary")), std::to_string(model->modulationPercent())) << name;
+        const TCModel* rated = c.ratedCurrent();
+        ASSERT_LT(rated->modulationPercent(), 100) << name;
+        EXPECT_EQ(model->modulationPercent(), 0) << name;
+        EXPECT_EQ(SummaryValue(c.viewState(), Translate("strLoadingSummary")), std::to_string(rated->modulationPercent())) << name;
     }
 }

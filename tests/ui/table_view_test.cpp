@@ -26,17 +26,21 @@ using namespace tavrel::ui::testing;
 
 namespace {
 
-// A model whose table is a given grid with given cells; counts its fills and calculations.
+// A model whose table is a given grid with given cells; counts its fills and calculations (its
+// copies count into the model they were taken from).
 class GridModel : public TCModel {
 public:
     GridModel() : TCModel("GRID-1", 1, 'C') {}
+    GridModel(const GridModel& other) : TCModel(other), evaporating(other.evaporating), condensing(other.condensing),
+        givesTable(other.givesTable), makeCell(other.makeCell), origin(other.origin ? other.origin : &other) {}
+    std::unique_ptr<TCModel> Clone() const override { return std::make_unique<GridModel>(*this); }
     int Calculate(TConditions, int) override {
-        ++calculations;
+        ++counter().calculations;
         setStatus(0);
         return 0;
     }
     void FillTable(TTableObject& table, TConditions, int, int) override {
-        ++fills;
+        ++counter().fills;
         table.Clear();
         if (table.automaticGrid) {
             table.definition.unitSystem = kUnitsSI;
@@ -59,6 +63,10 @@ public:
     bool givesTable = true;
     std::function<void(int, int, TableCell&)> makeCell;
     int fills = 0, calculations = 0;
+
+private:
+    GridModel& counter() { return origin ? *const_cast<GridModel*>(origin) : *this; }
+    const GridModel* origin = nullptr;
 };
 
 TConditions plain(bool advanced = false, bool useAll = true) {
@@ -192,8 +200,8 @@ TEST(TableView, FilledOnlyWhileShownAndOnlyWhenInputsChanged) {
     EXPECT_EQ(model.fills, 0) << "no fill while the tab is hidden";
     view.SetShown(true);
     EXPECT_EQ(model.fills, 1);
-    // Filling rated the model at every cell; it is rated again at the operating point.
-    EXPECT_EQ(model.calculations, 1);
+    // The cells are rated on a copy: the model itself is not rated.
+    EXPECT_EQ(model.calculations, 0);
     view.SetShown(false);
     view.SetShown(true);
     view.ChooseKind(2);

@@ -136,8 +136,14 @@ public:
         : TCModel(entry.name, entry.catalogueId, entry.classLetter), capacity(capacity), drop(drop), fixedStatus(status) {
         LinkCatalogue(entry);
     }
+    // A copy's calculations count as the model's.
+    std::unique_ptr<TCModel> Clone() const override {
+        auto copy = std::make_unique<FixedModel>(*this);
+        copy->origin = origin ? origin : const_cast<FixedModel*>(this);
+        return copy;
+    }
     int Calculate(TConditions, int) override {
-        ++calculations;
+        ++(origin ? origin->calculations : calculations);
         Results& r = mutableResults();
         r = {};
         if (fixedStatus >= 0) {
@@ -154,6 +160,7 @@ public:
     double drop;
     int fixedStatus;
     int calculations = 0;
+    FixedModel* origin = nullptr;  // the model a copy was taken from
 };
 
 // A vapour-injection compressor with a fixed intermediate pressure and economiser outlet.
@@ -165,6 +172,7 @@ public:
         mutableResults()[12] = liquidLeaving;
     }
     bool HasVapourInjection() const override { return true; }
+    std::unique_ptr<TCModel> Clone() const override { return std::make_unique<InjectionModel>(*this); }
 };
 
 // The catalogue of tests/ui/catalogue with the engine's models.

@@ -70,10 +70,13 @@ TEST_F(UnitPageTest, AFirstRunOpensOnTheStandAloneUnitsWithOneThatMeetsTheCapaci
         c->onEdit("edCap", k.required);
         TCModel* chosen = c->currentModel();
         ASSERT_NE(chosen, nullptr);
-        EXPECT_EQ(chosen->GetValue(1) > 0.98 * k.required, k.met) << k.required;
+        // The window's own ratings of its units.
+        const TCModel* rated = c->ratedModel(chosen);
+        EXPECT_EQ(rated->GetValue(1) > 0.98 * k.required, k.met) << k.required;
         EXPECT_EQ(c->statusOf(chosen) == 7, !k.met) << k.required;
         EXPECT_FALSE(SummaryValue(c->viewState(), "Capacity").empty()) << k.required;
-        for (TCModel* m : c->candidates()) EXPECT_LE(m->GetValue(1), k.met ? 1e9 : chosen->GetValue(1)) << m->name();
+        for (TCModel* m : c->candidates())
+            EXPECT_LE(c->ratedModel(m)->GetValue(1), k.met ? 1e9 : rated->GetValue(1)) << m->name();
     }
 }
 
@@ -135,7 +138,7 @@ TEST_F(UnitPageTest, AModelThatIsOnlyTooSmallShowsItsRatingWithTheWarning) {
         // The rating is shown: its duty value, as a formatted row.
         const int kind = k.mode == 8 ? 11 : 1;
         std::string caption, value;
-        c->currentModel()->DescribeValue(kind, 1, caption, value, c->conditions(), k.mode);
+        c->ratedCurrent()->DescribeValue(kind, 1, caption, value, c->conditions(), k.mode);
         ASSERT_FALSE(value.empty());
         bool shown = false;
         for (const auto& row : view.summary) shown = shown || (row[0] == caption && row[1] == value);

@@ -45,7 +45,7 @@ struct Rated {
     const db::CompressorEntry* entry = nullptr;
     TConditions conditions;
     int completeResult = 0;
-    int status = 0;
+    tavrel::RatingResult result;
     bool calculated = false;  // false when the conditions could not be completed
 };
 
@@ -62,43 +62,25 @@ Rated rateModel(const cli::LoadedCatalogue& catalogue, TComp& model, const RateO
     TConditions c = cli::readConditions(o.conditions, context);
 
     // Speed of variable-speed models (default: the data's nominal speed), modulation percent of
-    // modulated ones (default 100 %).
-    if (model.IsVariableSpeed()) {
-        double speed = model.NominalSpeed();
-        if (model.CapacityControlKind() == 1) speed /= 60.0;
-        if (!(speed > 0.0)) speed = 50.0;  // data without a nominal speed
-        if (!o.speed.empty()) {
-            speed = cli::parseNumber(o.speed, "--speed");
-            if (!(speed > 0.0 && speed <= 1000.0)) throw CliError("--speed: '" + o.speed + "' is not a speed above 0 and up to 1000 Hz");
-        }
-        model.SetSpeed(static_cast<float>(speed));
-        c.speedHz = static_cast<float>(speed);
-    }
-    if (model.IsModulated()) {
-        double loading = 100.0;
-        if (!o.loading.empty()) loading = cli::parseNumber(o.loading, "--loading");
-        if (loading < 0.0 || loading > 100.0) throw CliError("--loading: '" + o.loading + "' is not between 0 and 100 %");
-        model.SetModulation(static_cast<int>(std::nearbyint(loading)));
-        c.loadingPercent = static_cast<int>(std::nearbyint(loading));
-    }
+    // modulated ones (default 100 %). A family's models take what applies to each.
+    const tavrel::RatingControl control =
+        cli::controlFromOptions(model, model.IsVariableSpeed() ? o.speed : std::string(),
+                                model.IsModulated() ? o.loading : std::string(), c);
 
     rated.completeResult = tavrel::Complete(c, model.refrigerant());
     rated.conditions = c;
     if (c.invalid) {
         // The point cannot be completed for this refrigerant: no rating.
-        rated.status = -5;
+        rated.result.status = -5;
         return rated;
     }
-    rated.status = model.Calculate(c, productMode);
+    rated.result = tavrel::Rate(model, {c, productMode, control});
     rated.calculated = true;
     return rated;
 }
 
-// The message of a rating's status: the model's own, which tells the causes of -5 apart.
-std::string statusTextOf(const Rated& r) {
-    if (r.model != nullptr && r.model->status() == r.status) return tavrel::StatusTextOf(*r.model);
-    return tavrel::StatusText(r.status);
-}
+// The message of a rating's status, which tells the causes of -5 apart.
+std::string statusTextOf(const Rated& r) { return r.result.StatusMessage(); }
 
 json ratingJson(const Rated& r, int unitSystem, int productMode) {
     const TComp& m = *r.model;
@@ -106,13 +88,14 @@ json ratingJson(const Rated& r, int unitSystem, int productMode) {
     doc["model"] = m.name();
     doc["refrigerant"] = m.refrigerant() ? m.refrigerant()->name() : "";
     if (m.supply()) doc["supply"] = m.supply()->code;
-    doc["status"] = r.status;
+    doc["status"] = r.result.status;
     doc["statusText"] = statusTextOf(r);
     if (r.completeResult != 0) doc["completeResult"] = r.completeResult;
+    doc["control"] = cli::controlJson(m, r.result.control);
     doc["conditions"] = cli::conditionsJson(r.conditions);
     json results = json::object();
     for (int kind : resultKinds(productMode)) {
-        const double value = r.calculated ? m.GetValue(kind) : 0.0;
+        const double value = r.calculated ? r.result.GetValue(kind) : 0.0;
         // Shown as every rating of the command line shows a result.
         const nlohmann::json shown = cli::resultJson(kind, value, unitSystem, productMode, r.conditions);
         json entry;
@@ -136,11 +119,11 @@ void printRating(std::ostream& out, const Rated& r, int unitSystem, int productM
     out << fmt::format("Conditions   evaporating {:.2f} °C, condensing {:.2f} °C ({:.3f} / {:.3f} bar), superheat {:.2f} K, "
                        "subcooling {:.2f} K",
                        c.evapTemp, c.condTemp, c.evapPressure, c.condPressure, c.superheat, c.subcooling);
-    if (m.IsVariableSpeed()) out << fmt::format(", {:g} Hz", m.speed());
-    if (m.IsModulated()) out << fmt::format(", {} %", m.modulationPercent());
+    if (m.IsVariableSpeed()) out << fmt::format(", {:g} Hz", r.result.control.speedHz);
+    if (m.IsModulated()) out << fmt::format(", {} %", r.result.control.loadingPercent);
     out << '\n';
     const std::string text = statusTextOf(r);
-    out << "Status       " << r.status << (text.empty() ? "" : "  " + text);
+    out << "Status       " << r.result.status << (text.empty() ? "" : "  " + text);
     if (r.completeResult != 0) out << "  (the conditions could not be completed: code " << r.completeResult << ")";
     out << '\n';
 

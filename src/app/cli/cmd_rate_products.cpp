@@ -166,14 +166,16 @@ json resultsJson(const TCModel& model, const Results& results, int unitSystem, i
     return out;
 }
 
-void applySpeedAndLoading(TCModel& model, const std::string& speedText, const std::string& loadingText,
-                          TConditions& c) {
+RatingControl controlFromOptions(const TCModel& model, const std::string& speedText, const std::string& loadingText,
+                                 TConditions& c) {
+    RatingControl control = RatingControl::FullLoad();
+    control.kind = RatingControl::Kind::Stated;
     if (model.IsVariableSpeed()) {
-        double speed = model.NominalSpeed();
-        if (model.CapacityControlKind() == 1) speed /= 60.0;
+        double speed = FullLoadSpeed(model);
         if (given(speedText)) speed = parseNumber(speedText, "--speed");
-        if (!(speed > 0.0)) throw CliError("--speed: a speed must be above 0 Hz");
-        model.SetSpeed(static_cast<float>(speed));
+        if (!(speed > 0.0 && speed <= 1000.0))
+            throw CliError("--speed: '" + speedText + "' is not a speed above 0 and up to 1000 Hz");
+        control.speedHz = speed;
         c.speedHz = static_cast<float>(speed);
     } else if (given(speedText)) {
         throw CliError("--speed: '" + model.name() + "' does not run at variable speed");
@@ -181,12 +183,27 @@ void applySpeedAndLoading(TCModel& model, const std::string& speedText, const st
     if (model.IsModulated()) {
         double loading = 100.0;
         if (given(loadingText)) loading = parseNumber(loadingText, "--loading");
-        if (loading < 0.0 || loading > 100.0) throw CliError("--loading: '" + loadingText + "' is not between 0 and 100 %");
-        model.SetModulation(static_cast<int>(std::nearbyint(loading)));
-        c.loadingPercent = static_cast<int>(std::nearbyint(loading));
+        if (!(loading >= 0.0 && loading <= 100.0)) throw CliError("--loading: '" + loadingText + "' is not between 0 and 100 %");
+        control.loadingPercent = static_cast<int>(std::nearbyint(loading));
+        c.loadingPercent = control.loadingPercent;
     } else if (given(loadingText)) {
         throw CliError("--loading: '" + model.name() + "' is not modulated");
     }
+    return control;
+}
+
+void applySpeedAndLoading(TCModel& model, const std::string& speedText, const std::string& loadingText,
+                          TConditions& c) {
+    const RatingControl control = controlFromOptions(model, speedText, loadingText, c);
+    if (model.IsVariableSpeed()) model.SetSpeed(static_cast<float>(control.speedHz));
+    if (model.IsModulated()) model.SetModulation(control.loadingPercent);
+}
+
+json controlJson(const TCModel& model, const AppliedControl& control) {
+    json out = json::object();
+    if (model.IsVariableSpeed()) out["speedHz"] = control.speedHz;
+    if (model.IsModulated()) out["loadingPercent"] = control.loadingPercent;
+    return out;
 }
 
 // ---- rate ----------------------------------------------------------------------------------------
@@ -240,7 +257,8 @@ TConditions productConditions(TCModel& model, ConditionOptions o, const ProductR
 
 namespace {
 
-json ratingJson(const TCModel& m, const TConditions& c, int completeResult, int unitSystem, int productMode) {
+json ratingJson(const TCModel& m, const RatingResult& r, const TConditions& c, int completeResult, int unitSystem,
+                int productMode) {
     json doc;
     doc["model"] = m.name();
     doc["kind"] = productKindOf(m);
@@ -249,30 +267,35 @@ json ratingJson(const TCModel& m, const TConditions& c, int completeResult, int 
     doc["productMode"] = productMode;
     doc["refrigerant"] = m.refrigerant() ? m.refrigerant()->name() : "";
     if (m.supply()) doc["supply"] = m.supply()->code;
-    doc["status"] = m.status();
-    doc["statusText"] = StatusTextOf(m);
+    doc["status"] = r.status;
+    doc["statusText"] = r.StatusMessage();
     if (completeResult != 0) doc["completeResult"] = completeResult;
+    doc["control"] = controlJson(m, r.control);
     doc["conditions"] = conditionsJson(c);
-    doc["results"] = resultsJson(m, m.results(), unitSystem, productMode, c);
+    doc["results"] = resultsJson(m, r.results, unitSystem, productMode, c);
     return doc;
 }
 
-void printRating(const TCModel& m, const TConditions& c, int completeResult, int unitSystem, int productMode) {
-    const json doc = ratingJson(m, c, completeResult, unitSystem, productMode);
+void printRating(const TCModel& m, const RatingResult& r, const TConditions& c, int completeResult, int unitSystem,
+                 int productMode) {
+    const json doc = ratingJson(m, r, c, completeResult, unitSystem, productMode);
     std::cout << "Model        " << m.name() << '\n';
     if (doc.contains("compressor")) std::cout << "Compressor   " << doc["compressor"].get<std::string>() << '\n';
     std::cout << "Refrigerant  " << (m.refrigerant() ? m.refrigerant()->DisplayName(c.ratingPoint) : "-") << '\n';
     const std::string kind = productKindOf(m);
     if (kind == "condensingUnit")
-        std::cout << fmt::format("Conditions   evaporating {:.2f} °C, ambient {:.2f} °C, superheat {:.2f} K\n", c.evapTemp,
+        std::cout << fmt::format("Conditions   evaporating {:.2f} °C, ambient {:.2f} °C, superheat {:.2f} K", c.evapTemp,
                                  c.ambientTemp, c.superheat);
     else if (kind == "heatPump")
-        std::cout << fmt::format("Conditions   water out {:.2f} °C, source {:.2f} °C\n", c.hpWaterOutTemp, c.hpSourceInTemp);
+        std::cout << fmt::format("Conditions   water out {:.2f} °C, source {:.2f} °C", c.hpWaterOutTemp, c.hpSourceInTemp);
     else
-        std::cout << fmt::format("Conditions   evaporating {:.2f} °C, condensing {:.2f} °C, subcooling {:.2f} K\n",
+        std::cout << fmt::format("Conditions   evaporating {:.2f} °C, condensing {:.2f} °C, subcooling {:.2f} K",
                                  c.evapTemp, c.condTemp, c.subcooling);
-    const std::string text = StatusTextOf(m);
-    std::cout << "Status       " << m.status() << (text.empty() ? "" : "  " + text);
+    if (m.IsVariableSpeed()) std::cout << fmt::format(", {:g} Hz", r.control.speedHz);
+    if (m.IsModulated()) std::cout << fmt::format(", {} %", r.control.loadingPercent);
+    std::cout << '\n';
+    const std::string text = r.StatusMessage();
+    std::cout << "Status       " << r.status << (text.empty() ? "" : "  " + text);
     if (completeResult != 0) std::cout << "  (the conditions could not be completed: code " << completeResult << ")";
     std::cout << '\n';
     std::size_t captionWidth = 7, valueWidth = 5;
@@ -308,18 +331,18 @@ bool rateProduct(LoadedCatalogue& catalogue, const std::string& name, const Cond
     if (given(conditions.mode)) throw CliError("--mode applies to compressors only");
     const int productMode = productModeFor(*model, conditions);
     TConditions c = productConditions(*model, conditions, product, productMode);
-    applySpeedAndLoading(*model, speed, loading, c);
+    const RatingControl control = controlFromOptions(*model, speed, loading, c);
     const int completed = Complete(c, model->refrigerant());
     int completeResult = completed;
     if (c.invalid) {
         throw CliError(fmt::format("the conditions cannot be completed for {} (code {})", model->refrigerant()->name(),
                                    completed));
     }
-    model->Calculate(c, productMode);
+    const RatingResult rated = Rate(*model, {c, productMode, control});
     if (globals().json)
-        printJson(ratingJson(*model, c, completeResult, unitSystem, productMode));
+        printJson(ratingJson(*model, rated, c, completeResult, unitSystem, productMode));
     else
-        printRating(*model, c, completeResult, unitSystem, productMode);
+        printRating(*model, rated, c, completeResult, unitSystem, productMode);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "condition_options.h"
 
 #include "engine/product_catalogue.h"
+#include "engine/rating.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -50,9 +51,15 @@ nlohmann::json resultJson(int kind, double value, int unitSystem, int productMod
 nlohmann::json resultsJson(const TCModel& model, const Results& results, int unitSystem, int productMode,
                            const TConditions& c);
 
-// Sets the speed of a variable-speed model (--speed, default its nominal speed) and the
-// modulation of a modulated one (--loading, default 100 %), and notes them in the conditions.
+// The control of a rating from --speed (a variable-speed model's speed, default its nominal
+// speed) and --loading (a modulated model's modulation, default 100 %), noted in the conditions
+// too; an option the model has no use for is an error. The model is not changed.
+RatingControl controlFromOptions(const TCModel& model, const std::string& speed, const std::string& loading,
+                                 TConditions& c);
+// The same control set on the model itself (for the commands that rate the catalogue model).
 void applySpeedAndLoading(TCModel& model, const std::string& speed, const std::string& loading, TConditions& c);
+// The control a rating used, as `rate` and `table` show it.
+nlohmann::json controlJson(const TCModel& model, const AppliedControl& control);
 
 // The options of `rate` that apply to units, heat pumps and valves.
 struct ProductRateOptions {

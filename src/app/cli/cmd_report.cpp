@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -34,7 +35,7 @@ namespace rp = tavrel::reports;
 
 struct ReportOptions {
     cli::ConditionOptions conditions;
-    std::string kind, model, kinds, sections, pdf, tsv, png, units, grid, family;
+    std::string kind, model, kinds, sections, pdf, tsv, png, units, grid, family, speed, loading, match;
     bool ari = false, projectDetails = false;
 };
 
@@ -126,7 +127,32 @@ void run(const ReportOptions& o) {
     cli::PresetContext context = cli::presetContextFor(*refrigerant, productMode);
     if (model->entry()) context.applicationCode = model->entry()->ratingPreset == 1 ? 1 : 2;
     TConditions c = cli::readConditions(conditions, context);
+    // The control of every rating of the report: a stated speed and loading (each where it
+    // applies; full load by default), or matched to a capacity.
+    tavrel::RatingControl control = tavrel::RatingControl::Stated(0.0, 0);
+    if (!o.match.empty()) {
+        if (!o.speed.empty() || !o.loading.empty()) throw CliError("--match: give --match or --speed and --loading, not both");
+        const double capacity = cli::parseNumber(o.match, "--match");
+        if (!(capacity > 0.0)) throw CliError("--match: a capacity must be above 0 kW");
+        control = tavrel::RatingControl::Matched(capacity);
+        c.capacity = capacity;
+    } else {
+        if (!o.speed.empty()) {
+            control.speedHz = cli::parseNumber(o.speed, "--speed");
+            if (!(control.speedHz > 0.0 && control.speedHz <= 1000.0))
+                throw CliError("--speed: '" + o.speed + "' is not a speed above 0 and up to 1000 Hz");
+            c.speedHz = static_cast<float>(control.speedHz);
+        }
+        if (!o.loading.empty()) {
+            const double loading = cli::parseNumber(o.loading, "--loading");
+            if (!(loading >= 10.0 && loading <= 100.0)) throw CliError("--loading: '" + o.loading + "' is not between 10 and 100 %");
+            control.loadingPercent = static_cast<int>(std::nearbyint(loading));
+            c.loadingPercent = control.loadingPercent;
+        }
+    }
     cli::applySpeedAndLoading(*model, "", "", c);
+    if (model->IsVariableSpeed() && !o.speed.empty()) c.speedHz = static_cast<float>(control.speedHz);
+    if (model->IsModulated() && !o.loading.empty()) c.loadingPercent = control.loadingPercent;
     tavrel::Complete(c, model->refrigerant());
     if (c.invalid) throw CliError("the conditions cannot be completed for " + model->refrigerant()->name());
     model->Calculate(c, productMode);
@@ -139,6 +165,7 @@ void run(const ReportOptions& o) {
     order.productMode = productMode;
     order.units = static_cast<tavrel::UnitSystem>(cli::unitSystemNamed(o.units));
     order.conditions = c;
+    order.control = control;
     order.model = model;
     order.projectDetails = o.projectDetails;
     order.valueKinds = o.kinds.empty() ? std::vector<int>{1, 2, 3, 7} : numberList(o.kinds, "--kinds");
@@ -162,10 +189,13 @@ void run(const ReportOptions& o) {
             for (const auto& unit : set->products->condensingUnits())
                 if (unit->familyNumber() == model->familyNumber()) members.push_back(unit.get());
         if (members.empty()) members.push_back(model);
+        // Each row rated at the report's control, on a copy of its model.
         for (TCModel* m : members) {
-            m->Calculate(c, productMode);
-            rows.push_back(std::make_unique<tavrel::TperfObject>(*m));
+            const tavrel::RatingResult rating = tavrel::Rate(*m, {c, productMode, control});
+            rows.push_back(std::make_unique<tavrel::TperfObject>(*m, rating.results));
             order.candidates.push_back(rows.back().get());
+            if (m->IsVariableSpeed()) order.listVariableSpeed = true;
+            if (m->IsModulated()) order.listDigital = true;
         }
         model->Calculate(c, productMode);
     }
@@ -214,6 +244,9 @@ void setupReport(CLI::App& app) {
     cmd->add_option("--tsv", options.tsv, "Tab-separated spreadsheet file to write (tables, list)");
     cmd->add_option("--png", options.png, "Write the pages as PNG images PREFIX-1.png, PREFIX-2.png, ...");
     cmd->add_option("--units", options.units, "si, imperial or kcal (default si)");
+    cmd->add_option("--speed", options.speed, "Speed of variable-speed models, Hz (default: each model's nominal speed)");
+    cmd->add_option("--loading", options.loading, "Loading of modulated models, % (default 100)");
+    cmd->add_option("--match", options.match, "Match each model's speed or loading to this capacity, kW");
     cmd->add_option("--grid", options.grid, "Data-sheet grid instead of the model's own: evap:start:end:step,cond:start:end:step (°C)");
     cmd->add_flag("--ari", options.ari, "Data sheet at the ARI instead of the EN rating");
     cmd->add_flag("--project", options.projectDetails, "Print the project details block");

@@ -171,19 +171,12 @@ void run(const SelectOptions& o) {
     const std::vector<std::string>& families = o.families;
     const TConditions c = selectionConditions(o, refrigerant, mode);
 
-    // The main refrigerant's candidates, sized and rated as the main window rates them.
+    // The main refrigerant's candidates, each matched to the required capacity and rated as the
+    // main window rates them (by the list, each on a copy).
     std::vector<TCModel*> candidates = candidatesOf(*set, mode, refrigerant.number, supplyCode, families);
-    for (TCModel* model : candidates) {
-        const int kind = model->CapacityControlKind();
-        if (kind >= 1 && kind <= 99) model->MatchSpeed(c, mode, 1.0f);
-        if (model->IsModulated()) model->SetModulation(model->MatchModulation(c, mode));
-        model->Calculate(c, mode);
-    }
-    TCModel* picked = tavrel::PickByCapacity(candidates, mode, c);
 
     tavrel::SelectionListInput input;
     input.models = candidates;
-    input.current = picked;
     input.productMode = mode;
     input.unitSystem = unitSystem;
     input.conditions = c;
@@ -209,6 +202,7 @@ void run(const SelectOptions& o) {
     tavrel::SelectionList list;
     if (!o.columns.empty()) list.SetColumns(columnsOption(o.columns));
     list.Fill(input, &set->catalogue->store);
+    TCModel* picked = list.PickByCapacity();
     if (!o.sort.empty()) {
         const double kind = cli::parseNumber(o.sort, "--sort");
         if (kind != std::floor(kind) || !tavrel::IsListValueKind(static_cast<int>(kind)))

@@ -10,6 +10,7 @@
 
 #include "core/translation.h"
 #include "core/units.h"
+#include "engine/rating.h"
 #include "engine/table.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
@@ -121,13 +122,15 @@ std::string noTableText(int productMode, const TConditions& c, const TTableObjec
     return tavrel::Translate("strCantShowCU");
 }
 
-json tableJson(const TCModel& model, const TTableObject& table, const TConditions& c, int productMode, int unitSystem) {
+json tableJson(const TCModel& model, const TTableObject& table, const TConditions& c, int productMode, int unitSystem,
+               const tavrel::AppliedControl& control) {
     const auto [rowAxis, columnAxis] = axesOf(model);
     json doc;
     doc["model"] = model.name();
     doc["kind"] = cli::productKindOf(model);
     doc["productMode"] = productMode;
     doc["refrigerant"] = model.refrigerant() ? model.refrigerant()->name() : "";
+    doc["control"] = cli::controlJson(model, control);
     doc["conditions"] = cli::conditionsJson(c);
     json grid;
     grid["automatic"] = table.automaticGrid;
@@ -161,12 +164,14 @@ json tableJson(const TCModel& model, const TTableObject& table, const TCondition
 }
 
 void printTable(const TCModel& model, const TTableObject& table, const TConditions& c, int productMode, int unitSystem,
-                int kind) {
+                int kind, const tavrel::AppliedControl& control) {
     const auto [rowAxis, columnAxis] = axesOf(model);
     std::string caption = tavrel::ValueCaption(kind, unitSystem, productMode, c.advanced, c.useAll);
     const std::string unit = tavrel::UnitLabel(kind, unitSystem);
     std::cout << "Model        " << model.name() << " (" << cli::productKindOf(model) << ")\n";
     std::cout << "Refrigerant  " << (model.refrigerant() ? model.refrigerant()->DisplayName(c.ratingPoint) : "-") << '\n';
+    if (model.IsVariableSpeed()) std::cout << fmt::format("Speed        {:g} Hz\n", control.speedHz);
+    if (model.IsModulated()) std::cout << fmt::format("Loading      {} %\n", control.loadingPercent);
     std::cout << "Value        " << (caption.empty() ? "kind " + std::to_string(kind) : caption)
               << (unit.empty() ? "" : " " + unit) << "  (value kind " << kind << ")\n";
     const std::string temperature = tavrel::UnitLabel(9, unitSystem);
@@ -208,7 +213,7 @@ void run(const TableOptions& o) {
     if (refrigerant == nullptr || model->refrigerant() == nullptr || !model->refrigerant()->bound())
         throw CliError("model '" + model->name() + "' has no usable refrigerant");
     TConditions c = cli::readConditions(conditions, cli::presetContextFor(*refrigerant, productMode));
-    cli::applySpeedAndLoading(*model, o.speed, o.loading, c);
+    const tavrel::RatingControl control = cli::controlFromOptions(*model, o.speed, o.loading, c);
     tavrel::Complete(c, model->refrigerant());
     if (c.invalid) throw CliError("the conditions cannot be completed for " + model->refrigerant()->name());
 
@@ -220,13 +225,14 @@ void run(const TableOptions& o) {
     }
 
     TTableObject table = o.grid.empty() ? TTableObject::CreateEmpty(true) : TTableObject(gridDefinition(o.grid, *model), false);
-    model->FillTable(table, c, productMode, unitSystem);
+    // Every cell is rated at the one control, on a copy of the model.
+    const tavrel::AppliedControl used = tavrel::FillRatedTable(*model, table, {c, productMode, control}, unitSystem);
     if (!table.filled) throw CliError(model->name() + ": " + noTableText(productMode, c, table));
 
     if (cli::globals().json)
-        cli::printJson(tableJson(*model, table, c, productMode, unitSystem));
+        cli::printJson(tableJson(*model, table, c, productMode, unitSystem, used));
     else
-        printTable(*model, table, c, productMode, unitSystem, kind);
+        printTable(*model, table, c, productMode, unitSystem, kind, used);
 }
 
 void setupTable(CLI::App& app) {

@@ -90,12 +90,23 @@ std::vector<ListColumn> ColumnEditorModel::result() const {
 CompareListController::CompareListController(TfrmUpdate& window, const db::TdataStore& store, UiServices& services)
     : window_(window), store_(store), services_(services) {}
 
+namespace {
+
+bool SameRatings(const std::map<const TCModel*, RatingResult>& a, const std::map<const TCModel*, RatingResult>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first && x.second.status == y.second.status && x.second.results == y.second.results &&
+               x.second.control == y.second.control;
+    });
+}
+
+}  // namespace
+
 void CompareListController::Sync(const CompareInputs& in) {
     const bool modeChanged = !synced_ || in.productMode != inputs_.productMode;
     const bool refill = modeChanged || in.candidates != inputs_.candidates || in.refrigerant != inputs_.refrigerant ||
                         in.supply != inputs_.supply || in.rangeIndex != inputs_.rangeIndex;
     const bool conditionsChanged = !(in.conditions == inputs_.conditions) || in.capacityMode != inputs_.capacityMode ||
-                                   in.pointRated != inputs_.pointRated;
+                                   in.pointRated != inputs_.pointRated || !SameRatings(in.ratings, inputs_.ratings);
     const bool first = !synced_;
     if (in.refrigerant != inputs_.refrigerant && refrigerants_.size() > 1 && in.refrigerant) {
         // Another main refrigerant leads the listed ones.
@@ -128,10 +139,6 @@ void CompareListController::Sync(const CompareInputs& in) {
         fill();
     } else if (conditionsChanged) {
         rateAgain();
-    } else {
-        // The main window may have rated its models again (speed, loading, a study).
-        list_.RefreshSnapshots();
-        list_.Sort(list_.sortKey());
     }
     if (in.current != lastCurrent_ || !list_.marked()) {
         list_.Mark(in.current);
@@ -146,6 +153,7 @@ void CompareListController::fill() {
     input.unitSystem = inputs_.unitSystem;
     input.conditions = inputs_.conditions;
     input.capacityMode = inputs_.capacityMode;
+    input.ratings = inputs_.ratings;
     input.current = inputs_.current;
     input.mainRefrigerant = inputs_.refrigerant ? inputs_.refrigerant->number : -1;
     if (refrigerants_.size() > 1) {
@@ -163,30 +171,18 @@ void CompareListController::fill() {
         // Nothing is rated at a point that cannot exist: the rows show no values.
         input.multiRefrigerant = refrigerants_.size() > 1;
         input.models = inputs_.candidates;
+        input.pointRated = false;
     }
+    // Every row is rated on a copy of its model: the main window's models are not touched.
     list_.Fill(input, &store_);
-    if (input.multiRefrigerant && inputs_.pointRated) {
-        // Rating the other refrigerants' rows may rate what their units and heat pumps share;
-        // the main window's models are rated again at its own conditions before any view reads them.
-        for (TCModel* model : inputs_.candidates) model->Calculate(inputs_.conditions, inputs_.productMode);
-        list_.RefreshSnapshots();
-        list_.Sort(list_.sortKey());
-    }
 }
 
 void CompareListController::rateAgain() {
     if (!inputs_.pointRated) {
-        list_.RefreshSnapshots();
+        fill();
         return;
     }
-    SelectionList& l = list_;
-    const bool others = std::any_of(l.rows().begin(), l.rows().end(), [](const ListRow& r) { return !r.mainRefrigerant; });
-    l.UpdateConditions(inputs_.conditions, inputs_.capacityMode);
-    if (others) {
-        for (TCModel* model : inputs_.candidates) model->Calculate(inputs_.conditions, inputs_.productMode);
-        l.RefreshSnapshots();
-        l.Sort(l.sortKey());
-    }
+    list_.UpdateConditions(inputs_.conditions, inputs_.capacityMode, inputs_.ratings);
 }
 
 void CompareListController::afterSort() {

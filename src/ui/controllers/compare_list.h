@@ -8,6 +8,7 @@
 #include "core/conditions.h"
 #include "studies/selection_list.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct CompareInputs {
     int unitSystem = 1;
     TConditions conditions;
     bool capacityMode = true;
+    // The window's own ratings of its models, each at the speed or loading the window runs it at.
+    std::map<const TCModel*, RatingResult> ratings;
     bool pointRated = true;  // false while the point cannot be rated: nothing is rated again
     const db::RefrigerantEntry* refrigerant = nullptr;
     const db::TSupply* supply = nullptr;

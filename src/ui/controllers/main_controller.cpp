@@ -157,7 +157,7 @@ void MainController::recalculateAll() {
         ShowModelStatus(0);
         return;
     }
-    for (TCModel* model : candidates_) model->Calculate(conditions_, productMode_);
+    for (TCModel* model : candidates_) rateOwn(model);
     if (productMode_ == 1 && networkMode_) network_.rate(conditions_);  // the network totals
     if (capacityMode_) {
         selectByCapacity();
@@ -166,20 +166,78 @@ void MainController::recalculateAll() {
     }
 }
 
+// The window's speed and loading live on its own copies of the models.
 void MainController::sizeSpeedAndLoading() {
     if (pointProblem_.invalid()) return;
-    for (TCModel* model : candidates_) {
-        const int kind = model->CapacityControlKind();
-        if (kind >= 1 && kind <= 99) model->MatchSpeed(conditions_, productMode_, 1.0f);
-        if (model->IsModulated()) model->SetModulation(model->MatchModulation(conditions_, productMode_));
-    }
+    for (TCModel* model : candidates_)
+        if (model->IsVariableSpeed() || model->IsModulated()) controlCopy(model, RatingControl::Matched(conditions_.capacity));
 }
 
 void MainController::applyStoredSpeedAndLoading() {
-    for (TCModel* model : candidates_) {
-        if (model->IsVariableSpeed()) model->SetSpeed(conditions_.speedHz);
-        if (model->IsModulated()) model->SetModulation(conditions_.loadingPercent);
+    for (TCModel* model : candidates_)
+        if (model->IsVariableSpeed() || model->IsModulated())
+            controlCopy(model, RatingControl::Stated(conditions_.speedHz, conditions_.loadingPercent));
+}
+
+ModelCopy& MainController::ownCopy(const TCModel* model) const {
+    auto it = own_.find(model);
+    if (it != own_.end()) return *it->second;
+    // A model the window has not rated yet: at the window's control and conditions.
+    auto copy = std::make_unique<ModelCopy>(*model);
+    if (!pointProblem_.invalid()) copy->Rate({conditions_, productMode_, ratingControl()});
+    return *own_.emplace(model, std::move(copy)).first->second;
+}
+
+void MainController::controlCopy(const TCModel* model, const RatingControl& control) {
+    auto it = own_.find(model);
+    if (it == own_.end()) it = own_.emplace(model, std::make_unique<ModelCopy>(*model)).first;
+    it->second->SetControl(control, conditions_, productMode_);
+    if (!pointProblem_.invalid()) it->second->RateAt(conditions_, productMode_);
+}
+
+void MainController::rateOwn(const TCModel* model) {
+    auto it = own_.find(model);
+    if (it == own_.end())
+        ownCopy(model);  // made and rated
+    else
+        it->second->RateAt(conditions_, productMode_);
+}
+
+RatingControl MainController::controlOf(const TCModel* model) const {
+    if (model == nullptr || !(model->IsVariableSpeed() || model->IsModulated())) return ratingControl();
+    const TCModel* own = ratedModel(model);
+    return RatingControl::Stated(own->speed(), own->modulationPercent());
+}
+
+std::map<const TCModel*, RatingControl> MainController::listedControls() const {
+    std::map<const TCModel*, RatingControl> out;
+    if (pointProblem_.invalid()) return out;
+    for (const TCModel* model : candidates_)
+        if (model->IsVariableSpeed() || model->IsModulated()) out[model] = controlOf(model);
+    return out;
+}
+
+std::map<const TCModel*, RatingResult> MainController::ownRatings() const {
+    std::map<const TCModel*, RatingResult> out;
+    if (pointProblem_.invalid()) return out;
+    for (const TCModel* model : candidates_) {
+        const TCModel* own = ratedModel(model);
+        RatingResult& r = out[model];
+        r.status = own->status();
+        r.cause = own->statusCause();
+        r.results = own->results();
+        r.results[14] = own->GetValue(14);
+        r.results[25] = own->GetValue(25);
+        if (own->IsVariableSpeed()) r.control.speedHz = own->speed();
+        if (own->IsModulated()) r.control.loadingPercent = own->modulationPercent();
     }
+    return out;
+}
+
+TCModel* MainController::ratedModel(const TCModel* model) const {
+    if (model == nullptr) return nullptr;
+    ModelCopy& copy = ownCopy(model);
+    return &copy.model();
 }
 
 void MainController::SetConditions(const TConditions& conditions) {
@@ -216,6 +274,7 @@ void MainController::refillModelList() {
     hasVapourInjection_ = hasVariableSpeed_ = hasRpm_ = hasDigital_ = false;
     candidates_.clear();
     statusOverride_.clear();
+    own_.clear();
 
     if (refrigerant_ && (supply_ || modeIn(productMode_, 3, 6))) {
         CandidateQuery query;
@@ -261,7 +320,7 @@ void MainController::refillModelList() {
         showModel();
         return;
     }
-    for (TCModel* model : candidates_) model->Calculate(conditions_, productMode_);
+    for (TCModel* model : candidates_) rateOwn(model);
     if (capacityMode_) {
         selectByCapacity();
     } else {
@@ -294,11 +353,11 @@ void MainController::selectByCapacity() {
         TCModel* smallest = candidates_.front();
         for (TCModel* model : candidates_) {
             if (statusOf(model) < 0) continue;
-            const double drop = model->DutyValue(mode);
+            const double drop = ratedModel(model)->DutyValue(mode);
             if (SolenoidDropServes(drop, target)) {
-                if (!best || std::fabs(drop - target) < std::fabs(best->DutyValue(mode) - target)) best = model;
+                if (!best || std::fabs(drop - target) < std::fabs(ratedModel(best)->DutyValue(mode) - target)) best = model;
             } else if (!best && drop > 0.0 &&
-                       (statusOf(smallest) < 0 || smallest->DutyValue(mode) <= 0.0 || drop < smallest->DutyValue(mode))) {
+                       (statusOf(smallest) < 0 || ratedModel(smallest)->DutyValue(mode) <= 0.0 || drop < ratedModel(smallest)->DutyValue(mode))) {
                 smallest = model;
             }
         }
@@ -318,10 +377,10 @@ void MainController::selectByCapacity() {
     for (TCModel* model : candidates_) {
         if (statusOf(model) < 0) continue;
         if (mode == 3 || mode == 5 || mode == 6) statusOverride_[model] = 0;
-        const double value = model->DutyValue(mode);
+        const double value = ratedModel(model)->DutyValue(mode);
         if (value > threshold) {
-            if (!best || std::fabs(value - target) < std::fabs(best->DutyValue(mode) - target)) best = model;
-        } else if (!best && value > largest->DutyValue(mode)) {
+            if (!best || std::fabs(value - target) < std::fabs(ratedModel(best)->DutyValue(mode) - target)) best = model;
+        } else if (!best && value > ratedModel(largest)->DutyValue(mode)) {
             largest = model;
         }
     }
@@ -336,14 +395,18 @@ void MainController::selectByCapacity() {
 int MainController::statusOf(const TCModel* model) const {
     if (!model) return 0;
     auto it = statusOverride_.find(model);
-    return it != statusOverride_.end() ? it->second : model->status();
+    return it != statusOverride_.end() ? it->second : ratedModel(model)->status();
 }
 
 void MainController::evaluateSepr() {
     seprLow_ = seprMedium_ = SeprSummary{};
     if (pointProblem_.invalid()) return;
-    auto* unit = productMode_ == 1 ? dynamic_cast<Tunit*>(current_) : nullptr;
-    if (!unit || unit->kindCode() < 1) return;
+    const auto* catalogueUnit = productMode_ == 1 ? dynamic_cast<const Tunit*>(current_) : nullptr;
+    if (!catalogueUnit || catalogueUnit->kindCode() < 1) return;
+    // The SEPR of the unit at full load, on a copy of it.
+    ModelCopy copy(*catalogueUnit);
+    copy.SetControl(RatingControl::FullLoad(), conditions_, 1);
+    auto* unit = static_cast<Tunit*>(&copy.model());
     auto evaluate = [&](bool low) {
         SeprSummary out;
         out.rated = true;
@@ -358,8 +421,6 @@ void MainController::evaluateSepr() {
     const int kind = unit->kindCode();
     if (kind == 1 || kind == 3) seprLow_ = evaluate(true);
     if (kind == 2 || kind == 3) seprMedium_ = evaluate(false);
-    // The evaluation leaves the unit rated at its last point: rate it again at the conditions.
-    unit->Calculate(conditions_, productMode_);
 }
 
 void MainController::showModel() {
@@ -393,7 +454,7 @@ std::string MainController::statusTextFor(int status) const {
             text = StatusText(status);
     } else if (status < 0 || status == 1 || status == 2 || status == 3 || status == 4 || status == 5 || status == 8) {
         // The current model's own message tells the causes of -5 apart.
-        text = current_ && current_->status() == status ? StatusTextOf(*current_) : StatusText(status);
+        text = current_ && ratedCurrent()->status() == status ? StatusTextOf(*ratedCurrent()) : StatusText(status);
     }
     return text.empty() ? std::string() : "   " + CutToCharacters(text, 100);
 }
@@ -482,14 +543,14 @@ void MainController::onEdit(const std::string& name, double v) {
         if (v < low || v > high) return;  // outside the edit's range: ignored
         c.speedHz = static_cast<float>(rpm ? v / 60.0 : v);
         for (TCModel* model : candidates_)
-            if (model->IsVariableSpeed()) model->SetSpeed(c.speedHz);
+            if (model->IsVariableSpeed()) ownCopy(model).model().SetSpeed(c.speedHz);
         recalculateAll();
         modified_ = true;
         return;
     } else if (name == "edLoading") {
         c.loadingPercent = static_cast<std::int32_t>(std::clamp(std::lround(v), 10L, 100L));
         for (TCModel* model : candidates_)
-            if (model->IsModulated()) model->SetModulation(c.loadingPercent);
+            if (model->IsModulated()) ownCopy(model).model().SetModulation(c.loadingPercent);
         recalculateAll();
         modified_ = true;
         return;

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "database/data_store.h"
 #include "engine/model.h"
+#include "engine/rating.h"
 #include "ui/controllers/compare_list.h"
 #include "ui/controllers/detail_views.h"
 #include "ui/controllers/family_lists.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -190,11 +192,28 @@ public:
     const db::RefrigerantEntry* refrigerant() const { return refrigerant_; }
     const db::TSupply* supply() const { return supply_; }
     TCModel* currentModel() const { return current_; }
+    // The window's own rating of a model: its private copy, with the speed and loading the window
+    // matched or was given and its results at the window's conditions. The catalogue model is
+    // never rated by the window. Null for null.
+    TCModel* ratedModel(const TCModel* model) const;
+    TCModel* ratedCurrent() const { return ratedModel(current_); }
     const std::vector<TCModel*>& candidates() const { return candidates_; }
     // The status shown for a model: the window's own (7 when no model reaches the capacity) or
     // the model's.
     int statusOf(const TCModel* model) const;
     bool capacityMode() const { return capacityMode_; }
+    // The control the window rates its models at: matched to the required capacity in capacity
+    // mode, else the speed and loading of the conditions.
+    RatingControl ratingControl() const {
+        return capacityMode_ ? RatingControl::Matched(conditions_.capacity)
+                             : RatingControl::Stated(conditions_.speedHz, conditions_.loadingPercent);
+    }
+    // The control the window runs a model at now: the speed or loading its copy holds, stated.
+    RatingControl controlOf(const TCModel* model) const;
+    // The stated controls of the listed variable-speed and modulated models.
+    std::map<const TCModel*, RatingControl> listedControls() const;
+    // The window's own ratings of its models (none while the point cannot be rated).
+    std::map<const TCModel*, RatingResult> ownRatings() const;
     bool enRating() const { return en_; }  // radISO
     bool modified() const { return modified_; }
     bool networkMode() const { return networkMode_; }
@@ -297,6 +316,14 @@ private:
     TCModel* current_ = nullptr;
     std::array<std::string, 4> remembered_;
     std::map<const TCModel*, int> statusOverride_;
+    // The window's own copies of the models it shows, by catalogue model.
+    mutable std::map<const TCModel*, std::unique_ptr<ModelCopy>> own_;
+    // The copy of a model, made (at the window's control) when it has none.
+    ModelCopy& ownCopy(const TCModel* model) const;
+    // Sets a control on a model's copy and rates it.
+    void controlCopy(const TCModel* model, const RatingControl& control);
+    // Rates a model's copy at the window's conditions (a new copy at the window's control).
+    void rateOwn(const TCModel* model);
     SeprSummary seprLow_, seprMedium_;
     std::string statusText_;
 
@@ -306,6 +333,9 @@ private:
         const TCModel* model = nullptr;
         TConditions conditions;
         int productMode = -1, unitSystem = 0;
+        bool capacityMode = false;
+        float speed = 0.0f;  // the speed and loading of the window's copy of the model
+        int loading = 0;
         bool operator==(const TableInputs&) const = default;
     };
     std::optional<TableInputs> tableInputs_;  // what the table was last handed

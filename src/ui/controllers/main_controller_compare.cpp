@@ -14,6 +14,7 @@ void MainController::refreshCompareList() {
     in.unitSystem = unitSystem_;
     in.conditions = conditions_;
     in.capacityMode = capacityMode_;
+    in.ratings = ownRatings();  // the rows show the window's own ratings
     in.pointRated = !pointProblem_.invalid();
     in.refrigerant = refrigerant_;
     in.supply = supply_;

@@ -32,12 +32,7 @@ ComponentsOpenInputs MainController::componentsInputs(TCModel* model, const TCon
 void MainController::openComponents() {
     if (!componentsAvailable()) return;
     ComponentsOpenInputs inputs = componentsInputs(current_, conditions_, productMode_);
-    TCModel* model = current_;
-    const int mode = productMode_;
     services_.showComponents(inputs);
-    // The dialog rated the model again (at the same conditions); unless it opened the valve
-    // page, the views read it as before.
-    if (productMode_ == mode && current_ == model && model != nullptr) model->Calculate(conditions_, productMode_);
 }
 
 void MainController::openPackComponents(TCModel* model, const TConditions& conditions, int productMode,

@@ -33,6 +33,7 @@ void MainController::heatPumpsReloaded() {
     // The heat-pump models are built again: nothing may keep pointing at the old ones.
     if ((productMode_ == 7 || productMode_ == 8) && current_) remembered_[GroupOfMode(productMode_)] = current_->name();
     const bool heatPumps = productMode_ == 7 || productMode_ == 8;
+    own_.clear();  // copies of the old heat pumps, by their addresses
     if (heatPumps) {
         current_ = nullptr;
         candidates_.clear();

@@ -185,10 +185,13 @@ void MainController::onResultTab(int index) {
 }
 
 void MainController::refreshTable() {
-    const TableInputs now{current_, conditions_, productMode_, unitSystem_};
+    // The table's cells at the speed or loading the window runs the model at.
+    const RatingControl control = controlOf(current_);
+    const TableInputs now{current_, conditions_, productMode_, unitSystem_, capacityMode_,
+                          static_cast<float>(control.speedHz), control.loadingPercent};
     if (!tableInputs_ || !(*tableInputs_ == now)) {
         tableInputs_ = now;
-        table_.SetInputs(current_, conditions_, productMode_, unitSystem_);
+        table_.SetInputs(current_, conditions_, productMode_, unitSystem_, control);
     }
     table_.SetShown(activeTab_ == kTabTable);
 }
@@ -221,9 +224,9 @@ bool MainController::pointIsCertified() const {
     double cond = conditions_.satDischargeTemp;
     if (productMode_ == 1) {
         const auto* unit = current_ ? dynamic_cast<const db::UnitEntry*>(current_->entry()) : nullptr;
-        if (unit == nullptr || current_->status() < 0) return false;
+        if (unit == nullptr || ratedCurrent()->status() < 0) return false;
         compressor = unit->compressor;
-        cond = current_->GetValue(9);  // the unit's condensing temperature
+        cond = ratedCurrent()->GetValue(9);  // the unit's condensing temperature
     } else {
         compressor = current_ ? dynamic_cast<const db::CompressorEntry*>(current_->entry()) : nullptr;
         if (compressor && compressor->refrigerant && compressor->refrigerant->isCarbonDioxide()) cond = conditions_.condPressure;

@@ -46,7 +46,7 @@ void MainController::studyWindowClosed(TCModel* chosen) {
 
 void MainController::showRefrigerantProperties() {
     if (refrigerant_ == nullptr || !refrigerant_->properties) return;
-    services_.showRefrigerantProperties(GatherRefPropInputs(conditions_, refrigerant_->properties.get(), productMode_, current_));
+    services_.showRefrigerantProperties(GatherRefPropInputs(conditions_, refrigerant_->properties.get(), productMode_, ratedCurrent()));
 }
 
 bool MainController::packAvailable() const {

@@ -432,7 +432,7 @@ MainViewState MainController::viewState() const {
         context.condensingAsPressure = trans || (pointProblem_.side == PointSide::Condensing && c.condAsPressure);
         context.seprLow = seprLow_;
         context.seprMedium = seprMedium_;
-        v.summary = SummaryRows(*current_, context);
+        v.summary = SummaryRows(*ratedCurrent(), context);
         show("detsGrid", true);
         show("lblError01", false);
         if (modeIn(mode, 0, 6)) {

@@ -329,17 +329,26 @@ int ReportTabController::ok() {
     }
 
     rows_.clear();
+    order.control = context_.control;
     if (r == 3 || r == 5) {
+        // Every row rated at the window's conditions and control, each on a copy of its model.
         for (TCModel* candidate : context_.candidates) {
-            rows_.push_back(std::make_unique<TperfObject>(*candidate));
+            const auto stated = context_.controls.find(candidate);
+            const RatingControl control = stated != context_.controls.end() ? stated->second : context_.control;
+            const RatingResult rating = Rate(*candidate, {context_.conditions, context_.productMode, control});
+            rows_.push_back(std::make_unique<TperfObject>(*candidate, rating.results));
             order.candidates.push_back(rows_.back().get());
         }
     }
     if (r == 4) {
         const int kind = unit->kindCode();
+        // The SEPR of the unit at full load, on a copy of it.
+        ModelCopy copy(*unit);
+        copy.SetControl(RatingControl::FullLoad(), context_.conditions, 1);
+        Tunit& rated = static_cast<Tunit&>(copy.model());
         auto evaluate = [&](bool low, SeprOutcome& out) {
             Tsepr calculator;
-            calculator.Evaluate(*unit, low);
+            calculator.Evaluate(rated, low);
             out = calculator.outcome();
             // A small unit is rated by its COP at A, which the bins do not carry.
             if (calculator.status >= 0) out.sepr = calculator.result;
@@ -353,8 +362,6 @@ int ReportTabController::ok() {
             evaluate(true, seprLow_);
             order.seprLow = &seprLow_;
         }
-        // The evaluation leaves the unit rated at its last point.
-        unit->Calculate(context_.conditions, context_.productMode);
     }
 
     order.progress = [this](int done, int total) { return services_.reportProgress(done, total); };

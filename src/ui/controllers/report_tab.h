@@ -37,6 +37,9 @@ struct ReportContext {
     std::string refrigerantName;
     bool listDigital = false;             // digital (modulated) models are listed
     bool listVariableSpeed = false;       // variable-speed models are listed
+    RatingControl control;                // the control the main window runs the model at
+    // The control of each listed model the window states one for; the others take `control`.
+    std::map<const TCModel*, RatingControl> controls;
 };
 
 // A save dialog's set-up: the filter in the "caption|pattern|caption|pattern" form, the extension

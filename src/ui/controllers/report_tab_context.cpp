@@ -16,13 +16,11 @@ ReportContext ReportContextOf(MainController& main, bool fillTable) {
         c.refrigerantCode = refrigerant->number;
         c.refrigerantName = refrigerant->name;
     }
-    const int mode = c.productMode;
-    if (mode == 0 || mode == 2 || mode == 7 || mode == 8) {
-        for (const TCModel* model : c.candidates) {
-            const int kind = model->CapacityControlKind();
-            if (kind >= 1 && kind <= 99) c.listVariableSpeed = true;
-            if (kind > 99) c.listDigital = true;
-        }
+    c.control = main.controlOf(c.model);
+    c.controls = main.listedControls();
+    for (const TCModel* model : c.candidates) {
+        if (model->IsVariableSpeed()) c.listVariableSpeed = true;
+        if (model->IsModulated()) c.listDigital = true;
     }
     TableViewController& table = main.tableView();
     if (fillTable && table.outOfDate() && !table.shown()) {

@@ -67,9 +67,11 @@ std::string TableHeadingText(double valueC, int unitSystem) {
 
 TableViewController::TableViewController() : table_(TTableObject::CreateEmpty(true)) {}
 
-void TableViewController::SetInputs(TCModel* model, const TConditions& conditions, int productMode, int unitSystem) {
+void TableViewController::SetInputs(TCModel* model, const TConditions& conditions, int productMode, int unitSystem,
+                                    const RatingControl& control) {
     model_ = model;
     conditions_ = conditions;
+    control_ = control;
     productMode_ = productMode;
     unitSystem_ = unitSystem;
     InputsChanged();
@@ -108,16 +110,11 @@ void TableViewController::fill() {
     if (model_ == nullptr || suppressed()) return;
     ++fillCount_;
     try {
-        model_->FillTable(table_, conditions_, productMode_, unitSystem_);
+        // Every cell at the window's control, on a copy: the model itself is not rated.
+        FillRatedTable(*model_, table_, {conditions_, productMode_, control_}, unitSystem_);
     } catch (...) {
         table_.Clear();
         table_.filled = false;
-    }
-    // Filling rates the model at every cell; rate it again at the operating point so that its
-    // results and status stay those of the point the other views show.
-    try {
-        model_->Calculate(conditions_, productMode_);
-    } catch (...) {
     }
 }
 

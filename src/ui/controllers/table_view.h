@@ -6,6 +6,7 @@
 
 #include "core/conditions.h"
 #include "engine/model.h"
+#include "engine/rating.h"
 #include "engine/table.h"
 
 #include <optional>
@@ -66,7 +67,9 @@ public:
     // The model, conditions, product mode and display unit system the table is for. Marks the
     // table out of date, and fills it at once when the tab is shown. The model belongs to the
     // catalogue and must outlive its use here (pass null when there is no current model).
-    void SetInputs(TCModel* model, const TConditions& conditions, int productMode, int unitSystem);
+    // Every cell is rated at `control`, on a copy of the model.
+    void SetInputs(TCModel* model, const TConditions& conditions, int productMode, int unitSystem,
+                   const RatingControl& control = RatingControl::FullLoad());
     // Something the table depends on changed (the model was calculated again, ...): the same as
     // SetInputs with the inputs kept.
     void InputsChanged();
@@ -109,6 +112,7 @@ private:
     TTableObject table_;
     TCModel* model_ = nullptr;
     TConditions conditions_;
+    RatingControl control_;
     int productMode_ = 0;
     int unitSystem_ = 1;
     int chosenKind_ = 0;  // 0: none chosen yet
