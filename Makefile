@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc)
 
 # Everything the build, the tests and `make run` need from Debian.
 PACKAGES := g++ cmake ninja-build pkg-config ccache \
-	qt6-base-dev qt6-pdf-dev libgl-dev \
+	qt6-base-dev qt6-pdf-dev libgl-dev qt6-translations-l10n \
 	nlohmann-json3-dev libcli11-dev libfmt-dev libeigen3-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-liberation2 fonts-dejavu-core \

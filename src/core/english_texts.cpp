@@ -153,6 +153,8 @@ constexpr EnglishText kTexts[] = {
     {"strSuggested", "Suggested"},
     {"strChosen", "Chosen"},
     {"strChosenTotal", "Chosen Total"},
+    {"strSuggestedPackage", "Suggested Package"},
+    {"strChosenPackage", "Chosen Package"},
     {"strTotal", "Total"},
     {"strReqCap", "Required Capacity"},
     {"strReqEvapCap", "Required Evaporator Capacity"},
@@ -828,6 +830,9 @@ constexpr EnglishText kTexts[] = {
 
     // Captions of the main window's components that carry no text of their own elsewhere.
     {"btnEditHP", "Edit HP"},
+    {"btnLT", "LT"},
+    {"btnMT", "MT"},
+    {"btnHT", "HT"},
     {"btnCert", "Cert"},
     {"btnNomCapCond", "Nominal"},
     {"btnAdvanced", "Advanced..."},

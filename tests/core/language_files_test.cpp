@@ -41,12 +41,12 @@ const std::string kFolder = std::string(TAVREL_TEST_DATA_DIR) + "/../../data/lan
 const std::vector<ShippedLanguage>& shippedLanguages() {
     static const std::vector<ShippedLanguage> languages = {
         {"german.lng", "49",
-         {"Bivalent", "Code", "Details", "Downloads", "MOP (optional)", "Master", "Name", "Optional", "Slave", "Standard",
+         {"Bivalent", "Code", "Details", "Export", "HT", "Downloads", "MOP (optional)", "Master", "Name", "Optional", "Slave", "Standard",
           "Status", "TD K", "Version"},
          {{"litCapacity", "Kälteleistung"}, {"lblSubcool", "Unterkühlung"}, {"lblSuperheat", "Überhitzung"},
           {"lblEvap", "Verdampfung"}, {"lblCond", "Verflüssigung"}}},
         {"french.lng", "33",
-         {"Air", "Application", "Circuit A", "Circuit B", "Code", "Conditions", "Constant", "Contact", "E-mail", "Nominal",
+         {"Air", "Application", "HT", "Circuit A", "Circuit B", "Code", "Conditions", "Constant", "Contact", "E-mail", "Nominal",
           "Notes", "Orifice", "PAGE", "Page 2", "Source", "Source °C", "Standard", "Total", "Type", "Version", "watts"},
          {{"litCapacity", "Puissance frigorifique"}, {"lblSubcool", "Sous-refroidissement"}, {"lblSuperheat", "Surchauffe"},
           {"lblEvap", "Évaporation"}, {"lblCond", "Condensation"}}},
