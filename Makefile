@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc)
 # What building and packaging need from Debian, and what the tests, the benchmarks and the
 # package checks need besides.
 BUILD_PACKAGES := g++ cmake ninja-build pkg-config ccache \
-	qt6-base-dev qt6-pdf-dev libgl-dev \
+	qt6-base-dev qt6-pdf-dev libgl-dev qt6-translations-l10n \
 	nlohmann-json3-dev libcli11-dev libfmt-dev libeigen3-dev \
 	help2man librsvg2-bin gzip dpkg-dev file
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \

@@ -44,7 +44,7 @@ void TableHeading(ReportCanvas& c, int capKind, int u) {
 bool DrawPackReport(SheetContext& x, const PackReport& r, int u) {
     ReportCanvas& c = x.canvas;
     const int capKind = r.productMode == 2 ? 11 : 1;
-    const std::string title = Translate(r.suggested ? "strSuggested" : "strChosen") + " " + Translate("strPackage");
+    const std::string title = Translate(r.suggested ? "strSuggestedPackage" : "strChosenPackage");
     HeaderLine(c, "", title, r.refrigerant);
     c.advance(0.5);
 

@@ -235,7 +235,7 @@ std::string PackSpreadsheetText(const PackReport& r, int unitSystem) {
     const std::string tempUnit = UnitLabel(9, unitSystem), diffUnit = UnitLabel(41, unitSystem);
     std::string out;
     auto line = [&out](std::initializer_list<std::string> cells) { out += TabSeparatedLine(cells); };
-    line({Translate(r.suggested ? "strSuggested" : "strChosen") + " " + Translate("strPackage")});
+    line({Translate(r.suggested ? "strSuggestedPackage" : "strChosenPackage")});
     line({Translate("strRefrig"), r.refrigerant});
     line({Translate("strEvapTemp"), value(9, r.conditions.evapTemp), tempUnit});
     line({Translate("strCondTemp"), value(9, r.conditions.condTemp), tempUnit});

@@ -3,6 +3,7 @@
 
 #include "core/folders.h"
 #include "core/ini_file.h"
+#include "core/ini_text.h"
 #include "core/settings.h"
 #include "core/translation.h"
 #include "core/vector_state.h"
@@ -52,8 +53,8 @@ QPixmap splashPicture() {
     small.setPointSize(11);
     small.setBold(false);
     p.setFont(small);
-    p.drawText(QRect(0, 120, 460, 30), Qt::AlignCenter, "Compressors, condensing units, heat pumps and valves");
-    p.drawText(QRect(0, 170, 460, 30), Qt::AlignCenter, "Loading the product catalogue...");
+    p.drawText(QRect(0, 120, 460, 30), Qt::AlignCenter, QString::fromStdString(Translate("strSplashProducts")));
+    p.drawText(QRect(0, 170, 460, 30), Qt::AlignCenter, QString::fromStdString(Translate("strSplashLoading")));
     return picture;
 }
 
@@ -89,7 +90,9 @@ std::optional<std::string> loadNamedHeatPumps(db::TdataStore& store, AppSettings
         }
     }
     loadHeatPumps(store, settings);
-    std::string text = "The heat-pump file " + path + " could not be read (" + error + ").";
+    std::string text = Translate("strHPFileUnread");
+    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
+    text += " (" + error + ")";
     std::fprintf(stderr, "tavrel: %s\n", text.c_str());
     return text;
 }
@@ -111,25 +114,31 @@ std::optional<std::string> LaunchServices::openProjectPath(const std::string& fo
 
 std::optional<std::string> CatalogueLoadError(const db::TdataStore& store, const std::string& program) {
     if (store.usable()) return std::nullopt;
-    std::string text = Translate("strDBOpen") + ": the product database in " + program +
-                       " could not be loaded, so Tavrel cannot start. Nothing has been changed.";
+    std::string text = Translate("strDBOpen") + ": " + Translate("strDBNotLoaded");
+    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, program);
     for (const std::string& error : store.errors()) text += "\n" + error;
     return text;
 }
 
 int RunTavrel(const LaunchOptions& options) {
     QApplication::setApplicationName(kApplicationName);
-    QSplashScreen splash(splashPicture());
-    splash.show();
-    QApplication::processEvents();
-
     const std::string program = programFolder();
     const std::string user = userFolder();
-    CopySampleProjects(program, user);
-
     const std::string settingsPath = user + kSettingsFileName;
     IniFile ini;
     const bool haveSettings = QFileInfo::exists(QString::fromStdString(settingsPath)) && ini.load(settingsPath);
+
+    // The splash window and the messages about damaged files come before the main window: they
+    // speak the language the settings (or the command line) name.
+    if (options.language)
+        LoadProgramLanguage(*options.language);
+    else if (haveSettings)
+        LoadProgramLanguage(ReadIniText(ini, "DEFAULTS", "language", "english.lng", 255));
+
+    QSplashScreen splash(splashPicture());
+    splash.show();
+    QApplication::processEvents();
+    CopySampleProjects(program, user);
 
     auto store = std::make_unique<db::TdataStore>();
     ClearUpperVectorState();  // the splash window was just painted
@@ -167,6 +176,8 @@ int RunTavrel(const LaunchOptions& options) {
             TfrmFirstRun dialog(TfrmFirstRun::languageNames(), TfrmFirstRun::helpNames());
             if (dialog.exec() != QDialog::Accepted) return 0;  // nothing chosen, nothing written
             choice = dialog.choice();
+            // What is asked from here on speaks the chosen language.
+            if (!options.language && !choice.language.empty()) LoadProgramLanguage(choice.language + ".LNG");
         }
         std::vector<FamilyRef> families;
         for (const auto& f : store->families) families.push_back({f->kind, f->number, f->range()});

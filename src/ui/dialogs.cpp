@@ -82,7 +82,7 @@ TfrmFirstRun::TfrmFirstRun(const QStringList& languages, const QStringList& help
     auto* lines = new QHBoxLayout;
     chkScroll_ = new QCheckBox("Scroll", this);
     chkScroll_->setObjectName("chkScroll");
-    chkSemi_ = new QCheckBox("Semi-hermetic", this);
+    chkSemi_ = new QCheckBox("Semi-hermetic / Halbhermetisch / Semi-hermétique / Semiermetico / Semihermético", this);
     chkSemi_->setObjectName("chkSemi");
     chkScroll_->setChecked(true);
     chkSemi_->setChecked(true);
@@ -101,6 +101,11 @@ TfrmFirstRun::TfrmFirstRun(const QStringList& languages, const QStringList& help
     boxHelp_->setObjectName("boxHelp");
     boxHelp_->addItems(helps);
     boxHelp_->setCurrentIndex(startIndex(helps));
+    // The help follows the language chosen, where there is help in that language.
+    connect(boxLanguage_, &QComboBox::currentTextChanged, this, [this](const QString& language) {
+        const int help = boxHelp_->findText(language, Qt::MatchFixedString);
+        if (help >= 0) boxHelp_->setCurrentIndex(help);
+    });
     form->addRow("Language / Sprache / Langue / Lingua / Idioma", boxLanguage_);
     form->addRow("Help / Hilfe / Aide / Guida / Ayuda", boxHelp_);
     layout->addLayout(form);

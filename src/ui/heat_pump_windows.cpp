@@ -202,7 +202,8 @@ TfrmHPselcomp::TfrmHPselcomp(const db::TdataStore& store, const db::CompressorEn
         showRows();
     });
     v->addLayout(filters);
-    grid_ = grid(this, "gridComp", {"Compressor", "Supply", "Refrigerant", "Family"});
+    grid_ = grid(this, "gridComp",
+                 {qs(Translate("strCompressor")), qs(Translate("lblSupply")), qs(Translate("lblRefrig")), qs(Translate("lblFamily"))});
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { controller_.Choose(row); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
     v->addWidget(grid_, 1);
@@ -366,6 +367,13 @@ TfrmHeatFile::TfrmHeatFile(db::TdataStore& store, db::HeatPumpEntry& heatPump, H
     connect(ok_, &QPushButton::clicked, this, &TfrmHeatFile::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     TranslateWindow(this);
+    // Captions that carry a unit or a temperature after the text.
+    labels_["lblSuper"]->setText(qs(Translate("lblSuperheat") + " K"));
+    labels_["lblSubcool"]->setText(qs(Translate("lblSubcool") + " K"));
+    labels_["lblCondC"]->setText(qs(Translate("strTdAt") + " 60 °C"));
+    labels_["lblCondD"]->setText(qs(Translate("strTdAt") + " 35 °C"));
+    for (const char* name : {"lblTdMax", "lblCondMax"}) labels_[name]->setText(qs(Translate("strMaxTD")));
+    for (const char* name : {"lblTdMin", "lblCondMin"}) labels_[name]->setText(qs(Translate("strMinTD")));
     resize(980, 560);
     showState();
 }
@@ -383,8 +391,8 @@ void TfrmHeatFile::showState() {
     labels_["lblRefrigName"]->setText(qs(c.RefrigerantText()));
     labels_["lblSupplyName"]->setText(qs(c.SupplyText()));
     labels_["lblFan"]->setText(qs(c.PowerCaption()));
-    labels_["lblTdA"]->setText(qs("TD at " + c.PointCaptionA()));
-    labels_["lblTdB"]->setText(qs("TD at " + c.PointCaptionB()));
+    labels_["lblTdA"]->setText(qs(Translate("strTdAt") + " " + c.PointCaptionA()));
+    labels_["lblTdB"]->setText(qs(Translate("strTdAt") + " " + c.PointCaptionB()));
     for (const char* name : {"edCapRed", "edPowRed", "edBelow", "edAbove"}) edits_[name]->setEnabled(c.DefrostEnabled());
     family_->clear();
     for (const auto* f : c.families()) family_->addItem(qs(f->name));
@@ -415,7 +423,7 @@ TfrmHPAdmin::TfrmHPAdmin(db::TdataStore& store, HeatPumpEditorServices& services
     s->addWidget(air_);
     s->addStretch(1);
     v->addWidget(source);
-    grid_ = grid(this, "gridHP", {"Heat Pump", "Refrigerant"});
+    grid_ = grid(this, "gridHP", {qs(Translate("strHeatPump")), qs(Translate("lblRefrig"))});
     v->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     auto* add = make<QPushButton>(this, "btnAddHP", "Add New");

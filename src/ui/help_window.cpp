@@ -1,6 +1,7 @@
 #include "ui/help_window.h"
 
 #include "core/folders.h"
+#include "core/translation.h"
 
 #include <QDesktopServices>
 #include <QPushButton>
@@ -32,21 +33,24 @@ std::string HelpPagePath(const std::string& helpName, int context) {
     if (!folder) return {};
     const std::string dir = folder->substr(0, folder->size() - std::string("index.html").size());
     if (context > 0) {
-        if (auto page = resolveFileIn(dir, "ctx" + std::to_string(context) + ".html")) return *page;
+        const std::string page = "ctx" + std::to_string(context) + ".html";
+        if (auto found = resolveFileIn(dir, page)) return *found;
+        // A page the chosen language lacks is shown in English rather than not at all.
+        if (auto english = resolveProgramFile("help/english/" + page)) return *english;
     }
     return *folder;
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("frmHelp");
-    setWindowTitle("Tavrel Help");
+    setWindowTitle(QString::fromStdString(Translate("strHelpTitle")));
     resize(720, 560);
     auto* layout = new QVBoxLayout(this);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName("helpBrowser");
     browser_->setOpenExternalLinks(true);
     layout->addWidget(browser_);
-    auto* close = new QPushButton("Close", this);
+    auto* close = new QPushButton(QString::fromStdString(Translate("btnClose")), this);
     close->setObjectName("btnClose");
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     layout->addWidget(close, 0, Qt::AlignRight);

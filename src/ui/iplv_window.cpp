@@ -23,6 +23,9 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// A text of the window in the user's language (its English wording is the key).
+QString T(const char* english) { return qs(IplvText(english)); }
+
 QTableWidget* makeGrid(const char* name, QWidget* parent) {
     auto* grid = new QTableWidget(parent);
     grid->setObjectName(name);
@@ -51,7 +54,7 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     const char* radioTexts[] = {"Single Compressor", "Multiple compressors: 1 Circuit ", "Multiple compressors: 2 Circuits"};
     auto* radioGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        radios_[i] = new QRadioButton(radioTexts[i], arrangement);
+        radios_[i] = new QRadioButton(T(radioTexts[i]), arrangement);
         radios_[i]->setObjectName(radioNames[i]);
         radioGroup->addButton(radios_[i], i);
         arrangementLayout->addWidget(radios_[i]);
@@ -62,8 +65,8 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
         });
     }
     auto* express = new QHBoxLayout;
-    express->addWidget(button("btnXtandem", "Express Tandem", &IplvController::expressTandem));
-    express->addWidget(button("btnXtrio", "Express Trio", &IplvController::expressTrio));
+    express->addWidget(button("btnXtandem", T("Express Tandem"), &IplvController::expressTandem));
+    express->addWidget(button("btnXtrio", T("Express Trio"), &IplvController::expressTrio));
     arrangementLayout->addLayout(express);
     left->addWidget(arrangement);
 
@@ -71,7 +74,7 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     models->addWidget(label("lblCirc1"), 0, 1);
     models->addWidget(label("lblCirc2"), 0, 2);
     for (int r = 0; r < 3; ++r) {
-        models->addWidget(label(("lblModel" + std::to_string(r + 1)).c_str(), QString("Model %1").arg(r + 1)), r + 1, 0);
+        models->addWidget(label(("lblModel" + std::to_string(r + 1)).c_str(), T("Model") + QString(" %1").arg(r + 1)), r + 1, 0);
         for (int c = 0; c < 2; ++c) {
             const int box = c * 3 + r;
             boxes_[box] = new QComboBox(this);
@@ -89,9 +92,9 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
 
     // ---- the four points ----
     auto* points = new QGridLayout;
-    points->addWidget(label("lblAmbient", "Ambient Temp"), 0, 1);
-    points->addWidget(label("lblWeightings", "Weightings"), 0, 2);
-    points->addWidget(label("lblEvap", "Evap Temp"), 0, 3);
+    points->addWidget(label("lblAmbient", T("Ambient Temp")), 0, 1);
+    points->addWidget(label("lblWeightings", T("Weightings")), 0, 2);
+    points->addWidget(label("lblEvap", T("Evap Temp")), 0, 3);
     const char* pointTexts[] = {"100%", "75%", "50%", "25%"};
     const char* ambient[] = {"ed100pc", "ed75pc", "ed50pc", "ed25pc"};
     const char* weight[] = {"ed100w", "ed75w", "ed50w", "ed25w"};
@@ -105,7 +108,7 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     auto* weights = new QHBoxLayout;
     weights->addWidget(button("btnSEER", "ESEER", nullptr));
     weights->addWidget(button("btnIPLV", "IPLV", nullptr));
-    weights->addWidget(button("btnChinese", "Chinese", nullptr));
+    weights->addWidget(button("btnChinese", T("Chinese"), nullptr));
     for (int i = 0; i < 3; ++i) {
         const char* names[] = {"btnSEER", "btnIPLV", "btnChinese"};
         connect(findChild<QPushButton*>(names[i]), &QPushButton::clicked, this, [this, i] {
@@ -122,13 +125,13 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     upper->addLayout(right);
     int row = 0;
     auto field = [&](const char* name, const char* caption) {
-        right->addWidget(label(("lbl" + std::string(name).substr(2)).c_str(), caption), row, 0);
+        right->addWidget(label(("lbl" + std::string(name).substr(2)).c_str(), T(caption)), row, 0);
         right->addWidget(edit(name), row++, 1);
     };
     field("edCondTemp", "Condensing Temperature @ 100%");
     field("edFanpower", "Fan power (% Comp kW) @ 100%");
     field("edMinCond", "Min Condensing Temp");
-    right->addWidget(label("lblFlowtype", "Var Air flow Type"), row, 0);
+    right->addWidget(label("lblFlowtype", T("Var Air flow Type")), row, 0);
     boxFlowtype_ = new QComboBox(this);
     boxFlowtype_->setObjectName("boxFlowtype");
     right->addWidget(boxFlowtype_, row++, 1);
@@ -140,11 +143,11 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     right->addWidget(label("lblTD"), row, 0);
     right->addWidget(edit("edMinTD"), row++, 1);
     field("edDegrade", "Cycling Coefficient");
-    right->addWidget(label("lblEvapMode", "Evap Temp calculations"), row, 0);
+    right->addWidget(label("lblEvapMode", T("Evap Temp calculations")), row, 0);
     auto* modeBox = new QHBoxLayout;
-    radManual_ = new QRadioButton("Manual", this);
+    radManual_ = new QRadioButton(T("Manual"), this);
     radManual_->setObjectName("radManual");
-    radAutomatic_ = new QRadioButton("Automatic", this);
+    radAutomatic_ = new QRadioButton(T("Automatic"), this);
     radAutomatic_->setObjectName("radAutomatic");
     modeBox->addWidget(radManual_);
     modeBox->addWidget(radAutomatic_);
@@ -154,7 +157,7 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
         controller_.setAutomatic(on);
         refresh();
     });
-    right->addWidget(label("lblChiller", "Chiller type"), row, 0);
+    right->addWidget(label("lblChiller", T("Chiller type")), row, 0);
     boxChiller_ = new QComboBox(this);
     boxChiller_->setObjectName("boxChiller");
     right->addWidget(boxChiller_, row++, 1);
@@ -175,10 +178,10 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     // ---- actions and answer ----
     auto* actions = new QHBoxLayout;
     top->addLayout(actions);
-    actions->addWidget(button("btnCalc", "Calculate", &IplvController::calculate));
-    actions->addWidget(button("btnExcel", "Export", &IplvController::exportResults));
-    actions->addWidget(button("btnLog", "Open Log", &IplvController::openLog));
-    chkExpert_ = new QCheckBox("Log Case", this);
+    actions->addWidget(button("btnCalc", T("Calculate"), &IplvController::calculate));
+    actions->addWidget(button("btnExcel", T("Export"), &IplvController::exportResults));
+    actions->addWidget(button("btnLog", T("Open Log"), &IplvController::openLog));
+    chkExpert_ = new QCheckBox(T("Log Case"), this);
     chkExpert_->setObjectName("chkExpert");
     actions->addWidget(chkExpert_);
     connect(chkExpert_, &QCheckBox::toggled, this, [this](bool on) {
@@ -195,8 +198,8 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     actions->addWidget(answer, 1);
     actions->addWidget(label("lblFan"));
     actions->addWidget(label("lblWater"));
-    actions->addWidget(button("btnHelp", "Help", &IplvController::help));
-    auto* close = new QPushButton("Close", this);
+    actions->addWidget(button("btnHelp", T("Help"), &IplvController::help));
+    auto* close = new QPushButton(T("Close"), this);
     close->setObjectName("btnClose");
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     actions->addWidget(close);

@@ -12,6 +12,7 @@
 #include "ui/frame_table.h"
 #include "ui/network_window.h"
 #include "ui/preferences_host.h"
+#include "ui/qt_language.h"
 #include "ui/report_tab.h"
 #include "ui/section_list_box.h"
 #include "ui/translate_window.h"
@@ -353,7 +354,7 @@ void TfrmActivity::connectInputs() {
 // ---------------------------------------------------------------------------------------------
 // Language
 
-void ApplyLanguage(const std::string& name, db::TdataStore& store) {
+void LoadProgramLanguage(const std::string& name) {
     auto path = resolveProgramFile(name);
     std::string error;
     if (!path) {
@@ -364,7 +365,18 @@ void ApplyLanguage(const std::string& name, db::TdataStore& store) {
     } else if (!LoadLanguage(*path, &error)) {
         std::fprintf(stderr, "tavrel: %s; showing the built-in English texts\n", error.c_str());
     }
-    store.TranslateNames([](std::string_view key) { return LookupLoaded(key); });
+    InstallQtTranslations(LanguageNumber());
+}
+
+void ApplyLanguage(const std::string& name, db::TdataStore& store) {
+    LoadProgramLanguage(name);
+    // A name the language file lacks takes the built-in English, so that switching languages
+    // never leaves a name of the language before.
+    store.TranslateNames([](std::string_view key) -> std::optional<std::string> {
+        if (auto loaded = LookupLoaded(key)) return loaded;
+        if (auto english = BuiltInEnglish(key)) return std::string(*english);
+        return std::nullopt;
+    });
     Trefrigerant::setSuffixes(Translate("strMidPoint"), Translate("strDewPoint"));
 }
 

@@ -36,7 +36,9 @@ class TframeEnv;
 class TframeTable;
 
 // Loads a language file of the program folder (the built-in English when it is missing or
-// unreadable) and translates the catalogue's names and the refrigerant suffixes.
+// unreadable) with Qt's own translations for it; the catalogue is not touched.
+void LoadProgramLanguage(const std::string& name);
+// LoadProgramLanguage, then translates the catalogue's names and the refrigerant suffixes.
 void ApplyLanguage(const std::string& name, db::TdataStore& store);
 
 class TfrmActivity : public QMainWindow {

@@ -4,6 +4,7 @@
 #include "ui/controllers/main_controller.h"
 #include "ui/running_window.h"
 
+#include "core/translation.h"
 #include "studies/energy_prices.h"
 #include "studies/places.h"
 
@@ -22,7 +23,7 @@ void TfrmActivity::openSeasonalStudy() {
     std::string note;
     std::vector<Tplace> places = LoadProgramPlaces(&note);
     if (places.empty()) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(note.empty() ? "There are no climate places" : note));
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(note.empty() ? Translate("strHpsNoPlaces") : note));
         return;
     }
     // The prices and place as the preferences hold them now (the settings file is written at close).

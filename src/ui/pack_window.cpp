@@ -94,7 +94,9 @@ void PackPainting::paintEvent(QPaintEvent*) {
     p.drawText(QRect(kLeft, 6, width() - kLeft, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(view_.heading));
     p.setFont(font());
     p.setPen(Qt::black);
-    p.drawText(QRect(capX, 30, kNumberWidth, 20), Qt::AlignRight | Qt::AlignVCenter, qs(view_.capacityHeading));
+    // The capacity heading may reach over the name column (it has no heading of its own), so
+    // that a long caption is never cut.
+    p.drawText(QRect(nameX, 30, kNameWidth + kNumberWidth, 20), Qt::AlignRight | Qt::AlignVCenter, qs(view_.capacityHeading));
     p.drawText(QRect(totalX, 30, kNumberWidth, 20), Qt::AlignRight | Qt::AlignVCenter, qs(view_.totalHeading));
     int y = kFirstLine;
     for (std::size_t i = 0; i < view_.lines.size(); ++i) {
@@ -178,7 +180,7 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
     theGrid_->setMinimumWidth(240);
     body->addWidget(theGrid_);
 
-    btnAdd_ = button(this, "btnAdd", ">>", "Add model to pack");
+    btnAdd_ = button(this, "btnAdd", ">>", Translate("hntAddToPack"));
     body->addWidget(btnAdd_, 0, Qt::AlignVCenter);
 
     painting_ = new PackPainting(this);
@@ -190,7 +192,7 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
     top->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnComponents_ = button(this, "btnComponents", "Components", "Components");
+    btnComponents_ = button(this, "btnComponents", "Components", Translate("btnComponents"));
     btnExcel_ = button(this, "btnExcel", "Excel");
     btnPrnt_ = button(this, "btnPrnt", "to Printer", HintOr("radPRN", ""));
     btnPDF_ = button(this, "btnPDF", "to PDF", HintOr("radPDF", ""));

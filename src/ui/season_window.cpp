@@ -104,7 +104,7 @@ void TfrmSeason::fillTable(QTableWidget* grid, const SeasonTable& table, int bin
     grid->setColumnCount(bins + 2);
     QStringList headers{""};
     for (int b = 1; b <= bins; ++b) headers << QString::number(b);
-    headers << "Total";
+    headers << QString::fromStdString(Translate("strTotal"));
     grid->setHorizontalHeaderLabels(headers);
     grid->setColumnWidth(0, 200);
     for (int b = 1; b <= bins; ++b) grid->setColumnWidth(b, 48);
@@ -231,7 +231,7 @@ TfrmLoadDlg::TfrmLoadDlg(LoadsController& loads, QWidget* parent) : QDialog(pare
     auto* reset = button("btnReset", "btnLoadsReset");
     auto* paste = button("btnPaste", "btnLoadsPaste");
     auto* accept = button("btnAccept", "btnLoadsAccept");
-    auto* cancel = new QPushButton(tr("Cancel"), this);
+    auto* cancel = new QPushButton(QString::fromStdString(Translate("btnCancel")), this);
     cancel->setObjectName("btnCancel");
     buttons->addWidget(cancel);
     top->addLayout(buttons);

@@ -39,8 +39,9 @@ void setCaption(QWidget* widget, const QString& text, bool isTheWindow) {
     } else if (isClass(widget, "QToolButton")) {
         auto* button = static_cast<QToolButton*>(widget);
         if (!button->icon().isNull()) button->setText(text);
-    } else if (isTheWindow && widget->isWindow() &&
-               (isClass(widget, "QMainWindow") || isClass(widget, "QDialog") || isClass(widget, "QWidget"))) {
+    } else if (isTheWindow && widget->isWindow()) {
+        // Every window is a form of its own class (a QDialog or QMainWindow subclass): the
+        // title is the form's caption.
         widget->setWindowTitle(text);
     }
 }

@@ -157,23 +157,23 @@ std::string PolynomialExportText(const PolynomialExportInput& in, const Polynomi
     auto line = [&](const std::string& text) { out += text + "\n"; };
     line(comp.name() + "\t" + (comp.refrigerant() ? comp.refrigerant()->name() : std::string()));
     line(Translate("strVersion") + "\t" + in.versionText);
-    line(std::string("Standard\t") + (in.en ? "EN 12900" : "AHRI 540"));
+    line(Translate("strPolyStandard") + "\t" + (in.en ? "EN 12900" : "AHRI 540"));
     const db::CrateRecord* rec = comp.data() ? &comp.data()->record() : nullptr;
     if (rec) {
         const double m3h = rec->displacement * 3600.0;
         line(Translate("strDisp") + "\t" + (imp ? fmt::format("{:.2f}\tcfh", m3h * 35.3146667) : fmt::format("{:.3f}\tm3/h", m3h)));
-        if (rec->typeCode == 2 && rec->volumeRatio > 0.005f) line(fmt::format("Volume Ratio\t{:.3f}", rec->volumeRatio));
+        if (rec->typeCode == 2 && rec->volumeRatio > 0.005f) line(fmt::format("{}\t{:.3f}", Translate("strPolyVolumeRatio"), rec->volumeRatio));
     }
     if (c.useReturnGas)
-        line(fmt::format("Suction return temp\t{:.1f}{}", temperatureIn(units, c.returnGasTemp), deg));
+        line(fmt::format("{}\t{:.1f}{}", Translate("strPolyReturnGas"), temperatureIn(units, c.returnGasTemp), deg));
     else
-        line(fmt::format("Suction superheat\t{:.1f}{}", imp ? c.superheat * 1.8 : c.superheat, dt));
+        line(fmt::format("{}\t{:.1f}{}", Translate("strPolySuperheat"), imp ? c.superheat * 1.8 : c.superheat, dt));
     if (r.transcritical)
         line(fmt::format("{}\t{:.1f}{}", Translate("lblCoolGas"), temperatureIn(units, c.gasCoolerOutletTemp), deg));
     else
-        line(fmt::format("Liquid Subcooling\t{:.1f}{}", imp ? c.subcooling * 1.8 : c.subcooling, dt));
-    if (comp.IsVariableSpeed()) line("Speed\t50 Hz");
-    if (comp.IsModulated()) line("Load\t100 %");
+        line(fmt::format("{}\t{:.1f}{}", Translate("strPolySubcooling"), imp ? c.subcooling * 1.8 : c.subcooling, dt));
+    if (comp.IsVariableSpeed()) line(Translate("strPolySpeed") + "\t50 Hz");
+    if (comp.IsModulated()) line(Translate("strPolyLoad") + "\t100 %");
     if (rec && (rec->dataKind == 0 || rec->dataKind == 10)) {
         double maxPc = 0, minPc = 1e300, maxPe = 0, minPe = 1e300, maxPr = 0, minPr = 1e300;
         for (const PolynomialSample& p : r.points) {
@@ -215,18 +215,22 @@ std::string PolynomialExportText(const PolynomialExportInput& in, const Polynomi
         line(text);
     };
     coefficients(Translate("litCapacity"), r.capacity);
-    coefficients("Power", r.power);
-    coefficients("Current", r.current);
-    coefficients("Mass Flow", r.massFlow);
+    const std::string power = Translate("strPolyPower"), current = Translate("strPolyCurrent"), mass = Translate("strPolyMassFlow");
+    coefficients(power, r.power);
+    coefficients(current, r.current);
+    coefficients(mass, r.massFlow);
     out += "\n";
-    line(std::string("X = C0 + C1*S + C2*D + C3*S^2 + C4*S*D + C5*D^2 + C6*S^3 + C7*D*S^2 +C8*S*D^2 + C9*D^3") +
-         (imp ? "\tCapacity Btu/h; Power watts; Current A; Mass Flow lb/h" : "\tCapacity kW; Power kW; Current A; Mass Flow g/s"));
+    const std::string capacity = Translate("strPolyCapacity");
+    line(std::string("X = C0 + C1*S + C2*D + C3*S^2 + C4*S*D + C5*D^2 + C6*S^3 + C7*D*S^2 +C8*S*D^2 + C9*D^3") + "\t" +
+         (imp ? capacity + " Btu/h; " + power + " " + Translate("strPolyWatts") + "; " + current + " A; " + mass + " lb/h"
+              : capacity + " kW; " + power + " kW; " + current + " A; " + mass + " g/s"));
     line("S =\t" + Translate("strEvapTemp") + " " + deg);
     line("D =\t" + (r.transcritical ? Translate("strDiscPress") + " " + pressure : Translate("strCondTemp") + " " + deg));
     line(Translate("strWarnCoeffs"));
     out += "\n";
     // The rated points the fit used, with each quantity's percentage error.
-    line("S\tD\tCapacity\tPower\tCurrent\tMass Flow\tPe\tPc\tSuction gas\tLiquid\tCapacity %\tPower %\tCurrent %\tMass Flow %");
+    line("S\tD\t" + capacity + "\t" + power + "\t" + current + "\t" + mass + "\tPe\tPc\t" + Translate("strPolySuctionGas") + "\t" +
+         Translate("strPolyLiquid") + "\t" + capacity + " %\t" + power + " %\t" + current + " %\t" + mass + " %");
     for (std::size_t i = 0; i < r.points.size(); ++i) {
         const PolynomialSample& p = r.points[i];
         auto err = [&](const PolynomialFit& f) { return i < f.error.percentErrors.size() ? f.error.percentErrors[i] : 0.0; };

@@ -118,3 +118,15 @@ SCREEN=1024x768 WIN='winleft=0\r\nwintop=0\r\nwinwidth=790\r\nwinheight=550' \
 SCREEN=1024x768 shot fix-too-large-placement "mode=0\r\n$rf\r\nActivity=0" "$mt"
 shot fix-summary-height "mode=1\r\nrefrigerant=R404A\r\ngroupU=T\r\nautoSelect=False\r\nname=UC-QR021A-405\r\nActivity=0" "$cu\r\ncapacity=1000"
 shot fix-midpoint-envelope "mode=0\r\nrefrigerant=R407C\r\ngroup=A\r\nActivity=2" 'evap=500\r\ncond=5000\r\nsuperht=1000\r\nuseSGR=false\r\ncapacity=1000'
+
+# Every shipped language at 1024x768: the main window started on the language, and the pack,
+# IPLV, running-cost windows and the preferences pages painted by their language test
+# ("<language>-<window>.png").
+for language in english german french italian spanish; do
+    SCREEN=1024x768 WIN='winleft=0\r\nwintop=0\r\nwinwidth=1024\r\nwinheight=740' \
+        shot "$language-main" "language=$language.lng\r\nmode=0\r\n$rf\r\nActivity=0" "$mt"
+done
+widget_shot languages 'Shipped/LanguageWindows.*' \
+    $(for l in english german french italian spanish; do
+        for w in pack iplv running-cost prefs-tables prefs-user prefs-language prefs-units; do printf '%s ' "$l-$w"; done
+    done)

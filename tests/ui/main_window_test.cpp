@@ -231,6 +231,12 @@ TEST(HelpWindow, PagesByContextWithTheContentsAsFallback) {
     EXPECT_NE(HelpPagePath("ENGLISH.chm", 12).find("ctx12.html"), std::string::npos);
     EXPECT_NE(HelpPagePath("english.chm", 7).find("index.html"), std::string::npos);
     EXPECT_NE(HelpPagePath("german.chm", 12).find("ctx12.html"), std::string::npos);  // English help stands in
+    // Help in German: its own pages, and the English page where it has none.
+    folders.program.write("help/german/index.html", "<p>Inhalt</p>");
+    folders.program.write("help/german/ctx1.html", "<p>Hauptfenster</p>");
+    EXPECT_NE(HelpPagePath("german.chm", 1).find("german/ctx1.html"), std::string::npos);
+    EXPECT_NE(HelpPagePath("german.chm", 12).find("english/ctx12.html"), std::string::npos);
+    EXPECT_NE(HelpPagePath("german.chm", 0).find("german/index.html"), std::string::npos);
 }
 
 TEST(Startup, AnEmptyProgramFolderGivesADatabaseErrorAndWritesNoSettings) {
@@ -244,6 +250,12 @@ TEST(Startup, AnEmptyProgramFolderGivesADatabaseErrorAndWritesNoSettings) {
     EXPECT_FALSE(std::filesystem::exists(folders.user.file(kSettingsFileName)));
     TestCatalogue good;
     EXPECT_FALSE(CatalogueLoadError(good.store, "x").has_value());
+    // Shown before the main window, in the language the settings name.
+    ASSERT_TRUE(LoadLanguage(std::string(TAVREL_TEST_DATA_DIR) + "/../../data/languages/german.lng"));
+    error = CatalogueLoadError(store, folders.program.path());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->rfind("Datenbank: die Produktdatenbank in " + folders.program.path(), 0), 0u) << *error;
+    FreeLanguage();
 }
 
 TEST(FirstRunDialog, ChoicesAndTheRulesOfItsButtons) {
@@ -255,6 +267,16 @@ TEST(FirstRunDialog, ChoicesAndTheRulesOfItsButtons) {
     EXPECT_EQ(dialog.choice().application, FirstRunChoice::Application::AirConditioning);
     EXPECT_EQ(dialog.choice().language, "ENGLISH");
     EXPECT_EQ(dialog.choice().help, "english");  // starts on English, not on the first entry
+    {
+        // The help follows the language where there is help in it.
+        TfrmFirstRun other({"ENGLISH", "FRENCH", "GERMAN"}, {"english", "german"});
+        auto* language = other.findChild<QComboBox*>("boxLanguage");
+        ASSERT_TRUE(language);
+        language->setCurrentText("GERMAN");
+        EXPECT_EQ(other.choice().help, "german");
+        language->setCurrentText("FRENCH");
+        EXPECT_EQ(other.choice().help, "german");  // no French help: the choice stays
+    }
     EXPECT_TRUE(ok->isEnabled());
     scroll->setChecked(false);
     EXPECT_TRUE(ok->isEnabled());

@@ -1,11 +1,13 @@
 // Translation of windows and menus by component name, before and after loading a language file.
 #include "ui/translate_window.h"
+#include "ui/qt_language.h"
 
 #include "core/translation.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
@@ -34,7 +36,7 @@ public:
     using QLabel::QLabel;
 };
 
-// A main window of its own class: not exactly a form, so its title stays.
+// A main window of its own class, as every window of the program is: it takes its title.
 class OwnMainWindow : public QMainWindow {
     Q_OBJECT
 };
@@ -153,7 +155,7 @@ TEST_F(TranslateWindowTest, WithoutALanguageFileTheBuiltInEnglishApplies) {
     EXPECT_TRUE(t.btnOK->toolTip().isEmpty());
 }
 
-TEST_F(TranslateWindowTest, OnlyAWindowOfExactlyAFormClassTakesATitle) {
+TEST_F(TranslateWindowTest, AWindowOfItsOwnClassTakesItsTitle) {
     QMainWindow plain;
     plain.setObjectName("frmPlain");
     plain.setWindowTitle("designed");
@@ -164,7 +166,7 @@ TEST_F(TranslateWindowTest, OnlyAWindowOfExactlyAFormClassTakesATitle) {
     TranslateWindow(&plain);
     TranslateWindow(&own);
     EXPECT_EQ(plain.windowTitle(), "Plain window");
-    EXPECT_EQ(own.windowTitle(), "designed");
+    EXPECT_EQ(own.windowTitle(), "Plain window");
 
     TestDialog t;
     QLabel child(&t.dialog);  // a child widget that is no window never takes a title
@@ -211,6 +213,24 @@ TEST_F(TranslateWindowTest, SwitchingLanguagesTranslatesAgain) {
     TranslateWindow(&t.dialog);
     EXPECT_EQ(t.btnOK->text(), "OK");
     EXPECT_EQ(t.lblEvap->text(), "Evaporating");
+}
+
+// Qt's own buttons and dialogs speak the language of the language file.
+TEST_F(TranslateWindowTest, QtsOwnTextsFollowTheLanguage) {
+    struct Case {
+        const char* number;
+        const char* yes;
+        const char* cancel;
+    };
+    for (const Case& c : {Case{"49", "&Ja", "&Abbrechen"}, Case{"33", "&Oui", "&Annuler"}, Case{"39", "&Sì", "&Annulla"},
+                          Case{"34", "&Sí", "&Cancelar"}}) {
+        SCOPED_TRACE(c.number);
+        ASSERT_TRUE(ui::InstallQtTranslations(c.number));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.yes));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").remove('&'), QString::fromUtf8(c.cancel).remove('&'));
+    }
+    EXPECT_FALSE(ui::InstallQtTranslations("01"));  // English: Qt's own texts as they are
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
 }
 
 #include "translate_window_test.moc"

@@ -1,5 +1,7 @@
 #include "ui/controllers/heat_pump_charts.h"
 
+#include "core/translation.h"
+
 #include "userproducts/heat_pump_form.h"
 
 #include <fmt/format.h>
@@ -60,8 +62,8 @@ TdChartPicture TdChartGeometry::Picture(const TdChartInput& in) const {
     const bool evaporator = kind_ == TdChartKind::Evaporator;
     for (int t = evaporator ? -10 : 20; t <= (evaporator ? 30 : 60); t += 10) p.xLabels.emplace_back(PixelX(t), std::to_string(t));
     for (double td = 0; td <= tdMax_ + 1e-9; td += tdStep_) p.yLabels.emplace_back(PixelY(td), fmt::format("{:g}", td));
-    p.xCaption = evaporator ? "Source °C" : "Water °C";
-    p.yCaption = "TD K";
+    p.xCaption = Translate(evaporator ? "strTdChartSource" : "strTdChartWater");
+    p.yCaption = Translate("strTdChartTD");
     p.referenceLowX = PixelX(referenceLow());
     p.referenceHighX = PixelX(referenceHigh());
 

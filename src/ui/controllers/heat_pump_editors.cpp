@@ -335,10 +335,18 @@ void HPAdminController::AddEdited(std::unique_ptr<db::HeatPumpEntry> heatPump) {
     Rebuild(&added);
 }
 
-void HPAdminController::AddNew() { AddEdited(up::NewHeatPump(ground_, compressor_)); }
+void HPAdminController::AddNew() {
+    auto heatPump = up::NewHeatPump(ground_, compressor_);
+    heatPump->name = textOr("strNewHeatPump", up::kNewHeatPumpName);
+    AddEdited(std::move(heatPump));
+}
 
 void HPAdminController::CreateCopy() {
-    if (db::HeatPumpEntry* original = chosen()) AddEdited(up::CopyOfHeatPump(*original));
+    db::HeatPumpEntry* original = chosen();
+    if (!original) return;
+    auto copy = up::CopyOfHeatPump(*original);
+    copy->name = original->name + " (" + textOr("strCopyOf", "Copy") + ")";
+    AddEdited(std::move(copy));
 }
 
 void HPAdminController::Edit() {

@@ -33,7 +33,30 @@ std::string today() {
     return std::to_string(tm.tm_mday) + " " + buffer;
 }
 
+// The grid's captions (its first row and column) in the user's language.
+void translateGrid(std::vector<std::vector<std::string>>& grid) {
+    for (std::size_t r = 0; r < grid.size(); ++r)
+        for (std::size_t c = 0; c < grid[r].size(); ++c)
+            if ((r == 0 || c == 0) && !grid[r][c].empty()) grid[r][c] = IplvText(grid[r][c]);
+}
+
 }  // namespace
+
+std::string IplvTextKey(std::string_view english) {
+    std::string key = "strIplv";
+    for (char ch : english)
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) key += ch;
+    return key;
+}
+
+std::string IplvText(std::string_view english) {
+    if (english.empty()) return {};
+    // A text of several lines is looked up line by line.
+    if (auto eol = english.find('\n'); eol != std::string_view::npos)
+        return IplvText(english.substr(0, eol)) + "\n" + IplvText(english.substr(eol + 1));
+    std::string text = Translate(IplvTextKey(english));
+    return text.empty() ? std::string(english) : text;
+}
 
 const std::array<const char*, 29>& IplvSummaryCaptions() {
     static const std::array<const char*, 29> captions = {
@@ -74,35 +97,39 @@ IplvViewState IplvController::viewState() const {
 
     IplvControl& td = v.controls["lblTD"];
     td.visible = flow == IplvAirFlow::MinimumDeltaT || flow == IplvAirFlow::ConstantDeltaT;
-    td.text = "Temperature difference";
+    td.text = IplvText("Temperature difference");
     bool ok1 = false, ok2 = false;
     const double difference = number("edCondTemp", &ok1) - number("ed100pc", &ok2);
     if (flow == IplvAirFlow::ConstantDeltaT && ok1 && ok2) td.text += fmt::format(" = {:.2f}", difference);
 
     v.controls["lblRefrigerant"].text = open_.refrigerant ? open_.refrigerant->name : std::string();
     v.controls["lblPressure"].text = pressureLabel();
-    v.controls["lblCirc1"].text = "Circuit A";
-    v.controls["lblCirc2"].text = "Circuit B";
-    v.controls["lblNote"].text = "Note: It may not be possible to implement some compressor combinations in practice";
+    v.controls["lblCirc1"].text = IplvText("Circuit A");
+    v.controls["lblCirc2"].text = IplvText("Circuit B");
+    v.controls["lblNote"].text = IplvText("Note: It may not be possible to implement some compressor combinations in practice");
+    for (int r = 1; r <= 3; ++r) v.controls["lblModel" + std::to_string(r)].text = IplvText("Model") + " " + std::to_string(r);
     const bool shown = hasResult_ && result_.computed();
-    v.controls["lblAnswer"].text = hasResult_ ? result_.label : std::string();
+    v.controls["lblAnswer"].text = hasResult_ ? answerText() : std::string();
     v.answerRed = hasResult_ && result_.labelIsError;
-    v.controls["lblFan"].text = shown ? fmt::format("Fan power @ 100% = {:.2f}", result_.fanPower) : std::string();
-    v.controls["lblWater"].text = shown ? fmt::format("Water pump kW = {:.2f}", result_.pumpPower) : std::string();
+    v.controls["lblFan"].text = shown ? IplvText("Fan power @ 100%") + fmt::format(" = {:.2f}", result_.fanPower) : std::string();
+    v.controls["lblWater"].text = shown ? IplvText("Water pump kW") + fmt::format(" = {:.2f}", result_.pumpPower) : std::string();
 
-    v.modelItems.push_back("None");
+    v.modelItems.push_back(IplvText("None"));
     for (const TComp* c : compressors_) v.modelItems.push_back(c->name());
     v.modelIndex = modelIndex_;
     for (int b = 0; b < 6; ++b)
         v.modelEnabled[static_cast<std::size_t>(b)] = b == 0 || (b < 3 ? arrangement_ >= 1 : arrangement_ == 2);
-    for (int f = 0; f < kIplvAirFlowCount; ++f) v.airFlowItems.push_back(IplvAirFlowText(static_cast<IplvAirFlow>(f)));
-    for (int c = 0; c < 3; ++c) v.chillerItems.push_back(IplvChillerText(static_cast<IplvChiller>(c)));
+    for (int f = 0; f < kIplvAirFlowCount; ++f) v.airFlowItems.push_back(IplvText(IplvAirFlowText(static_cast<IplvAirFlow>(f))));
+    for (int c = 0; c < 3; ++c) v.chillerItems.push_back(IplvText(IplvChillerText(static_cast<IplvChiller>(c))));
 
     v.grid = result_.grid;
     v.expertGrid = expertCleared_ ? IplvEmptyGrid(static_cast<IplvArrangement>(arrangement_)) : result_.grid;
+    translateGrid(v.grid);
+    translateGrid(v.expertGrid);
 
-    const auto& captions = IplvSummaryCaptions();
-    v.summary.emplace_back(captions.begin(), captions.end());
+    std::vector<std::string> header;
+    for (const char* caption : IplvSummaryCaptions()) header.push_back(IplvText(caption));
+    v.summary.push_back(std::move(header));
     for (const IplvCase& c : cases_) {
         std::vector<std::string> row;
         row.push_back(std::to_string(c.number));
@@ -113,13 +140,21 @@ IplvViewState IplvController::viewState() const {
         for (double t : c.evaporating) row.push_back(fixed(t, 2));
         for (double cop : c.cop) row.push_back(fixed(cop, 2));
         for (double x : {c.condensing, c.pump, c.pressureDrop, c.fanPower, c.fanPercent, c.minCondensing}) row.push_back(fixed(x, 2));
-        row.push_back(c.airFlow);
+        row.push_back(IplvText(c.airFlow));
         row.push_back(fixed(c.cycling, 2));
         row.push_back(fixed(c.ratingA, 2));
         row.push_back(c.ratingB > 0 ? fixed(c.ratingB, 2) : std::string());
         v.summary.push_back(std::move(row));
     }
     return v;
+}
+
+std::string IplvController::answerText() const {
+    // The result reads "<name> = <value>"; a refusal or status message is one text.
+    const std::string prefix = resultName_ + " = ";
+    if (!result_.labelIsError && result_.label.rfind(prefix, 0) == 0)
+        return IplvText(resultName_) + " = " + result_.label.substr(prefix.size());
+    return IplvText(result_.label);
 }
 
 std::string IplvController::exportText() const {
@@ -134,48 +169,48 @@ std::string IplvController::exportText() const {
     line(Translate("lblSuperheat") + "\t" + fields_.at("edSuperheat"));
     line(Translate("lblSubcool") + "\t" + fields_.at("edSubcooling"));
     line("");
-    line(resultName_);
-    line("\tAmbient Temp\t\tWeightings\tEvap Temp");
+    line(IplvText(resultName_));
+    line("\t" + IplvText("Ambient Temp") + "\t\t" + IplvText("Weightings") + "\t" + IplvText("Evap Temp"));
     for (std::size_t i = 0; i < 4; ++i)
         line(std::string(kPointTexts[i]) + "\t" + fields_.at(kAmbientFields[i]) + "\t" + kPointTexts[i] + "\t" +
              fields_.at(kWeightFields[i]) + "\t" + fields_.at(kEvapFields[i]));
     line("");
-    line("Condensing Temperature @ 100%\t" + fields_.at("edCondTemp"));
-    line("Fan power (% Comp kW) @ 100%\t" + fields_.at("edFanpower"));
-    line("Min Condensing Temp\t" + fields_.at("edMinCond"));
-    line(std::string("Var Air flow Type\t") + IplvAirFlowText(static_cast<IplvAirFlow>(airFlow_)));
-    line("Cycling Coefficient\t" + fields_.at("edDegrade"));
+    line(IplvText("Condensing Temperature @ 100%") + "\t" + fields_.at("edCondTemp"));
+    line(IplvText("Fan power (% Comp kW) @ 100%") + "\t" + fields_.at("edFanpower"));
+    line(IplvText("Min Condensing Temp") + "\t" + fields_.at("edMinCond"));
+    line(IplvText("Var Air flow Type") + "\t" + IplvText(IplvAirFlowText(static_cast<IplvAirFlow>(airFlow_))));
+    line(IplvText("Cycling Coefficient") + "\t" + fields_.at("edDegrade"));
     line("");
-    line(kArrangementTexts[arrangement_]);
+    line(IplvText(kArrangementTexts[arrangement_]));
     auto models = [&](int first) {
         const int count = arrangement_ == 0 ? 1 : 3;
         for (int b = 0; b < count; ++b) {
             const TComp* m = boxModel(first + b);
-            line("\tModel " + std::to_string(b + 1) + "\t" + (m ? m->name() : std::string("None")));
+            line("\t" + IplvText("Model") + " " + std::to_string(b + 1) + "\t" + (m ? m->name() : IplvText("None")));
         }
     };
-    if (arrangement_ == 2) line("Circuit A");
+    if (arrangement_ == 2) line(IplvText("Circuit A"));
     models(0);
     if (arrangement_ == 2) {
-        line("Circuit B");
+        line(IplvText("Circuit B"));
         models(3);
     }
     line("");
-    const auto& grid = expert_ ? viewState().expertGrid : result_.grid;
+    const auto grid = expert_ ? viewState().expertGrid : viewState().grid;
     for (const auto& row : grid) {
         std::string cells;
         for (const auto& cell : row) cells += cell + "\t";
         line(cells);
     }
     line("");
-    line(resultName_ + "\t" + (hasResult_ && result_.computed() && result_.status >= 0 ? fmt::format("{:.2f}", result_.weighted) : ""));
+    line(IplvText(resultName_) + "\t" + (hasResult_ && result_.computed() && result_.status >= 0 ? fmt::format("{:.2f}", result_.weighted) : ""));
     if (expert_ && !cases_.empty()) {
         line("");
         line("");
-        line("Summary");
+        line(IplvText("Summary"));
         line("");
         std::string header;
-        for (const char* c : IplvExportSummaryCaptions()) header += std::string(header.empty() ? "" : "\t") + c;
+        for (const char* c : IplvExportSummaryCaptions()) header += std::string(header.empty() ? "" : "\t") + IplvText(c);
         line(header);
         for (const IplvCase& c : cases_) {
             std::string row = std::to_string(c.number);
@@ -187,7 +222,7 @@ std::string IplvController::exportText() const {
             for (double x : c.evaporating) add(ScientificText(x));
             for (double x : c.cop) add(ScientificText(x));
             for (double x : {c.condensing, c.pump, c.pressureDrop, c.fanPower, c.fanPercent, c.minCondensing}) add(ScientificText(x));
-            add(c.airFlow);
+            add(IplvText(c.airFlow));
             add(ScientificText(c.cycling));
             add(ScientificText(c.ratingA));
             add(ScientificText(c.ratingB));

@@ -246,7 +246,7 @@ void IplvController::calculate() {
     const IplvInput in = input(&bad);
     clearResults();
     if (!bad.empty()) {
-        services_.showError("'" + fields_[bad] + "' is not a number");
+        services_.showError("'" + fields_[bad] + "' " + IplvText("is not a number"));
         return;
     }
     // The calculation log of this case replaces the last one.
@@ -255,7 +255,7 @@ void IplvController::calculate() {
     result_ = CalculateIplv(in);
     hasResult_ = true;
     expertCleared_ = false;
-    for (const std::string& m : result_.messages) services_.showMessage(m);
+    for (const std::string& m : result_.messages) services_.showMessage(IplvText(m));
     if (!result_.log.empty()) {
         std::string text;
         for (const std::string& line : result_.log) text += line + "\r\n";
@@ -296,7 +296,7 @@ void IplvController::openLog() {
         services_.showMessage(Translate("strIplvNoLog"));
         return;
     }
-    if (!services_.openFile(logPath_)) services_.showError("Unable to open log file");
+    if (!services_.openFile(logPath_)) services_.showError(IplvText("Unable to open log file"));
 }
 
 void IplvController::exportResults() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrel {
@@ -46,6 +47,12 @@ struct IplvCase {
     std::string airFlow;
     double cycling = 0, ratingA = 0, ratingB = 0;
 };
+// A text of the chiller study in the user's language. The study and its window speak English
+// inside; each English text is looked up under the key "strIplv" + its letters and digits
+// ("System Q" -> "strIplvSystemQ"), and a text without a key stays as it is.
+std::string IplvText(std::string_view english);
+std::string IplvTextKey(std::string_view english);
+
 // The 29 captions of the summary grid and of the export's summary header.
 const std::array<const char*, 29>& IplvSummaryCaptions();
 const std::array<const char*, 29>& IplvExportSummaryCaptions();
@@ -115,6 +122,7 @@ public:
     const TConditions& conditions() const { return conditions_; }
     // The export text (what exportResults writes).
     std::string exportText() const;
+    std::string answerText() const;
 
 private:
     void set(const std::string& name, const std::string& text);  // as the window, without renaming

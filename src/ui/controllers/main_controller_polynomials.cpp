@@ -23,11 +23,13 @@ void MainController::exportPolynomials(bool en) {
     in.productMode = productMode_;
     in.unitSystem = unitSystem_;
     in.en = en;
+    // The line reads "Version<tab>7.14  / ...": the caption is written once.
     in.versionText = versionText();
+    if (const std::string word = Translate("strVersion") + " "; in.versionText.rfind(word, 0) == 0) in.versionText.erase(0, word.size());
     const bool digitalTranscritical = in.compressor->IsTranscritical() && in.compressor->refrigerant() &&
                                       in.compressor->refrigerant()->isCarbonDioxide() && in.compressor->CapacityControlKind() == 101;
     if (digitalTranscritical) {
-        services_.showError("Cannot calculate for digital transcritical models");
+        services_.showError(Translate("strPolyDigitalCO2"));
         return;
     }
     const std::optional<std::string> path = services_.saveSpreadsheetPath(documentsFolder());
@@ -36,7 +38,7 @@ void MainController::exportPolynomials(bool en) {
     // The table rated the compressor at the standard's conditions: rate the models again.
     recalculateAll();
     if (!r.ok()) {
-        services_.showError(r.message.empty() ? std::string("Error in calculation") : r.message);
+        services_.showError(r.message.empty() ? Translate("strPolyCalcError") : r.message);
         return;
     }
     std::string error;

@@ -221,7 +221,8 @@ PackView PackController::view() const {
     v.warning = MixedCompressorTypes(flags);
 
     v.suggested = suggested_;
-    v.heading = Translate(suggested_ ? "strSuggested" : "strChosen") + " " + Translate("strPackage");
+    // One phrase, so that each language orders its words its own way.
+    v.heading = Translate(suggested_ ? "strSuggestedPackage" : "strChosenPackage");
     v.capacityHeading = capUnit + " " + Translate("litCapacity");
     v.totalHeading = Translate("strTotal");
     for (std::size_t i : order_) {

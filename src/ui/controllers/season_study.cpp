@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -313,37 +314,48 @@ std::vector<ComparisonRow> CompareCandidates(const SeasonalInput& base, const st
 }
 
 namespace {
+// A caption of the running-cost export in the user's language: the key is "strSeasExp" + the
+// letters of its English text.
+std::string T(std::string_view english) {
+    std::string key = "strSeasExp";
+    for (char ch : english)
+        if (std::isalnum(static_cast<unsigned char>(ch))) key += ch;
+    std::string text = Translate(key);
+    return text.empty() ? std::string(english) : text;
+}
+
 void exportBlock(std::ostringstream& s, const RunningCostOption& o, double dayPrice, double nightPrice) {
     const SeasonalInput& in = o.input;
     const TConditions& c = in.conditions;
-    s << "Refrigerant\t" << (in.product && in.product->refrigerant() ? in.product->refrigerant()->name() : "") << "\r\n";
+    s << T("Refrigerant") << '\t' << (in.product && in.product->refrigerant() ? in.product->refrigerant()->name() : "") << "\r\n";
     s << Translate("strSeason") << '\t' << (in.place ? in.place->name() : "") << "\r\n\r\n";
     if (c.advanced)
-        s << "System Operating Conditions\r\n"
-          << fmt::format("Evaporating Temp\t{:.1f}°C\r\nSuperheat At Load Out\t{:.1f}K\r\nSuction Line PD\t{:.2f}K\r\n"
-                         "Discharge Line PD\t{:.2f}K\r\nLiquid Temp At Load In\t{:.1f}°C\r\n\r\n",
-                         c.evapTemp, c.usefulSuperheat, c.suctionLineDrop, c.dischargeLineDrop, c.liquidTemp);
-    s << "Compressor Operating Conditions\r\n"
-      << fmt::format("Evaporating Temp\t{:.1f}°C\r\nSuction superheat\t{:.1f}K\r\nLiquid Subcooling\t{:.1f}K\r\n", c.evapTemp,
-                     c.superheat, c.subcooling);
+        s << T("System Operating Conditions") << "\r\n"
+          << fmt::format("{}\t{:.1f}°C\r\n{}\t{:.1f}K\r\n{}\t{:.2f}K\r\n{}\t{:.2f}K\r\n{}\t{:.1f}°C\r\n\r\n", T("Evaporating Temp"),
+                         c.evapTemp, T("Superheat At Load Out"), c.usefulSuperheat, T("Suction Line PD"), c.suctionLineDrop,
+                         T("Discharge Line PD"), c.dischargeLineDrop, T("Liquid Temp At Load In"), c.liquidTemp);
+    s << T("Compressor Operating Conditions") << "\r\n"
+      << fmt::format("{}\t{:.1f}°C\r\n{}\t{:.1f}K\r\n{}\t{:.1f}K\r\n", T("Evaporating Temp"), c.evapTemp, T("Suction superheat"),
+                     c.superheat, T("Liquid Subcooling"), c.subcooling);
     if (!in.customLoads)
-        s << fmt::format("Day Load\t{:.2f}kW\r\nNight Load\t{:.2f}kW\r\n", in.kind == SeasonalKind::Pack ? in.designLoad : c.capacity,
-                         (in.kind == SeasonalKind::Pack ? in.designLoad : c.capacity) * c.nightLoadPercent / 100);
+        s << fmt::format("{}\t{:.2f}kW\r\n{}\t{:.2f}kW\r\n", T("Day Load"), in.kind == SeasonalKind::Pack ? in.designLoad : c.capacity,
+                         T("Night Load"), (in.kind == SeasonalKind::Pack ? in.designLoad : c.capacity) * c.nightLoadPercent / 100);
     const std::string name = in.product ? in.product->name() : "";
-    s << (isUnit(in.product) ? "Condensing Unit\t" : in.kind == SeasonalKind::Pack ? "Pack\t" : "Compressor\t")
+    s << T(isUnit(in.product) ? "Condensing Unit" : in.kind == SeasonalKind::Pack ? "Pack" : "Compressor") << '\t'
       << (in.kind == SeasonalKind::Pack ? fmt::format("{} x {}", name, in.count) : name) << "\r\n";
-    s << fmt::format("Minimum Condensing Temp\t{:.1f}°C\r\nCondensing Above Ambient\t{:.1f}K\r\n", in.minCondensing, in.aboveAmbient);
+    s << fmt::format("{}\t{:.1f}°C\r\n{}\t{:.1f}K\r\n", T("Minimum Condensing Temp"), in.minCondensing, T("Condensing Above Ambient"),
+                     in.aboveAmbient);
     const SeasonalResult& r = o.seasonal;
     if (o.ok())
-        s << fmt::format("Day Energy\t{:.1f}kWh\r\nNight Energy\t{:.1f}kWh\r\nAnnual Input\t{:.1f}kWh\r\n"
-                         "Heat Rejection\t{:.1f}kWh\r\nSeasonal Efficiency\t{:.3f}\r\nRunning Cost\t{:.2f}\r\n",
-                         r.dayEnergy, r.nightEnergy, r.energy(), r.heatRejection, r.seasonalEfficiency,
+        s << fmt::format("{}\t{:.1f}kWh\r\n{}\t{:.1f}kWh\r\n{}\t{:.1f}kWh\r\n{}\t{:.1f}kWh\r\n{}\t{:.3f}\r\n{}\t{:.2f}\r\n",
+                         T("Day Energy"), r.dayEnergy, T("Night Energy"), r.nightEnergy, T("Annual Input"), r.energy(),
+                         T("Heat Rejection"), r.heatRejection, T("Seasonal Efficiency"), r.seasonalEfficiency, T("Running Cost"),
                          EnergyCost(r.dayEnergy, r.nightEnergy, dayPrice, nightPrice));
     else
-        s << "Status\t" << statusMessage(r.status) << "\r\n";
+        s << T("Status") << '\t' << statusMessage(r.status) << "\r\n";
     s << "\r\n";
     for (int b = 0; b < static_cast<int>(r.bins.size()); ++b) s << '\t' << b + 1;
-    s << "\tTotal\r\n";
+    s << '\t' << T("Total") << "\r\n";
     for (const auto& row : BuildSeasonTable(in, r).rows) {
         s << row.caption;
         for (const auto& cell : row.cells) s << '\t' << cell;
