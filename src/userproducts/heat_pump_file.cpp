@@ -38,6 +38,9 @@ bool sameFile(const std::string& a, const std::string& b) {
 HeatPumpOpenResult OpenHeatPumpFile(db::TdataStore& store, const std::string& path, bool missingIsEmpty) {
     HeatPumpOpenResult result;
     std::optional<codec::Bytes> bytes;
+    // Should the caller keep this file as its own, what it held is unknown: a save asks first.
+    result.state.path = path;
+    result.state.unread = 1;
     try {
         bytes = db::readWholeFile(path);
     } catch (const std::exception& e) {
@@ -45,6 +48,7 @@ HeatPumpOpenResult OpenHeatPumpFile(db::TdataStore& store, const std::string& pa
         return result;
     }
     if (!bytes && !missingIsEmpty) {
+        result.state.unread = 0;
         result.error = path + ": " + std::strerror(ENOENT);
         return result;
     }
@@ -52,8 +56,12 @@ HeatPumpOpenResult OpenHeatPumpFile(db::TdataStore& store, const std::string& pa
     if (decoded.records.empty() && !decoded.read.damaged.empty()) {
         // Not one heat pump could be read: this is no heat-pump file, or one beyond saving.
         result.error = path + ": not a heat-pump file (" + decoded.read.damaged.front() + ")";
+        result.state.held = decoded.read.records + (decoded.read.droppedBytes > 0 ? 1 : 0);
+        result.state.unread = decoded.read.damaged.size();
+        result.state.damaged = decoded.read.damaged;
         return result;
     }
+    result.state = {};
     const db::HeatPumpFileRead read = store.InstallHeatPumps(decoded);
     result.opened = true;
     result.state.path = bytes ? path : std::string();

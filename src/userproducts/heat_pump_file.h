@@ -25,6 +25,8 @@ struct HeatPumpFileState {
 struct HeatPumpOpenResult {
     bool opened = false;  // false: the list and its file were left as they were
     std::string error;    // why not opened
+    // Opened: the file the list now comes from. Not opened: the file as a save would find it
+    // (nothing of it listed, so a save to it asks first and keeps it as ".damaged").
     HeatPumpFileState state;
 };
 
