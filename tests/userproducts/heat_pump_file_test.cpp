@@ -121,7 +121,13 @@ TEST(HeatPumpFile, AFailedOpenLeavesTheListAndItsFileAsTheyWere) {
         EXPECT_FALSE(opened.opened);
         EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
         EXPECT_EQ(namesOf(c.store), (std::vector<std::string>{"HP 1", "HP 2", "HP 3", "HP 4"}));
+        // Kept as the file of an empty list (at start-up), it is not replaced without a question.
+        EXPECT_EQ(LossQuestion(opened.state, path).has_value(), path != folder.file("missing.ZPT"));
     }
+    // Saved over anyway, the file of which nothing could be read is kept beside.
+    const std::string allDamaged = folder.file("all-damaged.ZPT");
+    SaveHeatPumpFile(c.store, OpenHeatPumpFile(c.store, allDamaged, false).state, allDamaged);
+    EXPECT_EQ(*db::readWholeFile(allDamaged + ".damaged"), everyRecordDamaged);
     EXPECT_EQ(*db::readWholeFile(goodPath), good);
 }
 
