@@ -220,17 +220,20 @@ std::string ProjectDamageText(const ProjectRead& r, const std::string& path) {
         std::string t = Translate(key);
         return t.empty() ? std::string(english) : t;
     };
-    std::string out = text("strProjectDamaged", "The project file is damaged or cut short; what it holds was opened.") + "\n" +
-                      path + "\n" + text("strProjectKeysRead", "Settings read:") + " " + std::to_string(r.keysRead);
-    if (r.cutShort) out += "\n" + text("strProjectCutShort", "The last line of the file is cut short.");
-    if (!r.missingKeys.empty()) {
-        out += "\n" + text("strProjectMissing", "Not in the file:");
-        for (std::size_t i = 0; i < r.missingKeys.size(); ++i) out += (i ? ", " : " ") + r.missingKeys[i];
+    std::string out;
+    if (r.cutShort) {
+        out = text("strProjectDamaged", "The project file is damaged or cut short; what it holds was opened.") + "\n" + path +
+              "\n" + text("strProjectKeysRead", "Settings read:") + " " + std::to_string(r.keysRead) + "\n" +
+              text("strProjectCutShort", "The last line of the file is cut short.");
+        if (!r.missingKeys.empty()) {
+            out += "\n" + text("strProjectMissing", "Not in the file:");
+            for (std::size_t i = 0; i < r.missingKeys.size(); ++i) out += (i ? ", " : " ") + r.missingKeys[i];
+        }
+        if (!r.badValues.empty()) out += "\n" + text("strProjectBadValues", "These values could not be read and take their defaults:");
+    } else {
+        out = text("strProjectBadValues", "These values could not be read and take their defaults:");
     }
-    if (!r.badValues.empty()) {
-        out += "\n" + text("strProjectBadValues", "These values could not be read and take their defaults:");
-        for (const std::string& v : r.badValues) out += "\n  " + v;
-    }
+    for (const std::string& v : r.badValues) out += "\n" + v;
     out += "\n" + text("strProjectKeptOnSave", "When the project is saved, the file as it was is kept beside it as") + " " +
            std::filesystem::path(path).filename().string() + ".damaged.";
     return out;

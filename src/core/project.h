@@ -86,8 +86,9 @@ struct ProjectRead {
     std::vector<ProjectLine> keptLines;
     // How many keys the file held that were read.
     std::size_t keysRead = 0;
-    // The file is damaged: something of it could not be read.
-    bool damaged() const { return cutShort || !missingKeys.empty() || !badValues.empty(); }
+    // Something of the file could not be read: it is cut short, or values of it are unreadable.
+    // (A file that merely lacks keys, one made by hand, is read with their defaults.)
+    bool damaged() const { return cutShort || !badValues.empty(); }
 };
 
 // The text that tells what of a damaged project could and could not be read; empty when the

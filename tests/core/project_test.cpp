@@ -206,23 +206,24 @@ TEST(Project, ACutShortFileNamesWhatItLacks) {
 
     const std::size_t group = whole.find("group=");
     ASSERT_NE(group, std::string::npos);
-    const struct {
-        std::size_t cut;
-        bool cutShort;
-    } cases[] = {{group, false}, {group + 3, true}, {whole.find("\r\n", whole.size() / 2) - 1, true}};
-    for (const auto& c : cases) {
-        const std::string part = whole.substr(0, c.cut);
+    for (std::size_t cut : {group + 3, whole.find("\r\n", whole.size() / 2) - 1}) {
+        const std::string part = whole.substr(0, cut);
         const ProjectRead r = ReadProjectBytes(part, 0, 1, "R22", TConditions{});
-        SCOPED_TRACE(c.cut);
+        SCOPED_TRACE(cut);
         EXPECT_TRUE(r.recognised);
+        EXPECT_TRUE(r.cutShort);
         EXPECT_TRUE(r.damaged());
-        EXPECT_EQ(r.cutShort, c.cutShort);
         EXPECT_NE(std::find(r.missingKeys.begin(), r.missingKeys.end(), "group"), r.missingKeys.end());
         EXPECT_GT(r.keysRead, 0u);
         const std::string text = ProjectDamageText(r, path);
         EXPECT_NE(text.find("group"), std::string::npos) << text;
         EXPECT_NE(text.find("whole.sel.damaged"), std::string::npos) << text;
     }
+    // A file that ends with a whole line but lacks keys (one made by hand) is read with their
+    // defaults, without a word.
+    const ProjectRead partial = ReadProjectBytes(whole.substr(0, group), 0, 1, "R22", TConditions{});
+    EXPECT_FALSE(partial.damaged());
+    EXPECT_NE(std::find(partial.missingKeys.begin(), partial.missingKeys.end(), "group"), partial.missingKeys.end());
 }
 
 // Keys the program does not read (another version's, another tool's) are written back.

@@ -169,6 +169,7 @@ void MainController::openProjectFile(const std::string& path) {
         }
     }
     modified_ = false;
+    // What could not be read comes first; the note on the refrigerant after it.
     std::string text = ProjectDamageText(r, path);
     if (!notes.empty()) {
         if (text.empty()) text = Translate("strProjectBadValues");
