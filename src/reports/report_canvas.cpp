@@ -1,5 +1,7 @@
 #include "reports/report_canvas.h"
 
+#include "reports/checked_output.h"
+
 #include "core/units.h"
 #include "engine/views/envelope_chart.h"
 
@@ -10,7 +12,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <fmt/format.h>
 
@@ -24,16 +25,17 @@ namespace {
 constexpr double kA4WidthMm = 210.0, kA4HeightMm = 297.0;
 constexpr int kPdfResolution = 600;
 
-// PDF pages through a save file: the file appears under its name only when the document is done.
+// PDF pages through the checked writer: every write is checked, and the file appears under its
+// name only when the document is done; a failure at any step leaves no file and names the reason.
 class PdfDevice : public ReportDevice {
 public:
     PdfDevice(std::string path, bool landscape) : path_(std::move(path)), landscape_(landscape) {}
     ~PdfDevice() override { abort(); }
 
     bool begin() override {
-        file_ = std::make_unique<QSaveFile>(QString::fromStdString(path_));
-        if (!file_->open(QIODevice::WriteOnly)) {
-            error_ = file_->errorString().toStdString();
+        file_ = std::make_unique<CheckedFileDevice>(path_);
+        if (!file_->openForWriting()) {
+            error_ = file_->error();
             file_.reset();
             return false;
         }
@@ -43,19 +45,20 @@ public:
         writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                            landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         if (!painter_.begin(writer_.get())) {
-            error_ = "cannot start the document";
+            error_ = file_->error().empty() ? "cannot write " + path_ + ": cannot start the document" : file_->error();
             abort();
             return false;
         }
         return true;
     }
-    bool newPage() override { return writer_ && writer_->newPage(); }
+    bool newPage() override { return writer_ && writer_->newPage() && file_->error().empty(); }
     bool end() override {
         if (!writer_) return false;
         painter_.end();
         writer_.reset();
-        if (file_->error() != QFileDevice::NoError || !file_->commit()) {
-            error_ = file_->errorString().toStdString();
+        // The device remembers the first write that failed, the final one included.
+        if (!file_->commit()) {
+            error_ = file_->error();
             file_.reset();
             return false;
         }
@@ -65,7 +68,7 @@ public:
     void abort() override {
         if (painter_.isActive()) painter_.end();
         writer_.reset();
-        if (file_) file_->cancelWriting();
+        if (file_) file_->discard();
         file_.reset();
     }
     QPainter& painter() override { return painter_; }
@@ -73,12 +76,12 @@ public:
         return {static_cast<double>(writer_->width()), static_cast<double>(writer_->height())};
     }
     int resolution() const override { return kPdfResolution; }
-    std::string error() const override { return error_; }
+    std::string error() const override { return error_.empty() && file_ ? file_->error() : error_; }
 
 private:
     std::string path_;
     bool landscape_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<CheckedFileDevice> file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     std::string error_;

@@ -157,8 +157,11 @@ int Treport::compose(const ReportOrder& order, ReportDevice& device) {
             break;
     }
     if (!ok) {
+        // A page the device could not start (a full disk) is a failure, not a cancel.
+        const std::string deviceError = device.error();
         device.abort();
         if (!error_.empty()) return -4;
+        if (!deviceError.empty()) return fail(order, deviceError);
         // A section that stops without an error was cancelled.
         return 1;
     }
@@ -181,7 +184,9 @@ int Treport::runPages(const ReportOrder& order, const PageComposer& pages) {
     ReportCanvas canvas(*device, order.output == ReportOutput::Printer ? order.dealer.printFont : order.dealer.pdfFont);
     canvas.startSection();
     if (!pages(canvas)) {
+        const std::string deviceError = device->error();
         device->abort();
+        if (error_.empty() && !deviceError.empty()) return fail(order, deviceError);
         return error_.empty() ? 1 : -4;
     }
     if (!device->end()) return fail(order, device->error());

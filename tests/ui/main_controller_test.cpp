@@ -647,6 +647,39 @@ TEST_F(MainControllerTest, ANewProjectWhoseSaveIsCancelledHasNoPath) {
     EXPECT_EQ(c->title(), Translate("strTavrel"));
 }
 
+// A project cut short opens with what it holds and says what it lacks; its next save keeps the
+// file as it was beside it, and keys the window does not read survive the save.
+TEST_F(MainControllerTest, ACutShortProjectSaysWhatItLacksAndItsSaveLosesNothing) {
+    auto c = make(refrigerationScroll());
+    services.savePath = folders.user.file("whole.sel");
+    ASSERT_TRUE(c->saveProjectAs());
+    const std::string whole = tavrel::testing_support::ScratchFolder::read(*services.savePath);
+    const std::string cut = whole.substr(0, whole.find("group=") + 3);
+    const std::string path = folders.user.write("cut.sel", "[Notes]\r\nmine=keep me\r\n" + cut);
+
+    auto other = make(refrigerationScroll());
+    services.openPath = path;
+    other->openProject();
+    EXPECT_EQ(other->projectPath(), path);
+    ASSERT_FALSE(services.messages.empty());
+    const std::string& text = services.messages.back();
+    EXPECT_NE(text.find("groupU"), std::string::npos) << text;
+    EXPECT_NE(text.find(Translate("strProjectCutShort")), std::string::npos) << text;
+    EXPECT_NE(text.find("cut.sel.damaged"), std::string::npos) << text;
+
+    services.yesNo = {true};
+    ASSERT_TRUE(other->saveProject());
+    EXPECT_EQ(tavrel::testing_support::ScratchFolder::read(path + ".damaged"), "[Notes]\r\nmine=keep me\r\n" + cut);
+    IniFile saved;
+    ASSERT_TRUE(saved.load(path));
+    EXPECT_EQ(saved.readString("Notes", "mine"), "keep me");
+    EXPECT_TRUE(saved.hasKey("settings", "groupU"));
+    // The file is whole now: the next save keeps nothing more.
+    std::filesystem::remove(path + ".damaged");
+    ASSERT_TRUE(other->saveProject());
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+}
+
 TEST_F(MainControllerTest, SavingAskedAndDeclinedWritesNothing) {
     auto c = make(refrigerationScroll());
     services.savePath = folders.user.file("q.sel");

@@ -10,6 +10,7 @@
 
 #include "core/folders.h"
 #include "core/translation.h"
+#include "reports/checked_output.h"
 #include "reports/report_canvas.h"
 #include "reports/report_composer.h"
 #include "refrigerants/complete_conditions.h"
@@ -211,7 +212,8 @@ void run(const ReportOptions& o) {
         if (status == 0) {
             for (std::size_t i = 0; i < device->pages().size(); ++i) {
                 const std::string path = fmt::format("{}-{}.png", o.png, i + 1);
-                if (!device->pages()[i].save(QString::fromStdString(path))) throw CliError("cannot write " + path);
+                std::string error;
+                if (!rp::SaveImage(device->pages()[i], path, &error)) throw CliError(error);
             }
             pages = static_cast<int>(device->pages().size());
         }

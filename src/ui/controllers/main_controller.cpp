@@ -22,6 +22,7 @@
 #include "ui/controllers/hp_season_window.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
@@ -42,6 +43,8 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     unitSystem_ = (settings_.unitSystem >= 1 && settings_.unitSystem <= 3) ? settings_.unitSystem : 1;
     capacityMode_ = settings_.autoSelect;
     activeTab_ = settings_.activity >= 0 && settings_.activity < kTabCount ? settings_.activity : 0;
+    heatPumpFile_.path = userproducts::StartupHeatPumpFile(settings_.hpFile, userFolder(), programFolder());
+    heatPumpFile_.held = store_.heatPumps.size();
 
     // The refrigerant list holds every catalogued refrigerant; an unknown name takes the first.
     for (const auto& r : store_.refrigerants) refrigerants_.push_back(r.get());
@@ -805,7 +808,14 @@ AppSettings MainController::currentSettings(const WindowPlacement& placement) co
 
 bool MainController::writeSettings(const std::string& path, const WindowPlacement& placement, std::string* error) const {
     IniFile ini;
-    ini.load(path);  // keeps the sections others own; a missing file starts empty
+    // Keeps the sections others own; a missing file starts empty. A file that is there but
+    // cannot be read is not replaced by what this window alone knows.
+    std::string readError;
+    std::error_code ec;
+    if (!ini.load(path, &readError) && std::filesystem::exists(path, ec)) {
+        if (error) *error = readError;
+        return false;
+    }
     WriteSettings(ini, currentSettings(placement));
     store_.SaveUserFamilies(ini);
     compare_.SaveLayout(ini);

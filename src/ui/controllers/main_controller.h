@@ -20,6 +20,7 @@
 #include "ui/controllers/services.h"
 #include "ui/controllers/table_view.h"
 #include "ui/controllers/view_state.h"
+#include "userproducts/heat_pump_file.h"
 
 #include <array>
 #include <functional>
@@ -151,8 +152,12 @@ public:
     bool saveHeatPumpFile();    // mnuSaveHPfile
     bool saveHeatPumpFileAs();  // mnuSaveHPfileAs
     bool heatPumpFileChanged() const { return heatPumpFileChanged_; }
-    // The heat-pump file in use: the settings' file, else the program folder's standard one.
+    // The heat-pump file the list came from (the settings' file, the user folder's, or the
+    // shipped sample of the program folder), and what of it could not be read.
     std::string heatPumpFilePath() const;
+    const userproducts::HeatPumpFileState& heatPumpFile() const { return heatPumpFile_; }
+    // The file the start-up read the list from.
+    void setHeatPumpFile(userproducts::HeatPumpFileState state);
 
     // ---- closing ----
     // Asks about an unsaved project; true when closing may go ahead.
@@ -344,10 +349,13 @@ private:
     std::string notesFolder_;
 
     bool heatPumpFileChanged_ = false;
+    userproducts::HeatPumpFileState heatPumpFile_;
 
     ProjectDetails details_;
     ComponentsOpenInputs componentsInputs(TCModel* model, const TConditions& conditions, int productMode);
     std::string projectPath_;
+    std::vector<ProjectLine> projectKept_;  // keys of the project file the window does not read
+    bool projectDamaged_ = false;           // the project file was damaged when it was opened
     std::string title_;
     std::string browseHint_;
     NetworkPanel network_;
