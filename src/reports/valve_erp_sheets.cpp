@@ -140,10 +140,6 @@ bool ValveSheet(SheetContext& x) {
     if (valve->kind() == 'T' || valve->kind() == 'E')
         CaptionValue(canvas, Translate("lblSysPD"), WithUnit(ReportNumber(15, units, nominal.systemDrop), 15, units));
     canvas.advance(0.5);
-    canvas.setFont(11.0, true);
-    canvas.writeLine(0, Translate("strPerfSpecOpPoint"));
-    canvas.rule();
-    canvas.setFont(10.0);
     if (status >= 0 && capacity > 0.0) {
         CaptionValue(canvas, Translate("strNomCap"), WithUnit(ReportNumber(1, units, capacity), 1, units));
         if (drop > 0.0) CaptionValue(canvas, Translate(DropCaption(valve->kind())), WithUnit(ReportNumber(15, units, drop), 15, units));
