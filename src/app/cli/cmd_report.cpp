@@ -10,6 +10,7 @@
 
 #include "core/folders.h"
 #include "core/translation.h"
+#include "engine/heat_pump.h"
 #include "reports/report_canvas.h"
 #include "reports/report_composer.h"
 #include "refrigerants/complete_conditions.h"
@@ -162,7 +163,9 @@ void run(const ReportOptions& o) {
     order.conditions = c;
     order.model = model;
     order.projectDetails = o.projectDetails;
-    order.valueKinds = o.kinds.empty() ? std::vector<int>{1, 2, 3, 7} : numberList(o.kinds, "--kinds");
+    // A heat pump's kinds by default: heating capacity, power input, COP and current.
+    const std::vector<int> defaultKinds = product == "heatPump" ? std::vector<int>{11, 2, 4, 3} : std::vector<int>{1, 2, 3, 7};
+    order.valueKinds = o.kinds.empty() ? defaultKinds : numberList(o.kinds, "--kinds");
     if (!o.sections.empty()) {
         const std::vector<int> pages = numberList(o.sections, "--sections");
         if (pages.size() > order.customPages.size()) throw CliError("--sections: at most 20 sections");
@@ -182,6 +185,11 @@ void run(const ReportOptions& o) {
         if (cli::productKindOf(*model) == "condensingUnit")
             for (const auto& unit : set->products->condensingUnits())
                 if (unit->familyNumber() == model->familyNumber()) members.push_back(unit.get());
+        if (const auto* pump = dynamic_cast<const tavrel::THeatPump*>(model))
+            for (const auto& hp : set->products->heatPumps())
+                if (hp->familyNumber() == pump->familyNumber() && hp->refrigerantId() == pump->refrigerantId() &&
+                    (hp->sourceKind == 'W') == (pump->sourceKind == 'W'))
+                    members.push_back(hp.get());
         if (members.empty()) members.push_back(model);
         for (TCModel* m : members) {
             m->Calculate(c, productMode);
