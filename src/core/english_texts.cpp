@@ -103,6 +103,8 @@ constexpr EnglishText kTexts[] = {
     {"lblSubcool", "Subcooling"},
     {"lblCoolGas", "Cool gas temp"},
     {"strCoolGasEnth", "Gas Cooler Outlet Enthalpy"},
+    {"strGasCoolerOut", "Gas Cooler Outlet Temp"},
+    {"strTgcOptimum", "gas cooler outlet temperature; above the critical point each cell is rated at the discharge pressure of best COP"},
     {"lblAbove", "above"},
     {"strAboveOut", "above Outdoor Temp"},
     {"strEvapbelow", "below"},
@@ -280,6 +282,7 @@ constexpr EnglishText kTexts[] = {
     {"strValveBody", "Valve Body"},
     {"strSHcontroller", "Superheat Controller"},
     {"strMOPsetting", "MOP Setting"},
+    {"strCompPD", "Component Pressure Drop"},
 
     // Seasonal performance, running cost and studies.
     {"strPerfErPLT", "Performance ErP LT"},
@@ -385,6 +388,10 @@ constexpr EnglishText kTexts[] = {
     {"strTotalValues", "Total Values"},
     {"strPAGE", "PAGE"},
     {"strPage2", "Page 2"},
+    {"strPage", "Page"},
+    {"strReportNotForValves", "The report \"{}\" does not apply to valves: choose the data sheet or the individual model"},
+    {"strReportUnitsOnly", "The report \"{}\" applies to condensing units only"},
+    {"strMaker", "Vostrand"},
     {"strPrelimData", "Preliminary data"},
     {"strCompMechPhysData", "Compressor Mechanical and Physical Data"},
     {"strCompElecData", "Compressor Electrical Data"},

@@ -235,6 +235,12 @@ struct TTecObj {
 };
 
 // Valve technical data.
+// Technical headings of valve records whose two texts carry captions of their own: the power
+// assembly (and its maximum evaporating temperature), the valve body (and its MOP when closed),
+// the MOP options, the superheat controller (and its MOP setting).
+inline constexpr int kValveHeadingPowerAssembly = 33, kValveHeadingBody = 34, kValveHeadingMop = 35,
+                     kValveHeadingController = 36;
+
 struct TverdTech {
     ValveTechRecord record;
     const TTecHeadObj* heading = nullptr;
