@@ -2,32 +2,42 @@
 # Both install what is missing (Debian packages), configure and build first.
 
 BUILD      ?= build
+PACKAGE_BUILD ?= build-package
 ASAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 JOBS       ?= $(shell nproc)
 
-# Everything the build, the tests and `make run` need from Debian.
-PACKAGES := g++ cmake ninja-build pkg-config ccache \
+# What building and packaging need from Debian, and what the tests, the benchmarks and the
+# package checks need besides.
+BUILD_PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	qt6-base-dev qt6-pdf-dev libgl-dev \
 	nlohmann-json3-dev libcli11-dev libfmt-dev libeigen3-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev \
+	help2man librsvg2-bin gzip dpkg-dev file
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-liberation2 fonts-dejavu-core \
 	clang libclang-rt-14-dev \
 	xvfb xauth \
-	help2man librsvg2-bin gzip man-db desktop-file-utils appstream shared-mime-info \
-	dpkg-dev file jq imagemagick \
-	poppler-utils
+	man-db desktop-file-utils appstream shared-mime-info \
+	jq imagemagick \
+	poppler-utils lintian
+PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-sanitize fuzz bench install package clean
+.PHONY: all deps deps-build install-packages configure build run test test-sanitize fuzz bench install package clean
 
 all: build
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
+
+deps-build:
+	@$(MAKE) --no-print-directory install-packages WANTED="$(BUILD_PACKAGES)"
+
+install-packages:
+	@missing=$$(for p in $(WANTED); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 		echo "Installing missing packages:" $$missing; \
@@ -77,15 +87,23 @@ bench: build
 	  rm -rf $$u; \
 	fi
 
-# Installs into PREFIX (DESTDIR is honoured): bin/, the program folder share/tavrel, the desktop
-# entry, icons, file types, metadata and manual pages.
+# Installs into PREFIX (DESTDIR is honoured): bin/ (stripped), the program folder share/tavrel,
+# the desktop entry, icons, file types, metadata, manual pages, copyright and changelog.
 PREFIX ?= /usr/local
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-# The Debian package, $(BUILD)/tavrel_<version>_<arch>.deb; `apt install ./$(BUILD)/tavrel_*.deb`.
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package, $(PACKAGE_BUILD)/tavrel_<version>_<arch>.deb; `apt install ./$(PACKAGE_BUILD)/tavrel_*.deb`.
+# A build tree of its own with the hardening flags, and without the tests and the benchmarks:
+# it builds only what it ships and needs neither GoogleTest nor Google Benchmark. When lintian
+# is installed, the package is checked with it.
+package: deps-build
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_TESTS=OFF \
+		-DTAVREL_BENCH=OFF -DTAVREL_HARDEN=ON -DTAVREL_WERROR=$(WERROR)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack --config CPackConfig.cmake
+	@if command -v lintian >/dev/null; then bash tests/install/lintian.sh $(PACKAGE_BUILD)/tavrel_*.deb --hardened; \
+	else echo "lintian is not installed: the package was not checked"; fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

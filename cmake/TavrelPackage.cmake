@@ -23,9 +23,23 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TAVREL_WITH_QT)
-  # Qt loads its window-system plugins at run time, out of dpkg-shlibdeps' sight.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  # The window-system plugins Tavrel uses (xcb, offscreen, wayland) come with libqt6gui6, which
+  # dpkg-shlibdeps finds; nothing else needs naming.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, hicolor-icon-theme")
 endif()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The copyright file (machine-readable: Tavrel's licence and the published data it carries) and
+# the changelog, where Debian keeps them. Tavrel is packaged by its own developers (a native
+# package), so its changelog is changelog.gz, compressed as Debian does (-9n: the same bytes
+# from the same text).
+set(TAVREL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tavrel)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+execute_process(COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/packaging/changelog
+  OUTPUT_FILE ${CMAKE_BINARY_DIR}/changelog.gz RESULT_VARIABLE gzip_result)
+if(NOT gzip_result EQUAL 0)
+  message(FATAL_ERROR "gzip packaging/changelog failed (make deps installs gzip)")
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${TAVREL_DOC_DIR})
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

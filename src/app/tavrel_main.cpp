@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 
 #include <clocale>
 #include <cstdio>
@@ -58,6 +59,17 @@ void printHelp() {
 
 bool isHeatPumpFile(const QString& path) { return path.endsWith(".zpt", Qt::CaseInsensitive); }
 
+// The application icon of every window: the renderings built into the program, else the
+// desktop's icon theme.
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QString(":/icon/%1.png").arg(size);
+        if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
+    }
+    return icon.isNull() ? QIcon::fromTheme("org.tavrel.Tavrel") : icon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,8 +88,10 @@ int main(int argc, char** argv) {
     tavrel::ui::LaunchOptions options;
     tavrel::setExecutablePath(argc > 0 ? argv[0] : "");
     TavrelApplication application(argc, argv);
+    QApplication::setApplicationName(tavrel::ui::kApplicationName);
     QApplication::setApplicationVersion(tavrel::ProgramVersion());
     QGuiApplication::setDesktopFileName("org.tavrel.Tavrel");
+    QApplication::setWindowIcon(applicationIcon());
     std::setlocale(LC_NUMERIC, "C");
 
     const QStringList arguments = QApplication::arguments();

@@ -118,7 +118,7 @@ std::optional<std::string> CatalogueLoadError(const db::TdataStore& store, const
 }
 
 int RunTavrel(const LaunchOptions& options) {
-    QApplication::setApplicationName("Tavrel 7");
+    QApplication::setApplicationName(kApplicationName);
     QSplashScreen splash(splashPicture());
     splash.show();
     QApplication::processEvents();

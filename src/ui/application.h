@@ -17,6 +17,10 @@ class TdataStore;
 
 namespace tavrel::ui {
 
+// The application's name, which is also the class of its windows on X11 (WM_CLASS), so the
+// desktop entry names it as its StartupWMClass.
+inline constexpr const char* kApplicationName = "Tavrel 7";
+
 // The database error shown when the catalogue of a program folder cannot be used (the program
 // then closes without writing its settings); nothing when it can be used.
 std::optional<std::string> CatalogueLoadError(const db::TdataStore& store, const std::string& programFolder);

@@ -48,6 +48,12 @@ jq '.weights = [0.25, 0.25, 0.25, 0.25]' "$work/single.json" >"$work/custom.json
 expect_ok "custom weights" '"resultName": "Custom"' -- --json iplv --input "$work/custom.json"
 jq '.weights = "iplv" | del(.ambients)' "$work/single.json" >"$work/iplv.json"
 expect_ok "IPLV weights" '"resultName": "IPLV"' '"ambient": 26.7' -- --json iplv --input "$work/iplv.json"
+# Each named set gives its published weights (AHRI 550/590 IPLV; GB/T 18430.1-2007 Chinese IPLV).
+"$cli" --json iplv --input "$work/iplv.json" >"$work/iplv-out.json" || fail "IPLV weights run"
+[ "$(jq '.weights' -c "$work/iplv-out.json")" = "[0.01,0.42,0.45,0.12]" ] || fail "IPLV weights: $(jq '.weights' -c "$work/iplv-out.json")"
+jq '.weights = "china" | del(.ambients)' "$work/single.json" >"$work/china.json"
+"$cli" --json iplv --input "$work/china.json" >"$work/china-out.json" || fail "Chinese IPLV weights run"
+[ "$(jq '.weights' -c "$work/china-out.json")" = "[0.023,0.415,0.461,0.101]" ] || fail "Chinese IPLV weights: $(jq '.weights' -c "$work/china-out.json")"
 
 # Bad input: one line, non-zero exit.
 jq '.circuitA = []' "$work/single.json" >"$work/none.json"

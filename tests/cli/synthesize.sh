@@ -136,11 +136,25 @@ if "$cli" catalogue build "$work/bad" -o "$work/bad-program" 2> "$work/err.txt";
 grep -q "compressors.json: record 1 (QS016A-405): field 'application': expected LT, MT, HT or HP" "$work/err.txt" ||
     fail "application message: $(cat "$work/err.txt")"
 
-# An out-of-date source is found by --check (one line, non-zero exit) and nothing is written.
-sed -i 's/"codes": \[16, 21, 26\]/"codes": [16, 21, 26, 33]/' "$src/physics/scroll.json"
-if "$cli" catalogue synthesize "$src" --check > /dev/null 2> "$work/err.txt"; then fail "--check passed an outdated source"; fi
-grep -q "out of date" "$work/err.txt" || fail "--check message: $(cat "$work/err.txt")"
+# Sources that differ from the descriptions are found by --check (one line on the error output,
+# non-zero exit), nothing is written, and the report says what moved and asks whether it was meant.
+cp -r "$src" "$work/moved"
+sed -i 's/"peak": 0.72/"peak": 0.70/' "$work/moved/physics/scroll.json"
+if "$cli" catalogue synthesize "$work/moved" --check > "$work/moved.txt" 2> "$work/err.txt"; then
+    fail "--check passed a changed isentropic efficiency"
+fi
+grep -q "was the change meant" "$work/err.txt" || fail "--check message: $(cat "$work/err.txt")"
 [ "$(wc -l < "$work/err.txt")" -eq 1 ] || fail "the error is not one line"
+grep -q "performance.json: [0-9]* of [0-9]* records moved" "$work/moved.txt" || fail "moved records: $(cat "$work/moved.txt")"
+grep -q "QS021A, R404A (record 1): B\[[0-9]\] .* -> .* ([+-][0-9.e+-]* %)" "$work/moved.txt" ||
+    fail "the moved power coefficients of QS021A: $(cat "$work/moved.txt")"
+grep -q "Was this change meant?" "$work/moved.txt" || fail "no question: $(cat "$work/moved.txt")"
+"$cli" --json catalogue synthesize "$work/moved" --check > "$work/moved.json" 2>/dev/null && fail "--json --check passed"
+jq -e '.changes[] | select(.file == "performance.json") | .changes[0].figures[0].relativeChange != null' \
+    "$work/moved.json" > /dev/null || fail "--json changes: $(jq -c '.changes' "$work/moved.json" | head -c 600)"
+sed -i 's/"codes": \[16, 21, 26\]/"codes": [16, 21, 26, 33]/' "$src/physics/scroll.json"
+if "$cli" catalogue synthesize "$src" --check > "$work/new.txt" 2> "$work/err.txt"; then fail "--check passed an outdated source"; fi
+grep -q "QS033A-405: new" "$work/new.txt" || fail "the new model: $(cat "$work/new.txt")"
 cmp -s "$src/performance.json" "$work/performance.before" || fail "--check wrote"
 
 # Mistakes in the descriptions: one line naming the file and the field.

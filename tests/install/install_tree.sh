@@ -11,7 +11,8 @@ id=org.tavrel.Tavrel
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
+# As `make install` does it: stripped.
+DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr --strip >"$scratch/install.log" 2>&1 ||
     { cat "$scratch/install.log"; fail "cmake --install"; finish install_tree; }
 usr="$scratch/root/usr"
 
@@ -22,6 +23,8 @@ for f in bin/tavrel bin/tavrel-cli share/tavrel/english.lng share/tavrel/comp5.Z
     [ -f "$usr/$f" ] || fail "not installed: $f"
 done
 for f in bin/tavrel bin/tavrel-cli; do [ -x "$usr/$f" ] || fail "not executable: $f"; done
+for f in bin/tavrel bin/tavrel-cli; do file -b "$usr/$f" | grep -q ', stripped' || fail "not stripped: $f"; done
+[ -f "$usr/share/doc/tavrel/copyright" ] || fail "not installed: share/doc/tavrel/copyright"
 
 # The program folder is the build tree's whole.
 diff -r "$build/share/tavrel" "$usr/share/tavrel" >"$scratch/diff" || fail "program folder differs: $(head -5 "$scratch/diff")"

@@ -1,5 +1,6 @@
 // The shipped sample catalogue: its generated sources are what its physical descriptions give,
 // and every code in it follows the maker's own numbering scheme (data/catalogue/README.md).
+#include "sample/source_changes.h"
 #include "sample/synthesize.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,13 @@ json readSource(const std::string& name) {
     return json::parse(in);
 }
 
+// The shipped sources are what the descriptions give; when they are not, the failure says what
+// moved (which records, which figures, by how much) and asks whether that was meant, because
+// regenerating blindly would bake a fault of the engine or the properties into the sample.
 TEST(ShippedSample, GeneratedSourcesAreUpToDate) {
     const Synthesis s = tavrel::sample::SynthesizeSources(kSources);
-    const auto differing = tavrel::sample::UpdateSources(kSources, s, false);
-    std::string list;
-    for (const auto& d : differing) list += " " + d;
-    EXPECT_TRUE(differing.empty()) << "out of date:" << list << " (run tavrel-cli catalogue synthesize data/catalogue)";
+    const auto changes = tavrel::sample::CompareSources(kSources, s);
+    EXPECT_TRUE(changes.empty()) << tavrel::sample::DescribeSourceChanges(changes, "tavrel-cli catalogue synthesize data/catalogue");
 }
 
 // The refrigerant letter of each refrigerant, and the supply tag of each supply code.

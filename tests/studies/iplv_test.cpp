@@ -26,6 +26,62 @@ double cellValue(const IplvResult& r, int row, int col) {
     return std::atof(text.c_str());
 }
 
+// ---- published weight sets ------------------------------------------------------------------------
+
+// Every weight set the study offers, typed from the standards that publish them (never from the
+// study's own table): the weights of the 100 / 75 / 50 / 25 % points and the air temperatures at
+// which an air-cooled chiller is rated there.
+struct PublishedWeights {
+    const char* name;
+    std::array<double, 4> weights;
+    std::array<double, 4> ambients;  // °C
+    const char* source;
+};
+const PublishedWeights kPublishedWeights[] = {
+    {"ESEER", {0.03, 0.33, 0.41, 0.23}, {35, 30, 25, 20},
+     "Eurovent certification rules for liquid chilling packages: ESEER = 0.03 A + 0.33 B + 0.41 C + 0.23 D, air 35/30/25/20 °C"},
+    {"IPLV", {0.01, 0.42, 0.45, 0.12}, {35, 26.7, 18.3, 12.8},
+     "AHRI 550/590: IPLV = 0.01 A + 0.42 B + 0.45 C + 0.12 D, air 95/80/65/55 °F (35/26.7/18.3/12.8 °C)"},
+    {"Chinese IPLV", {0.023, 0.415, 0.461, 0.101}, {35, 31.5, 28, 24.5},
+     "GB/T 18430.1-2007: IPLV = 2.3 % A + 41.5 % B + 46.1 % C + 10.1 % D, air 35/31.5/28/24.5 °C"},
+};
+
+TEST(IplvWeights, EveryStandardSetIsThePublishedOne) {
+    ASSERT_EQ(kIplvWeightSets, static_cast<int>(std::size(kPublishedWeights)));
+    for (int i = 0; i < kIplvWeightSets; ++i) {
+        const PublishedWeights& want = kPublishedWeights[i];
+        const IplvWeightSet& got = IplvStandardWeights(i);
+        EXPECT_STREQ(got.name, want.name) << "set " << i;
+        for (std::size_t p = 0; p < 4; ++p) {
+            EXPECT_NEAR(got.weights[p], want.weights[p], 1e-12)
+                << want.name << " weight of the " << kIplvLoads[p] * 100 << " % point; " << want.source;
+            EXPECT_NEAR(got.ambients[p], want.ambients[p], 0.05)
+                << want.name << " air temperature of the " << kIplvLoads[p] * 100 << " % point; " << want.source;
+        }
+    }
+}
+
+// The weighted result is the published weights times the point efficiencies, whichever set chose
+// the weights.
+TEST(IplvWeights, ResultWeighsThePointsByThePublishedSet) {
+    REQUIRE_CATALOGUE();
+    const auto comps = shipped.airConditioning(7);
+    ASSERT_FALSE(comps.empty());
+    for (int i = 0; i < kIplvWeightSets; ++i) {
+        const PublishedWeights& want = kPublishedWeights[i];
+        IplvInput in = ChillerInput(*comps[0]);
+        in.weights = IplvStandardWeights(i).weights;
+        in.ambients = IplvStandardWeights(i).ambients;
+        in.resultName = IplvStandardWeights(i).name;
+        const IplvResult r = CalculateIplv(in);
+        ASSERT_TRUE(r.computed()) << want.name << ": " << r.refusal;
+        ASSERT_EQ(r.status, 0) << want.name << ": " << r.label;
+        double sum = 0;
+        for (std::size_t p = 0; p < 4; ++p) sum += want.weights[p] * r.points[p].eer;
+        EXPECT_NEAR(r.weighted, sum, 1e-9) << want.name << "; " << want.source;
+    }
+}
+
 // ---- hand calculations ----------------------------------------------------------------------------
 
 // Q = 50 kW, water 7/12 °C, 50 kPa: V = 50 / (5 × 4.1868 × 1000) = 2.38846e-3 m³/s,

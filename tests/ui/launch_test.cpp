@@ -104,3 +104,14 @@ TEST_F(LaunchTest, TheNameAnswersOnlyTheLaunchNotALaterOpen) {
 }
 
 }  // namespace
+
+// The desktop entry names the class of the application's X11 windows (WM_CLASS takes the
+// application's name), so task switchers group the windows under the entry and its icon.
+TEST(DesktopEntry, StartupWmClassIsTheApplicationName) {
+    std::ifstream in(std::string(TAVREL_TEST_DATA_DIR) + "/../../data/desktop/org.tavrel.Tavrel.desktop");
+    ASSERT_TRUE(in);
+    std::string line, wmClass;
+    while (std::getline(in, line))
+        if (line.rfind("StartupWMClass=", 0) == 0) wmClass = line.substr(15);
+    EXPECT_EQ(wmClass, kApplicationName);
+}

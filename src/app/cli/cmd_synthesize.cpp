@@ -8,9 +8,11 @@
 #include "command.h"
 
 #include "sample/numbers.h"
+#include "sample/source_changes.h"
 #include "sample/source_node.h"
 #include "sample/synthesize.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace {
@@ -24,7 +26,28 @@ struct Options {
     bool check = false;
 };
 
-void printJson(const Options& o, const sample::Synthesis& s, const std::vector<std::string>& differing) {
+json changesJson(const std::vector<sample::FileChange>& changes) {
+    json files = json::array();
+    for (const auto& fc : changes) {
+        json records = json::array();
+        for (const auto& rc : fc.changes) {
+            json figures = json::array();
+            for (const auto& f : rc.figures) {
+                json one{{"field", f.field}, {"before", f.before}, {"after", f.after}};
+                if (std::isfinite(f.relative)) one["relativeChange"] = sample::Significant(f.relative, 3);
+                figures.push_back(one);
+            }
+            records.push_back({{"record", rc.record}, {"change", rc.what}, {"figures", figures}});
+        }
+        files.push_back({{"file", fc.file}, {"records", fc.records}, {"moved", fc.changed}, {"changes", records}});
+    }
+    return files;
+}
+
+std::string synthesizeCommand(const Options& o) { return "tavrel-cli catalogue synthesize " + o.folder; }
+
+void printJson(const Options& o, const sample::Synthesis& s, const std::vector<std::string>& differing,
+               const std::vector<sample::FileChange>& changes) {
     const sample::FamilyReport* worst = s.worstFit();
     json j;
     j["folder"] = o.folder;
@@ -49,10 +72,12 @@ void printJson(const Options& o, const sample::Synthesis& s, const std::vector<s
     }
     j["families"] = families;
     j[o.check ? "differing" : "written"] = differing;
+    if (o.check) j["changes"] = changesJson(changes);
     std::cout << j.dump(2) << '\n';
 }
 
-void printText(const Options& o, const sample::Synthesis& s, const std::vector<std::string>& differing) {
+void printText(const Options& o, const sample::Synthesis& s, const std::vector<std::string>& differing,
+               const std::vector<sample::FileChange>& changes) {
     using sample::Fixed;
     std::cout << "Synthesized " << s.models() << " models: " << s.compressors << " compressors, " << s.condensingUnits
               << " condensing units, " << s.valves << " valves, " << s.heatPumps << " heat pumps\n";
@@ -75,23 +100,27 @@ void printText(const Options& o, const sample::Synthesis& s, const std::vector<s
         for (const auto& d : differing) std::cout << ' ' << d;
         std::cout << '\n';
     }
+    if (o.check) std::cout << sample::DescribeSourceChanges(changes, synthesizeCommand(o));
 }
 
 void synthesize(const Options& o) {
     sample::Synthesis s;
     std::vector<std::string> differing;
+    std::vector<sample::FileChange> changes;
     try {
         s = sample::SynthesizeSources(o.folder);
+        if (o.check) changes = sample::CompareSources(o.folder, s);
         differing = sample::UpdateSources(o.folder, s, !o.check);
     } catch (const sample::SampleError& e) {
         throw CliError(e.what());
     }
     if (tavrel::cli::globals().json)
-        printJson(o, s, differing);
+        printJson(o, s, differing, changes);
     else
-        printText(o, s, differing);
+        printText(o, s, differing, changes);
     if (o.check && !differing.empty())
-        throw CliError("the generated sources are out of date: run tavrel-cli catalogue synthesize " + o.folder);
+        throw CliError("the generated sources differ from what the descriptions give: was the change meant? "
+                       "(see above; only then run " + synthesizeCommand(o) + ")");
 }
 
 void setupSynthesize(CLI::App& app) {
