@@ -38,6 +38,9 @@ void TCModel::setStatus(int status) {
 }
 
 std::string StatusTextOf(const TCModel& model) {
+    // Valves and controls fail for reasons of their own (no data, pressure drop too low or too
+    // high, not computable), told by the valve texts.
+    if (model.classLetter() == 'V' && model.status() >= -4 && model.status() <= -1) return ValveMessage(-model.status());
     switch (model.statusCause()) {
         case StatusCause::BelowEnvelope: return Translate("strError5Envelope");
         case StatusCause::ApprovalEnvelope: return Translate("strError5Approval");
