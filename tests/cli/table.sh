@@ -10,7 +10,7 @@ export TAVREL_DATA="$folder"
 
 compressor=QR021A-405
 unit=UC-QR021A-405
-heatpump="Brine/water 8 kW"
+heatpump="Brine/water 9 kW"
 valve=VEB-03A
 
 # The automatic grid of a compressor: condensing rows over evaporating columns.

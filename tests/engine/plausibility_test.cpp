@@ -8,7 +8,8 @@
 //   efficiencies stay physical everywhere inside the envelopes;
 // - every condensing unit balances at 32 °C ambient, 10 to 15 K above it;
 // - every valve range covers the compressors of its refrigerant;
-// - every heat pump runs at its standard test point;
+// - every heat pump runs at its standard test point, and rates as today's units do at the
+//   standard test points (EN 14511) from its compressor and heat-exchanger description;
 // - the range has every product mode, data kind and capacity-control kind.
 #include "shipped_catalogue.h"
 
@@ -32,6 +33,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
+#include <iterator>
 
 namespace tavrel {
 namespace {
@@ -352,6 +355,52 @@ TEST(ShippedCatalogue, HeatPumpsRunAtTheirTestPoints) {
     }
     EXPECT_TRUE(ground);
     EXPECT_TRUE(air);
+}
+
+// The heat pumps rate as current units do: the COP at the standard test points (EN 14511, water
+// out 35 °C) lies in the band of today's air/water and brine/water units, and the compressor's
+// isentropic efficiency there in that of today's heat-pump scrolls. The figures follow from the
+// compressor physics and the temperature differences of the heat exchangers; the bands check
+// them and nothing is fitted to them. Variable-speed units are rated at their nominal speed. An
+// air unit's capacity falls as the air gets colder, defrosting included (−7 to −10 °C).
+TEST(ShippedCatalogue, HeatPumpsRateAsTodaysUnitsAtTheStandardTestPoints) {
+    REQUIRE_SHIPPED();
+    struct Band {
+        double source, low, high;
+    };
+    const Band air[] = {{7, 4.3, 4.9}, {2, 3.3, 3.8}, {-7, 2.6, 3.1}};
+    const Band brine[] = {{0, 4.2, 4.8}};
+    int checked = 0;
+    for (const auto& hp : s.products->heatPumps()) {
+        const bool isGround = hp->sourceKind == 'W';
+        if (TComp* comp = hp->compressor(); comp && comp->IsVariableSpeed())
+            hp->SetSpeed(comp->CapacityControlKind() == 1 ? comp->NominalSpeed() / 60.0f : comp->NominalSpeed());
+        auto rate = [&](double source) {
+            TConditions c;
+            c.hpSourceInTemp = static_cast<float>(source);
+            c.hpWaterOutTemp = 35.0f;
+            return hp->Calculate(c, isGround ? 7 : 8);
+        };
+        for (const Band& b : isGround ? std::vector<Band>(std::begin(brine), std::end(brine))
+                                      : std::vector<Band>(std::begin(air), std::end(air))) {
+            ASSERT_GE(rate(b.source), 0) << hp->name() << " at " << b.source << " °C";
+            EXPECT_GE(hp->GetValue(4), b.low) << hp->name() << " COP at " << b.source << "/35 °C";
+            EXPECT_LE(hp->GetValue(4), b.high) << hp->name() << " COP at " << b.source << "/35 °C";
+            if (b.source == 7 || isGround) {
+                // The compressor's isentropic efficiency at the unit's rating point.
+                EXPECT_GE(hp->GetValue(6), 68.0) << hp->name();
+                EXPECT_LE(hp->GetValue(6), 74.0) << hp->name();
+            }
+            ++checked;
+        }
+        if (!isGround) {
+            ASSERT_GE(rate(-7), 0) << hp->name();
+            const double at7 = hp->GetValue(11);
+            ASSERT_GE(rate(-10), 0) << hp->name();
+            EXPECT_LE(hp->GetValue(11), at7) << hp->name() << ": more heating at -10 °C than at -7 °C";
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 // The range: every product mode has models, and every data kind and capacity-control kind is

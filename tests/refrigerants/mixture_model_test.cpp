@@ -58,48 +58,48 @@ TEST(BlendCatalogue, EveryBlendBuildsAndIsOffered) {
     for (const mixture::BinaryPair& p : mixture::binaryPairs()) EXPECT_FALSE(p.incomplete) << p.first << "/" << p.second;
 }
 
-// Pairs whose published departure function could not be transcribed carry fitted reducing
-// parameters and no departure term; the pairs of the 2023 paper carry theirs.
-TEST(BinaryPairs, FittedPairsHaveNoDepartureFunctionAndPublishedOnesKeepTheirs) {
-    int fitted = 0;
-    for (const mixture::BinaryPair& p : mixture::binaryPairs()) {
-        if (p.fitted) {
-            ++fitted;
-            EXPECT_EQ(p.F, 0.0) << p.first << "/" << p.second;
-            EXPECT_EQ(p.departure, nullptr) << p.first << "/" << p.second;
-            EXPECT_NE(p.source.find("fitted"), std::string_view::npos) << p.first << "/" << p.second;
+// Every pair of every blend carries its publication's parameters: the departure function where
+// the publication has one, none where it gives reducing parameters only.
+TEST(BinaryPairs, EveryPairOfEveryBlendCarriesItsPublishedParameters) {
+    struct Expected {
+        const char* a;
+        const char* b;
+        const char* source;  // a part of the cited publication
+        bool departure;
+    };
+    const Expected kPairs[] = {
+        {"R32", "R125", "33 (2004)", true},          {"R32", "R134a", "33 (2004)", true},
+        {"R125", "R134a", "33 (2004)", true},        {"R125", "R143a", "33 (2004)", true},
+        {"R134a", "R143a", "33 (2004)", true},       {"R1234yf", "R134a", "51 (2022)", true},
+        {"R1234yf", "R1234ze(E)", "51 (2022)", true}, {"R134a", "R1234ze(E)", "51 (2022)", true},
+        {"R32", "R1234yf", "52 (2023)", true},       {"R32", "R1234ze(E)", "52 (2023)", true},
+        {"R125", "R1234yf", "52 (2023)", true},      {"R1234ze(E)", "R227ea", "52 (2023)", true},
+        {"R125", "R1234ze(E)", "(2025)", false},     {"R744", "R1234yf", "(2025)", false},
+        {"R744", "R32", "61 (2016)", false},
+    };
+    for (const Expected& e : kPairs) {
+        mixture::BinaryPair p;
+        ASSERT_TRUE(mixture::findBinaryPair(e.a, e.b, p)) << e.a << "/" << e.b;
+        EXPECT_NE(p.source.find(e.source), std::string_view::npos) << e.a << "/" << e.b << ": " << p.source;
+        if (e.departure) {
+            EXPECT_GT(p.F, 0.0) << e.a << "/" << e.b;
+            ASSERT_NE(p.departure, nullptr) << e.a << "/" << e.b;
+            EXPECT_FALSE(p.departure->terms.empty()) << e.a << "/" << e.b;
+            EXPECT_EQ(p.departure->source, p.source) << e.a << "/" << e.b;
+        } else {
+            EXPECT_EQ(p.F, 0.0) << e.a << "/" << e.b;
         }
     }
-    EXPECT_EQ(fitted, 5);
-    for (const auto& [a, b] : {std::pair{"R32", "R1234yf"}, {"R32", "R1234ze(E)"}, {"R125", "R1234yf"}}) {
-        mixture::BinaryPair p;
-        ASSERT_TRUE(mixture::findBinaryPair(a, b, p)) << a << "/" << b;
-        EXPECT_FALSE(p.fitted);
-        EXPECT_EQ(p.F, 1.0);
-        ASSERT_NE(p.departure, nullptr) << a << "/" << b;
-        EXPECT_FALSE(p.departure->terms.empty());
-    }
-    // R744/R32 has no published parameters: the linear rule.
-    mixture::BinaryPair co2;
-    ASSERT_TRUE(mixture::findBinaryPair("R32", "R744", co2));
-    EXPECT_TRUE(co2.estimated);
-}
-
-// A replacement pair given to BlendModel::create takes the place of the data's (used to fit).
-TEST(BinaryPairs, AReplacementPairChangesTheBlend) {
-    const mixture::BlendDefinition& def = *mixture::findBlend("R513A");
-    mixture::BinaryPair p;
-    ASSERT_TRUE(mixture::findBinaryPair("R134a", "R1234yf", p));  // the reverse of the data's order
-    p.gammaT *= 1.01;
-    const auto changed = BlendModel::create(def, false, {p});
-    const auto published = BlendModel::create(def, false);
-    ASSERT_TRUE(changed);
-    ASSERT_TRUE(published);
-    SaturationState a, b;
-    ASSERT_TRUE(changed->bubbleAtTemperature(273.15, a));
-    ASSERT_TRUE(published->bubbleAtTemperature(273.15, b));
-    EXPECT_GT(std::abs(a.p / b.p - 1.0), 1e-3);
-    EXPECT_NEAR(changed->mixtureModel().pair(1, 0).gammaT, p.gammaT, 1e-15);
+    // Every pair of every blend is one of these.
+    for (const mixture::BlendDefinition& b : mixture::blendDefinitions())
+        for (std::size_t i = 0; i < b.components.size(); ++i)
+            for (std::size_t j = i + 1; j < b.components.size(); ++j) {
+                const std::string_view x = b.components[i].fluid, y = b.components[j].fluid;
+                const bool listed = std::any_of(std::begin(kPairs), std::end(kPairs), [&](const Expected& e) {
+                    return (x == e.a && y == e.b) || (x == e.b && y == e.a);
+                });
+                EXPECT_TRUE(listed) << b.name << ": " << x << "/" << y;
+            }
 }
 
 TEST(BinaryPairs, ReversedLookupInvertsTheBetas) {

@@ -2,7 +2,7 @@
 #include "refrigerants/mixture/blend.h"
 #include "refrigerants/mixture/blend_model.h"
 
-#include "refrigerants/blend_tolerances.h"
+#include "refrigerants/reference_tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,10 @@ struct ReferencePoint {
 };
 
 using tavrel::reference::Tolerances;
-Tolerances tolerancesOf(const std::string& blend) { return tavrel::reference::blendTolerances(blend); }
 
 // Source: CoolProp 8.0.1dev HEOS, multi-fluid model, at the ASHRAE nominal compositions
-// (the project's reference file of property calls). For the blends with fitted pairs the points
-// include the largest deviations (dew point at 60 °C, saturated vapour at 50 °C, the critical
-// point).
+// (the project's reference file of property calls). For the blends with HFO pairs the points
+// include the hardest ones (dew point at 60 °C, saturated vapour at 50 °C, the critical point).
 const ReferencePoint kPoints[] = {
     {"R404A", Op::DewPressure, -30, 0, 2.02232184},
     {"R404A", Op::BubblePressure, -30, 0, 2.07779206},
@@ -142,7 +140,7 @@ const ReferencePoint kPoints[] = {
     {"R454C", Op::VapourEnthalpy, 18.181, 50, 414.106319},
     {"R454C", Op::CriticalTemperature, 0, 0, 87.6433603},
 
-    // R455A: the linear rule for R744/R32 and fitted R744/R1234yf reproduce the reference model.
+    // R455A: R744/R32 of Bell and Lemmon (2016), R744/R1234yf of Bell (2025).
     {"R455A", Op::DewPressure, -40, 0, 0.947966619},
     {"R455A", Op::BubblePressure, -30, 0, 2.58467796},
     {"R455A", Op::LiquidEnthalpy, 60, 0, 297.005806},
@@ -153,7 +151,7 @@ const ReferencePoint kPoints[] = {
     {"R455A", Op::CriticalTemperature, 0, 0, 85.6347328},
     {"R455A", Op::CriticalPressure, 0, 0, 46.0190468},
 
-    // Blends with fitted reducing parameters.
+    // Blends with the pairs of Bell (2022): R1234yf/R134a, R134a/R1234ze(E), R1234yf/R1234ze(E).
     {"R448A", Op::DewPressure, -40, 0, 0.996845762},
     {"R448A", Op::BubblePressure, 40, 0, 18.8307409},
     {"R448A", Op::LiquidEnthalpy, 60, 0, 296.530087},
@@ -204,7 +202,7 @@ TEST_P(BlendReference, AgreesWithTheReferenceValue) {
     const FluidModel* model = blendModel(c.blend);
     ASSERT_TRUE(model) << c.blend;
     const FluidModel& m = *model;
-    const Tolerances tol = tolerancesOf(c.blend);
+    const Tolerances& tol = tavrel::reference::kBlendTolerances;
     SaturationState s;
     double got = 0.0, tolerance = 0.0;
     switch (c.op) {
@@ -269,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Blends, BlendReference, ::testing::ValuesIn(kPoints));
 // multi-fluid model): R407C at 10 bar 24.3165831 and 18.6858588 °C, glide 5.63 K (manufacturers'
 // data sheets give about 5.6 K at 10 bar), tolerance 0.1 K; R455A at 5 bar 1.69469233 and
 // -11.181804 °C, glide 12.88 K (published as about 12-13 K), tolerance 0.01 K (its model
-// reproduces the reference temperatures within 0.001 K).
+// reproduces the reference temperatures within 0.0001 K).
 struct GlideCase {
     const char* blend;
     double pBar;

@@ -11,7 +11,7 @@
 #include "refrigerants/fluid_factory.h"
 #include "refrigerants/trefrigerant.h"
 
-#include "refrigerants/blend_tolerances.h"
+#include "refrigerants/reference_tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ void checkRefrigerant(const std::string& name, Evaluator evaluate) {
     if (!props::sharedFluidModel(name)) GTEST_SKIP() << name << ": no equation-of-state data in the program yet";
     const bool blend = props::sharedFluidModel(name)->isBlend();
     const tavrel::reference::Tolerances tolerances =
-        blend ? tavrel::reference::blendTolerances(name) : tavrel::reference::kPureTolerances;
+        blend ? tavrel::reference::kBlendTolerances : tavrel::reference::kPureTolerances;
     std::map<std::string, double> worst;  // quantity -> largest deviation seen
     int points = 0, failures = 0;
     for (const ReferencePoint& point : referencePoints()) {

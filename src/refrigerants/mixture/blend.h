@@ -23,10 +23,8 @@ public:
     // missing. (A critical point or reference state that cannot be established makes every
     // property call fail; established() tells, computing them.) A pair
     // whose published model is incomplete here also gives null unless allowIncomplete is set
-    // (for diagnostics and tests of the solver on every blend). Pairs in `replacements` take the
-    // place of the published data of the same two fluids (for fitting their parameters).
-    static std::unique_ptr<BlendModel> create(const mixture::BlendDefinition& blend, bool allowIncomplete = false,
-                                              const std::vector<mixture::BinaryPair>& replacements = {});
+    // (for diagnostics and tests of the solver on every blend).
+    static std::unique_ptr<BlendModel> create(const mixture::BlendDefinition& blend, bool allowIncomplete = false);
 
     std::string_view name() const override { return name_; }
     bool isBlend() const override { return true; }

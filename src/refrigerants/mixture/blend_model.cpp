@@ -20,8 +20,7 @@ constexpr double kTref = 273.15;  // K: the IIR reference state is the bubble-po
 
 }  // namespace
 
-std::unique_ptr<BlendModel> BlendModel::create(const mixture::BlendDefinition& blend, bool allowIncomplete,
-                                               const std::vector<mixture::BinaryPair>& replacements) {
+std::unique_ptr<BlendModel> BlendModel::create(const mixture::BlendDefinition& blend, bool allowIncomplete) {
     std::unique_ptr<BlendModel> m(new BlendModel());
     m->name_ = std::string(blend.name);
     std::vector<const PureFluidData*> fluids;
@@ -35,10 +34,6 @@ std::unique_ptr<BlendModel> BlendModel::create(const mixture::BlendDefinition& b
     }
     std::string error;
     if (!m->model_.build(fluids, error)) return nullptr;
-    for (const mixture::BinaryPair& p : replacements)
-        for (std::size_t i = 0; i < fluids.size(); ++i)
-            for (std::size_t j = 0; j < fluids.size(); ++j)
-                if (i != j && fluids[i]->name == p.first && fluids[j]->name == p.second) m->model_.setPair(i, j, p);
     if (!allowIncomplete && !m->model_.complete()) return nullptr;
     m->z_ = m->model_.moleFractions(mass.data());
     m->molarMass_ = m->model_.molarMass(m->z_.data());

@@ -3,50 +3,30 @@
 // Compositions: the nominal compositions (mass %) of ASHRAE Standard 34 (R452B: R32/R125/R1234yf
 // 67/7/26; R515B: R1234ze(E)/R227ea 91.1/8.9).
 //
-// Binary parameters, by publication:
+// Binary parameters, by publication (the multi-fluid model of Kunz and Wagner with the
+// departure functions alpha_ij = sum n delta^d tau^t exp(-delta^l), l = 0: no exponential; the
+// numbers transcribed from the publications as collected in the mixture files of CoolProp 8.0,
+// MIT licence):
 //  - Lemmon, E. W., Jacobsen, R. T., "Equations of State for Mixtures of R-32, R-125, R-134a,
 //    R-143a, and R-152a", J. Phys. Chem. Ref. Data 33 (2004) 593-620: the HFC pairs, in the
 //    xi/zeta form of that paper, with their departure functions (the R-32/125 and R-32/134a
 //    functions and the generalized HFC function).
+//  - Bell, I. H., "Mixture Models for Refrigerants R-1234yf/134a, R-1234yf/1234ze(E), and
+//    R-134a/1234ze(E) and Interim Models for R-125/1234yf, R-1234ze(E)/227ea, and R-1234yf/152a",
+//    J. Phys. Chem. Ref. Data 51 (2022) 013103: R-1234yf/134a, R-1234yf/1234ze(E) and
+//    R-134a/1234ze(E), with their departure functions.
 //  - Bell, I. H., "Mixture Model for Refrigerant Pairs R-32/1234yf, R-32/1234ze(E),
 //    R-1234ze(E)/227ea, R-1234yf/152a, and R-125/1234yf", J. Phys. Chem. Ref. Data 52 (2023)
 //    013101: R-32/1234yf, R-32/1234ze(E), R-125/1234yf and R-1234ze(E)/227ea, with their
-//    departure functions. The reducing parameters were taken over from CoolProp's
-//    mixture_binary_pairs.json (R-1234ze(E)/227ea: the paper's Table 2), the departure functions
-//    from NIST's mixture file of the model (see departureR32R1234yf(); R-1234ze(E)/227ea: the
-//    paper's Table 7). With them (and R1234yf of Lemmon and Akasaka (2022)) R452A, R454A, R454B
-//    and R454C agree with the reference values to 1e-6; R-1234ze(E)/227ea reproduces the paper's
-//    check value (Table 13) to 1e-11.
-//
-// Fitted here (the pairs say fitted), because the published model could not be transcribed:
-//  - R-1234yf/134a, R-134a/1234ze(E), R-1234yf/1234ze(E): Bell, I. H., "Mixture Models for
-//    Refrigerants R-1234yf/134a, R-1234yf/1234ze(E), and R-134a/1234ze(E) and Interim Models
-//    for R-125/1234yf, R-1234ze(E)/227ea, and R-1234yf/152a", J. Phys. Chem. Ref. Data 51 (2022)
-//    013103, has departure functions for them whose coefficients are not at hand. Its reducing
-//    parameters without the departure function are off by up to 1.4 % in pressure.
-//  - R-125/1234ze(E), R-744/1234yf: the reducing parameters of Bell, I. H., "Modeling Mixtures
-//    Containing Refrigerants: Updated Interaction Parameters", J. Chem. Eng. Data (2025), are not
-//    at hand either (the reference model has reducing parameters only for these pairs).
-// The fits are reproduced by the disabled test MixtureFit.DISABLED_FitReducingParameters
-// (tests/refrigerants/mixture_fit_test.cpp), which prints these numbers. Reference values:
-// CoolProp 8.0.1dev, HEOS backend, multi-fluid model at the nominal compositions
-// (tests/data/refprop-points.tsv). Largest deviations from every reference value of the blend
-// (-40 to +60 degC): pressure, temperature, enthalpy; vapour volume; critical temperature and
-// pressure:
-//   R513A  0.09 %, 0.05 K, 0.30 kJ/kg; 0.34 %; 0.37 K, 0.41 %
-//   R450A  0.13 %, 0.06 K, 0.47 kJ/kg; 0.48 %; 1.5 K, 2.5 %  (short of 0.1 % and 0.3 kJ/kg;
-//          offered as usable: within 0.3 % and 0.2 K)
-//   R449A  0.04 %, 0.02 K, 0.08 kJ/kg; 0.08 %; 0.09 K, 0.12 %
-//   R448A  0.03 %, 0.01 K, 0.13 kJ/kg; 0.11 %; 0.12 K, 0.20 %
-//   R455A  0.001 %, 0.001 K, 0.001 kJ/kg; 0.001 %; 0.001 K, 0.001 %
-//
-// Estimated pairs follow the "linear" rule: beta = 1 and gamma chosen so that T_r and v_r of the
-// pair are linear in mole fraction between the pure fluids' reducing values,
-//   gammaT = (T_i + T_j) / (2 sqrt(T_i T_j)),
-//   gammaV = 4 (v_i + v_j) / (v_i^(1/3) + v_j^(1/3))^3,
-// with no departure function. The model computes the gammas from the components' data. R-744/32
-// has no published parameters; the reference model estimates it by this rule too (R455A, fitted
-// with it, reproduces the reference values to 1e-5).
+//    departure functions (R-1234ze(E)/227ea reproduces the paper's check value, Table 13, to
+//    1e-11).
+//  - Bell, I. H., "Modeling Mixtures Containing Refrigerants: Updated Interaction Parameters",
+//    J. Chem. Eng. Data (2025), doi:10.1021/acs.jced.4c00699: R-125/1234ze(E) and R-744/1234yf,
+//    reducing parameters only (F = 0, no departure function).
+//  - Bell, I. H., Lemmon, E. W., "Automatic Fitting of Binary Interaction Parameters for
+//    Multi-fluid Helmholtz-Energy-Explicit Mixture Models", J. Chem. Eng. Data 61 (2016),
+//    doi:10.1021/acs.jced.6b00257 (its table of parameters, pair CO2/R32): R-744/32, betaT and
+//    gammaT only (betaV = gammaV = 1, F = 0), the only published parameters of that pair.
 #include "refrigerants/mixture/mixture_data.h"
 
 #include <algorithm>
@@ -79,14 +59,11 @@ DepartureFunction exponential(std::string_view name, std::string_view source, st
 
 constexpr std::string_view kLemmon2004 =
     "E. W. Lemmon, R. T. Jacobsen, J. Phys. Chem. Ref. Data 33 (2004) 593-620";
+constexpr std::string_view kBell2022 = "I. H. Bell, J. Phys. Chem. Ref. Data 51 (2022) 013103";
 constexpr std::string_view kBell2023 = "I. H. Bell, J. Phys. Chem. Ref. Data 52 (2023) 013101";
-constexpr std::string_view kLinear = "estimated: linear reducing functions, no departure function";
-constexpr std::string_view kFitted =
-    "reducing parameters fitted to reference vapour-liquid equilibrium values (CoolProp 8.0.1dev, multi-fluid "
-    "model) because the published departure function could not be transcribed";
-constexpr std::string_view kFitted2025 =
-    "reducing parameters fitted to reference vapour-liquid equilibrium values (CoolProp 8.0.1dev, multi-fluid "
-    "model) because the published reducing parameters (Bell 2025) could not be transcribed";
+constexpr std::string_view kBell2025 = "I. H. Bell, J. Chem. Eng. Data (2025), doi:10.1021/acs.jced.4c00699";
+constexpr std::string_view kBellLemmon2016 =
+    "I. H. Bell, E. W. Lemmon, J. Chem. Eng. Data 61 (2016), doi:10.1021/acs.jced.6b00257";
 
 const DepartureFunction& departureR32R125() {
     static const DepartureFunction f = exponential(
@@ -111,9 +88,26 @@ const DepartureFunction& departureGeneralizedHFC() {
     return f;
 }
 
-// The departure functions of the 2023 paper, n * tau^t * delta^d * exp(-delta^l), transcribed from
-// NIST's mixture file of that model (HMX.BNC as distributed with the documentation of NIST's teqp
-// library, models B01, B02, B00 and B03), whose reducing parameters are those of the paper.
+// The departure functions of the 2022 paper (two terms each, n * delta^d * tau^t * exp(-delta^l)).
+const DepartureFunction& departureR1234yfR134a() {
+    static const DepartureFunction f =
+        exponential("R1234yf-R134a", kBell2022, {0.0519, -0.011472}, {2.477314, 0.070541}, {1, 2}, {1, 2});
+    return f;
+}
+
+const DepartureFunction& departureR1234yfR1234zeE() {
+    static const DepartureFunction f =
+        exponential("R1234yf-R1234ze(E)", kBell2022, {0.07264, -0.024746}, {0.012645, 3.992829}, {1, 2}, {1, 2});
+    return f;
+}
+
+const DepartureFunction& departureR134aR1234zeE() {
+    static const DepartureFunction f =
+        exponential("R134a-R1234ze(E)", kBell2022, {0.068889, -0.004831}, {3.184446, 2.034344}, {1, 2}, {1, 2});
+    return f;
+}
+
+// The departure functions of the 2023 paper, n * delta^d * tau^t * exp(-delta^l).
 const DepartureFunction& departureR32R1234yf() {
     static const DepartureFunction f =
         exponential("R32-R1234yf", kBell2023, {0.449487, -0.099708, 0.098897}, {2.538296, 3.208604, 0.456509},
@@ -170,23 +164,6 @@ BinaryPair gergPair(std::string_view a, std::string_view b, double betaT, double
     return p;
 }
 
-// Reducing parameters fitted here, F = 0 and no departure function.
-BinaryPair fittedPair(std::string_view a, std::string_view b, double betaT, double gammaT, double betaV,
-                      double gammaV, std::string_view source) {
-    BinaryPair p = gergPair(a, b, betaT, gammaT, betaV, gammaV, 0.0, source);
-    p.fitted = true;
-    return p;
-}
-
-BinaryPair estimatedPair(std::string_view a, std::string_view b) {
-    BinaryPair p;
-    p.first = a;
-    p.second = b;
-    p.estimated = true;
-    p.source = kLinear;
-    return p;
-}
-
 }  // namespace
 
 const std::vector<BlendDefinition>& blendDefinitions() {
@@ -236,25 +213,19 @@ const std::vector<BinaryPair>& binaryPairs() {
                                &departureR125R1234yf()));
         all.push_back(gergPair("R1234ze(E)", "R227ea", 1.001247, 0.989180, 0.999290, 1.001581, 1.0, kBell2023,
                                &departureR1234zeER227ea()));
-        // Fitted pairs (see the top of the file). Published (Bell 2022), with a departure function:
-        // R1234yf/R134a 1.000026 0.987057 1.000272 1.003747; R1234yf/R1234ze(E) 0.998886 0.999309
-        // 0.999302 0.99859; R134a/R1234ze(E) 0.998593 0.992009 0.998995 0.998621.
-        // Data: R513A bubble and dew pressures and temperatures and its enthalpies.
-        all.push_back(fittedPair("R1234yf", "R134a", 0.999595, 0.985681, 1.004705, 1.005928, kFitted));
-        // Data: R450A bubble and dew pressures and temperatures and its enthalpies. R450A is offered
-        // at 0.13 % in pressure, 0.06 K and 0.47 kJ/kg (dense vapour near the dew line at 50 degC):
-        // the reducing functions alone cannot do better against the model with the departure
-        // function.
-        all.push_back(fittedPair("R134a", "R1234ze(E)", 0.998357, 0.989037, 1.002043, 1.007307, kFitted));
-        // Data: R448A (with the two pairs above and R32/R1234ze(E) as published); gammaT only, from
-        // the published values (R1234yf/R1234ze(E)) and the linear rule (R125/R1234ze(E)), since
-        // R1234ze(E) is only 7 % of the blend.
-        all.push_back(fittedPair("R1234yf", "R1234ze(E)", 0.998886, 0.996051, 0.999302, 0.99859, kFitted));
-        all.push_back(fittedPair("R125", "R1234ze(E)", 1.0, 1.005015, 1.0, 1.000971, kFitted2025));
-        // Carbon dioxide pairs: R744/R32 by the linear rule; R744/R1234yf fitted to every reference
-        // value of R455A (Bell and Lemmon (2016) gave 1.01128 0.98477 1 1).
-        all.push_back(estimatedPair("R744", "R32"));
-        all.push_back(fittedPair("R744", "R1234yf", 1.027724, 0.970709, 1.056439, 1.023635, kFitted2025));
+        // HFO pairs of the 2022 paper, with their departure functions.
+        all.push_back(gergPair("R1234yf", "R134a", 1.000026, 0.987057, 1.000272, 1.003747, 1.0, kBell2022,
+                               &departureR1234yfR134a()));
+        all.push_back(gergPair("R1234yf", "R1234ze(E)", 0.998886, 0.999309, 0.999302, 0.99859, 1.0, kBell2022,
+                               &departureR1234yfR1234zeE()));
+        all.push_back(gergPair("R134a", "R1234ze(E)", 0.998593, 0.992009, 0.998995, 0.998621, 1.0, kBell2022,
+                               &departureR134aR1234zeE()));
+        // Pairs of the 2025 paper: reducing parameters only.
+        all.push_back(gergPair("R125", "R1234ze(E)", 0.994388, 1.00124, 1.028287, 0.999334, 0.0, kBell2025));
+        all.push_back(gergPair("R744", "R1234yf", 1.025281, 0.972965, 1.051991, 1.029336, 0.0, kBell2025));
+        // R744/R32: the temperature parameters of the 2016 paper, fitted there to the pair's
+        // vapour-liquid equilibrium data, with the volume parameters at 1.
+        all.push_back(gergPair("R744", "R32", 1.00312, 0.99971, 1.0, 1.0, 0.0, kBellLemmon2016));
         return all;
     }();
     return pairs;

@@ -41,13 +41,6 @@ struct BinaryPair {
     double F = 0.0;
     const DepartureFunction* departure = nullptr;  // used when F != 0
     std::string_view source;
-    // True when no fitted parameters are published for the pair and the values come from an
-    // estimation rule.
-    bool estimated = false;
-    // True when the reducing parameters were fitted here to reference values, because the
-    // published model (a departure function or a newer set of reducing parameters) could not be
-    // transcribed; F is 0.
-    bool fitted = false;
     // True when the pair's model is not complete here. Blends with such a pair are not offered
     // to the program (makeBlendModel gives null), since their properties would be off by up to
     // several percent.
@@ -68,7 +61,7 @@ struct BlendDefinition {
 const std::vector<BlendDefinition>& blendDefinitions();
 // The blend of that name, without regard to case; null when unknown.
 const BlendDefinition* findBlend(std::string_view name);
-// Every binary pair with published, fitted or estimated parameters.
+// Every binary pair, with its published parameters.
 const std::vector<BinaryPair>& binaryPairs();
 // The pair (a, b) oriented as asked: when the data holds (b, a), betaT and betaV are inverted
 // and xi, zeta, gamma and F carry over unchanged. False when the pair is unknown.

@@ -154,10 +154,6 @@ void MixtureModel::setPair(std::size_t i, std::size_t j, const BinaryPair& given
         p.betaT = p.betaV = 1.0;
         p.gammaT = (Tc_[i] + Tc_[j] + p.xi) / (2.0 * Tij);
         p.gammaV = (vc_[i] + vc_[j] + p.zeta) / (2.0 * vij);
-    } else if (p.estimated) {
-        p.betaT = p.betaV = 1.0;
-        p.gammaT = (Tc_[i] + Tc_[j]) / (2.0 * Tij);
-        p.gammaV = (vc_[i] + vc_[j]) / (2.0 * vij);
     }
     PairTerms& t = terms_[i][j];
     t.cT = 2.0 * p.betaT * p.gammaT * Tij;

@@ -43,9 +43,6 @@ public:
     bool complete() const;
     const PureFluidData& fluid(std::size_t i) const { return *fluids_[i]; }
     const BinaryPair& pair(std::size_t i, std::size_t j) const { return pairs_[i][j]; }
-    // Replaces the interaction parameters of components i and j (given for the order fluid i,
-    // fluid j). build() sets every pair from the published data; this is for fitting them.
-    void setPair(std::size_t i, std::size_t j, const BinaryPair& p);
 
     // Mole fractions from mass fractions (any positive scale) and the mean molar mass, kg/mol.
     Composition moleFractions(const double* massFractions) const;
@@ -84,6 +81,9 @@ public:
     double liquidDensityEstimate(double T, const double* x) const;
 
 private:
+    // Sets the interaction parameters of components i and j (given for the order fluid i, fluid j).
+    void setPair(std::size_t i, std::size_t j, const BinaryPair& p);
+
     struct PairTerms {
         double cT = 0.0, cV = 0.0;            // 2 beta gamma Y_ij
         double beta2T = 1.0, beta2V = 1.0;    // beta^2
