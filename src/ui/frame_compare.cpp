@@ -236,10 +236,12 @@ void TframeCompare::refresh() {
     for (int p = 0; p < list.rowCount(); ++p) {
         const ListRow& row = list.RowAt(p);
         const unsigned colour = list.CellColour(row);
+        const QString reason = qs(list.RowReason(row));
         for (int c = 0; c < columns; ++c) {
             std::string text = list.CellText(p, c);
             if (c == 0) text = " " + text;
             auto* item = new QTableWidgetItem(qs(text));
+            if (!reason.isEmpty()) item->setToolTip(reason);
             if (c == 0 && p == marked) {
                 item->setForeground(QColor(0, 0, 0xFF));
                 item->setFont(bold);

@@ -307,6 +307,31 @@ TEST_F(MainControllerTest, ChoosingR744ForCompressorsAppliesTheTranscriticalDefa
     EXPECT_NEAR(*view.control("edLiq").value, 35.0, 1e-9);
 }
 
+// Carbon dioxide's preset sets the liquid as a temperature; leaving it gives the user's own
+// subcooling input back instead of a liquid temperature (and so a subcooling) nobody typed:
+// R404A at 2 K -> R744 -> 60 bar -> R449A -> R407C rates at 2 K of subcooling.
+TEST_F(MainControllerTest, LeavingR744GivesBackTheUsersSubcoolingInput) {
+    auto c = make(refrigerationScroll());
+    ASSERT_FALSE(c->conditions().liquidAsTemp);
+    c->onEdit("edLiq", 2.0);
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R744"));
+    ASSERT_TRUE(c->conditions().liquidAsTemp);
+    c->onEdit("edCond", 60);
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R449A"));
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R407C"));
+    EXPECT_FALSE(c->conditions().liquidAsTemp);
+    EXPECT_NEAR(c->conditions().subcooling, 2.0, 1e-9);
+    const MainViewState view = c->viewState();
+    EXPECT_EQ(view.control("boxLiq").index, 0);
+    EXPECT_NEAR(*view.control("edLiq").value, 2.0, 1e-9);
+
+    // A liquid temperature the user chose himself stays his choice.
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R744"));
+    c->onChoice("boxLiq", 1);
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R404A"));
+    EXPECT_TRUE(c->conditions().liquidAsTemp);
+}
+
 TEST_F(MainControllerTest, PresetsSetStandardConditionsAndAreReleasedByAnEdit) {
     auto c = make(refrigerationScroll());
     c->onPreset(PresetButton::HT);

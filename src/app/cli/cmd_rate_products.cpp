@@ -11,6 +11,7 @@
 #include "core/units.h"
 #include "database/data_files.h"
 #include "refrigerants/complete_conditions.h"
+#include "refrigerants/operating_point.h"
 #include "refrigerants/trefrigerant.h"
 #include "userproducts/heat_pump_file.h"
 
@@ -337,6 +338,9 @@ bool rateProduct(LoadedCatalogue& catalogue, const std::string& name, const Cond
     const RatingControl control = controlFromOptions(*model, speed, loading, c);
     const int completed = Complete(c, model->refrigerant());
     int completeResult = completed;
+    // As for compressors: a point the refrigerant cannot be rated at is an error of the input.
+    const PointProblem problem = CheckOperatingPoint(c, model->refrigerant(), completed, productMode, unitSystem);
+    if (problem.invalid()) throw CliError(problem.text);
     if (c.invalid) {
         throw CliError(fmt::format("the conditions cannot be completed for {} (code {})", model->refrigerant()->name(),
                                    completed));

@@ -579,6 +579,7 @@ void MainController::onChoice(const std::string& name, int index) {
         if (pressed_ == PresetButton::Certified) pressed_.reset();
     } else if (name == "boxLiq") {
         c.liquidAsTemp = index == 1;
+        liquidBeforePreset_.reset();  // the user's own choice from now on
         if (pressed_ == PresetButton::Certified) pressed_.reset();
     } else if (name == "boxUseAll") {
         TConditions next = c;
@@ -606,8 +607,21 @@ void MainController::onRefrigerant(int index) {
     if (chosen == refrigerant_) return;
     refrigerant_ = chosen;
     if (refrigerant_->properties) FitPointToRefrigerant(conditions_, *refrigerant_->properties);
+    if (!refrigerant_->isCarbonDioxide() && liquidBeforePreset_) {
+        // Leaving the refrigerant whose preset set the liquid as a temperature: the user's own
+        // liquid input comes back, not a liquid temperature (and so a subcooling) nobody typed.
+        if (conditions_.liquidAsTemp && !liquidBeforePreset_->asTemperature) {
+            conditions_.liquidAsTemp = false;
+            conditions_.subcooling = liquidBeforePreset_->subcooling;
+            conditions_.compSubcooling = liquidBeforePreset_->compSubcooling;
+        }
+        liquidBeforePreset_.reset();
+    }
     if (refrigerant_->isCarbonDioxide() && productMode_ == 0 && !compOnUnitPage_) {
+        const LiquidInput before{conditions_.liquidAsTemp, conditions_.subcooling, conditions_.compSubcooling,
+                                 conditions_.liquidTemp};
         applyR744Default();
+        if (conditions_.liquidAsTemp && !before.asTemperature && !liquidBeforePreset_) liquidBeforePreset_ = before;
     } else {
         completeConditions();
         releasePresets();

@@ -293,6 +293,14 @@ private:
     TConditions conditions_;
     int completeResult_ = 0;
     bool wasTranscritical_ = false;  // the last completed point was a transcritical one
+    // The user's liquid input (subcooling or liquid temperature) before a refrigerant's preset
+    // set the liquid as a temperature (carbon dioxide); given back when another refrigerant is
+    // chosen, unless the user chose the liquid input himself in between.
+    struct LiquidInput {
+        bool asTemperature = false;
+        double subcooling = 0, compSubcooling = 0, liquidTemp = 0;
+    };
+    std::optional<LiquidInput> liquidBeforePreset_;
     PointProblem pointProblem_;      // why the point cannot be rated, when it cannot
     int productMode_ = 0;
     int unitSystem_ = 1;
