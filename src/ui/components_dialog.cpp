@@ -1,4 +1,5 @@
 #include "ui/components_dialog.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 #include "ui/controllers/services.h"
@@ -247,6 +248,7 @@ TfrmComponents::TfrmComponents(UiServices& services, const ComponentsOpenInputs&
     button("btnClose", "Close", [this] { reject(); });
     layout->addLayout(buttons);
     refresh();
+    FitWindow(this);
 }
 
 std::string TfrmComponents::diagramPicture() const {
@@ -364,7 +366,7 @@ TfrmVerdChoice::TfrmVerdChoice(const VerdChoiceInputs& inputs, QWidget* parent) 
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    resize(680, 420);
+    FitWindow(this, QSize(680, 420));
     refresh();
 }
 
@@ -419,7 +421,7 @@ TdlgVerd::TdlgVerd(const std::string& message, QWidget* parent) : QDialog(parent
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    resize(420, 160);
+    FitWindow(this, QSize(420, 160));
 }
 
 bool TdlgVerd::dontShowAgain() const { return check_->isChecked(); }

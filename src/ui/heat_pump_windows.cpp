@@ -1,4 +1,5 @@
 #include "ui/heat_pump_windows.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 #include "ui/translate_window.h"
@@ -215,7 +216,7 @@ TfrmHPselcomp::TfrmHPselcomp(const db::TdataStore& store, const db::CompressorEn
     v->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(640, 420);
+    FitWindow(this, QSize(640, 420));
     TranslateWindow(this);
     showRows();
 }
@@ -366,7 +367,7 @@ TfrmHeatFile::TfrmHeatFile(db::TdataStore& store, db::HeatPumpEntry& heatPump, H
     connect(ok_, &QPushButton::clicked, this, &TfrmHeatFile::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     TranslateWindow(this);
-    resize(980, 560);
+    FitWindow(this, QSize(980, 560));
     showState();
 }
 
@@ -451,7 +452,7 @@ TfrmHPAdmin::TfrmHPAdmin(db::TdataStore& store, HeatPumpEditorServices& services
         showState();
     });
     TranslateWindow(this);
-    resize(520, 380);
+    FitWindow(this, QSize(520, 380));
     showState();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/help_window.h"
+#include "ui/window_fit.h"
 
 #include "core/folders.h"
 
@@ -40,7 +41,7 @@ std::string HelpPagePath(const std::string& helpName, int context) {
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("frmHelp");
     setWindowTitle("Tavrel Help");
-    resize(720, 560);
+    FitWindow(this, QSize(720, 560));
     auto* layout = new QVBoxLayout(this);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName("helpBrowser");
