@@ -105,8 +105,6 @@ std::string fromUtf8To8Bit(std::string_view utf8, Map map) {
     return out;
 }
 
-AtomicWriteFault g_fault = AtomicWriteFault::None;
-
 bool fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return false;
@@ -394,88 +392,6 @@ std::string toWindows1252(std::string_view utf8) {
         const auto byte = text::cp1252Byte(cp);
         return byte ? static_cast<char>(*byte) : '?';
     });
-}
-
-// ---------------------------------------------------------------------------------------------
-// Atomic writing
-
-void injectAtomicWriteFault(AtomicWriteFault fault) { g_fault = fault; }
-
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-    namespace fs = std::filesystem;
-    AtomicWriteFault fault = g_fault;
-    g_fault = AtomicWriteFault::None;
-
-    fs::path target(path);
-    std::error_code ec;
-    // A link is followed, so that the file it names is replaced and the link stays.
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string tempName = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-
-    int fd = fault == AtomicWriteFault::Open ? (errno = EACCES, -1) : ::mkstemp(tempName.data());
-    if (fd < 0) return fail(error, "cannot write " + path + ": cannot create a file in " + folder.string() + ": " + errnoText());
-
-    auto abandon = [&](const std::string& what) {
-        std::string message = "cannot write " + path + ": " + what + ": " + errnoText();
-        if (fd >= 0) ::close(fd);
-        ::unlink(tempName.c_str());
-        return fail(error, message);
-    };
-
-    // The new file gets the permissions of the old one, or the usual ones of a new file.
-    struct stat old {};
-    mode_t mode;
-    if (::stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-
-    size_t toWrite = bytes.size();
-    if (fault == AtomicWriteFault::Write) toWrite /= 2;
-    size_t written = 0;
-    while (written < toWrite) {
-        ssize_t n = ::write(fd, bytes.data() + written, toWrite - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon("writing failed");
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (fault == AtomicWriteFault::Write) {
-        errno = ENOSPC;
-        return abandon("writing failed");
-    }
-    if (fault == AtomicWriteFault::Flush) {
-        errno = EIO;
-        return abandon("flushing failed");
-    }
-    if (::fsync(fd) != 0) return abandon("flushing failed");
-    if (::close(fd) != 0) {
-        fd = -1;
-        return abandon("closing failed");
-    }
-    fd = -1;
-    if (fault == AtomicWriteFault::Rename) {
-        errno = EXDEV;
-        return abandon("replacing the old file failed");
-    }
-    if (::rename(tempName.c_str(), target.c_str()) != 0) return abandon("replacing the old file failed");
-    // The rename itself is made durable by flushing the folder.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
 }
 
 }  // namespace tavrel

@@ -13,6 +13,8 @@
 // for look-ups (the first definition of a key wins).
 #pragma once
 
+#include "core/atomic_file.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,14 +102,5 @@ std::string toLatin1(std::string_view utf8);
 // Converts UTF-8 to Windows-1252 bytes (the language files): as toLatin1, but the Windows
 // characters (euro sign, curly quotes, dashes, ...) get their bytes 0x80-0x9F.
 std::string toWindows1252(std::string_view utf8);
-
-// Writes bytes to a file atomically: a temporary file in the same folder, flushed, then
-// renamed over the target. On failure the old file is left as it was.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
-
-// Test hook: makes the next atomic write fail at the given step, as a crash or a full disk
-// would. Write: only half of the bytes reach the temporary file.
-enum class AtomicWriteFault { None, Open, Write, Flush, Rename };
-void injectAtomicWriteFault(AtomicWriteFault fault);
 
 }  // namespace tavrel

@@ -116,7 +116,22 @@ double VolEffCorrection(double tAct, double tRef, double c, double eta, bool* co
 
 TComp::TComp(std::string name, std::uint32_t catalogueId) : TCModel(std::move(name), catalogueId, 'C') {}
 
+TComp::TComp(const TComp& other)
+    : TCModel(other),
+      auxiliaryTemperatures(other.auxiliaryTemperatures),
+      data_(other.data_),
+      capacityFactor_(other.capacityFactor_),
+      powerFactor_(other.powerFactor_),
+      currentFactor_(other.currentFactor_) {}
+
 TComp::~TComp() = default;
+
+std::unique_ptr<TCModel> TComp::Clone() const {
+    auto copy = std::make_unique<TComp>(*this);
+    copy->speed_ = 0.0f;
+    copy->modulationPercent_ = 0;
+    return copy;
+}
 
 void TComp::SetData(const TCompData* data, const TCompData* second, const TCompData* third) {
     data_ = {data, second, third};

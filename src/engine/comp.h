@@ -64,7 +64,12 @@ double VolEffCorrection(double tAct, double tRef, double c, double eta, bool* co
 class TComp : public TCModel {
 public:
     TComp(std::string name, std::uint32_t catalogueId);
+    // A copy shares the performance data; its digital envelopes are built again when it rates.
+    TComp(const TComp& other);
+    TComp& operator=(const TComp&) = delete;
     ~TComp() override;
+
+    std::unique_ptr<TCModel> Clone() const override;
 
     // Links the performance data, the lower modulation step (second set) and the 33 % step (third).
     void SetData(const TCompData* data, const TCompData* second = nullptr, const TCompData* third = nullptr);

@@ -45,6 +45,17 @@ double TdLine::BreakPoint(double limit, bool lower) const {
 
 THeatPump::THeatPump(std::string name, std::uint32_t catalogueId) : TCModel(std::move(name), catalogueId, 'P') {}
 
+std::unique_ptr<TCModel> THeatPump::Clone() const {
+    auto copy = std::make_unique<THeatPump>(*this);
+    copy->speed_ = 0.0f;
+    copy->modulationPercent_ = 0;
+    if (compressor_) {
+        copy->ownCompressor_.reset(static_cast<TComp*>(compressor_->Clone().release()));
+        copy->compressor_ = copy->ownCompressor_.get();
+    }
+    return copy;
+}
+
 void THeatPump::SetCompressor(TComp* compressor) {
     compressor_ = compressor;
     if (compressor == nullptr) return;

@@ -8,6 +8,7 @@
 #include "core/record_codec.h"
 #include "engine/model.h"
 
+#include <memory>
 #include <string>
 
 namespace tavrel {
@@ -42,6 +43,9 @@ public:
     // Writes the heat pump's values into its file record (for saving the file).
     void StoreTo(db::HeatPumpEntry& entry) const;
     void SetCompressor(TComp* compressor);
+
+    // A copy with a copy of the compressor of its own.
+    std::unique_ptr<TCModel> Clone() const override;
 
     TComp* compressor() const { return compressor_; }
     const std::string& compressorName() const { return compressorName_; }
@@ -80,6 +84,7 @@ public:
 
 private:
     TComp* compressor_ = nullptr;
+    std::shared_ptr<TComp> ownCompressor_;  // a copy's compressor
     std::string compressorName_;
     std::uint32_t compressorId_ = 0;
 };

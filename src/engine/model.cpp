@@ -14,6 +14,13 @@ namespace tavrel {
 TCModel::TCModel(std::string name, std::uint32_t catalogueId, char classLetter)
     : name_(std::move(name)), catalogueId_(catalogueId), classLetter_(classLetter), catalogueClassLetter_(classLetter) {}
 
+std::unique_ptr<TCModel> TCModel::Clone() const {
+    auto copy = std::make_unique<TCModel>(*this);
+    copy->speed_ = 0.0f;
+    copy->modulationPercent_ = 0;
+    return copy;
+}
+
 void TCModel::LinkCatalogue(const db::ModelEntry& entry) {
     entry_ = &entry;
     name_ = entry.name;
@@ -37,15 +44,17 @@ void TCModel::setStatus(int status) {
     results_[0] = status;
 }
 
-std::string StatusTextOf(const TCModel& model) {
-    switch (model.statusCause()) {
+std::string StatusTextOf(const TCModel& model) { return StatusTextOf(model.status(), model.statusCause()); }
+
+std::string StatusTextOf(int status, StatusCause cause) {
+    switch (status == -5 ? cause : StatusCause::None) {
         case StatusCause::BelowEnvelope: return Translate("strError5Envelope");
         case StatusCause::ApprovalEnvelope: return Translate("strError5Approval");
         case StatusCause::DataNotPhysical: return Translate("strError5Data");
         case StatusCause::Property: return Translate("strError5Property");
         case StatusCause::None: break;
     }
-    return StatusText(model.status());
+    return StatusText(status);
 }
 
 void TCModel::StoreStudyResult(int status, int kind, double value) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
 class TCModel : public TKobject {
 public:
     TCModel(std::string name, std::uint32_t catalogueId, char classLetter);
+
+    // A private copy to rate on, with the model's links and data and no speed or modulation set
+    // (as the catalogue built it). Every model kind gives a copy of its own kind.
+    virtual std::unique_ptr<TCModel> Clone() const;
 
     // Takes identity, family, refrigerant, supply and attributes from a catalogue record.
     void LinkCatalogue(const db::ModelEntry& entry);
@@ -139,6 +144,7 @@ protected:
 // The message of a model's status: that of its status code (StatusText), except that status -5
 // says which of its causes holds.
 std::string StatusTextOf(const TCModel& model);
+std::string StatusTextOf(int status, StatusCause cause);
 
 // Sorts models ascending by a value kind: successful models (status >= 0) first, failed ones at
 // the end; equal values keep their catalogue order.
@@ -149,6 +155,8 @@ void SortByCapacity(std::vector<TCModel*>& models);
 class TperfObject : public TKobject {
 public:
     explicit TperfObject(TCModel& model) : model_(&model) { Refresh(); }
+    // A rating of the model taken elsewhere (on a copy of it).
+    TperfObject(TCModel& model, const Results& values) : model_(&model), values_(values) {}
     void Refresh() { values_ = model_->results(); }
     double GetValue(int kind) const { return kind >= 0 && kind < kResultCount ? values_[kind] : 0.0; }
     TCModel& model() const { return *model_; }

@@ -73,6 +73,17 @@ void Tunit::LinkUnit(const db::UnitEntry& entry, TComp* compressor) {
     kindCode_ = entry.record.erpKind;
 }
 
+std::unique_ptr<TCModel> Tunit::Clone() const {
+    auto copy = std::make_unique<Tunit>(*this);
+    copy->speed_ = 0.0f;
+    copy->modulationPercent_ = 0;
+    if (compressor_) {
+        copy->ownCompressor_.reset(static_cast<TComp*>(compressor_->Clone().release()));
+        copy->compressor_ = copy->ownCompressor_.get();
+    }
+    return copy;
+}
+
 void Tunit::SetCompressor(TComp* compressor) {
     compressor_ = compressor;
     if (compressor == nullptr) return;
@@ -281,7 +292,11 @@ void Tunit::FillTable(TTableObject& table, TConditions conditions, int productMo
         temp.name = "Temp";
         temp.unitSystem = kUnitsSI;
         TTableObject compTable(temp, true);
-        compressor_->FillTable(compTable, conditions, 0, kUnitsSI);
+        {
+            // The compressor runs at the unit's speed and loading, as in every cell's balance.
+            CompressorSettings settings(*compressor_, speed_, modulationPercent_);
+            compressor_->FillTable(compTable, conditions, 0, kUnitsSI);
+        }
         std::vector<PolynomialPoint> points;
         std::set<double> columns;  // the evaporating temperatures the valid cells lie on
         for (int i = 1; i <= static_cast<int>(compTable.rows.size()); ++i)

@@ -6,6 +6,7 @@
 
 #include "engine/model.h"
 
+#include <memory>
 #include <string>
 
 namespace tavrel {
@@ -32,6 +33,9 @@ public:
     void SetCompressor(TComp* compressor);
     // Condenser coefficient UA (kW/K), fan power (W) and maximum condensing pressure (bar, 0 none).
     void SetUnitValues(double condenserUA, double fanPower, double maxCondensingPressure);
+
+    // A copy with a copy of the compressor of its own.
+    std::unique_ptr<TCModel> Clone() const override;
 
     TComp* compressor() const { return compressor_; }
     const std::string& compressorName() const { return compressorName_; }
@@ -82,6 +86,7 @@ private:
     double condenserTemperature(double ambient, double heatRejection, bool midPoint) const;
 
     TComp* compressor_ = nullptr;
+    std::shared_ptr<TComp> ownCompressor_;  // a copy's compressor
     std::string compressorName_;
     std::uint16_t compressorId_ = 0;
     double condenserUA_ = 0.0;

@@ -51,6 +51,7 @@ void ValveGrid(const TverdObj& range, double subcooling, int unitSystem, std::ve
 class Tvalve : public TCModel {
 public:
     Tvalve(std::string name, std::uint32_t catalogueId);
+    std::unique_ptr<TCModel> Clone() const override { return std::make_unique<Tvalve>(*this); }
 
     // Identity, refrigerant and values of a catalogue valve.
     void LinkValve(const db::ValveEntry& entry);
