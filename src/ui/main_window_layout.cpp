@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,6 +61,9 @@ namespace {
 // A caption as wide as it may become in any unit system: a unit label at its end (or before a
 // colon) is replaced by the widest label of the same quantity.
 QString widestUnitVariant(const QString& text, const QFontMetrics& fm) {
+    // Worked out once per caption: the window asks on every refresh.
+    static QHash<QString, QString> known;
+    if (auto it = known.constFind(text); it != known.constEnd()) return *it;
     QString best = text;
     int bestWidth = fm.horizontalAdvance(text);
     for (int kind = 0; kind <= 60; ++kind) {
@@ -85,6 +89,7 @@ QString widestUnitVariant(const QString& text, const QFontMetrics& fm) {
             }
         }
     }
+    known.insert(text, best);
     return best;
 }
 

@@ -95,7 +95,8 @@ void PackPainting::paintEvent(QPaintEvent*) {
     p.drawText(QRect(kLeft, 6, width() - kLeft, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(view_.heading));
     p.setFont(font());
     p.setPen(Qt::black);
-    p.drawText(QRect(capX, 30, kNumberWidth, 20), Qt::AlignRight | Qt::AlignVCenter, qs(view_.capacityHeading));
+    // The capacity heading may reach over the name column: it is never cut.
+    p.drawText(QRect(nameX, 30, capX + kNumberWidth - nameX, 20), Qt::AlignRight | Qt::AlignVCenter, qs(view_.capacityHeading));
     p.drawText(QRect(totalX, 30, kNumberWidth, 20), Qt::AlignRight | Qt::AlignVCenter, qs(view_.totalHeading));
     int y = kFirstLine;
     for (std::size_t i = 0; i < view_.lines.size(); ++i) {
