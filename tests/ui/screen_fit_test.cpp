@@ -8,6 +8,7 @@
 #include "core/folders.h"
 #include "core/translation.h"
 #include "core/units.h"
+#include "core/window_sizes.h"
 #include "database/data_store.h"
 #include "engine/model_catalogue.h"
 #include "ui/controllers/family_lists.h"
@@ -45,6 +46,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 #include <functional>
@@ -93,9 +95,13 @@ Shipped& shipped() {
     return s;
 }
 
+// Inside a list or table, or inside a pane that scrolls: reached by scrolling.
 bool insideScrollingView(const QWidget* w, const QWidget* window) {
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(p)) return true;
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p))
+            if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible()) return true;
+    }
     return false;
 }
 
@@ -398,6 +404,41 @@ std::vector<std::string> moved(const std::map<std::string, QRect>& before, const
     for (const char* name : {"pnlBottom", "scrollTop"})
         if (before.count(name) && after.count(name) && before.at(name) != after.at(name)) out.push_back(std::string(name) + " changed size");
     return out;
+}
+
+// A window opens at its layout's size grown towards its roomy size, within the screen; the size
+// the user gives it is kept when it hides and taken again when it shows, and a kept size larger
+// than the screen is made to fit.
+TEST(WindowSizes, AWindowKeepsTheSizeTheUserGaveItWithinTheScreen) {
+    RememberedWindowSizes().clear();
+    QDialog dialog;
+    dialog.setObjectName("frmSizeTest");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("A caption of some length", &dialog));
+    FitWindow(&dialog, QSize(2000, 300));
+    dialog.show();
+    QApplication::processEvents();
+    const QRect room = ScreenRoom(&dialog);  // the frame as the shown window has it
+    EXPECT_LE(dialog.width(), room.width() + 8);  // grown towards 2000, held by the screen
+    EXPECT_GT(dialog.width(), 900);
+    EXPECT_EQ(dialog.height(), 300);
+    dialog.resize(500, 260);
+    dialog.hide();
+    ASSERT_TRUE(RememberedWindowSizes().find("frmSizeTest").has_value());
+    EXPECT_EQ(RememberedWindowSizes().find("frmSizeTest")->width, 500);
+    dialog.resize(100, 100);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.size(), QSize(500, 260));
+    dialog.hide();
+    RememberedWindowSizes().keep("frmSizeTest", {5000, 4000});
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_LE(dialog.width(), room.width());
+    EXPECT_LE(dialog.height(), room.height());
+    EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.geometry()));
+    dialog.hide();
+    RememberedWindowSizes().clear();
 }
 
 class SteadyMainWindow : public ScreenFit {};
