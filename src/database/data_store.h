@@ -271,6 +271,7 @@ struct TcustFam {
     int listSection = -1;
     int listPosition = -1;
     bool deleted = false;  // marked for deletion: kept while the program runs, not written any more
+    bool ticked = false;   // ticked in the main window's family list (kept as "tick" i)
     std::vector<const ModelEntry*> members;
     // Heat-pump members whose heat pump is not (yet) in the list; they are kept, written back,
     // and resolved when a heat-pump file is loaded.

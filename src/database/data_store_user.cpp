@@ -109,6 +109,7 @@ void TdataStore::LoadUserFamilies(const IniFile& ini) {
         auto kind = section.text("kind" + index);
         f->kind = (kind && !kind->empty()) ? (*kind)[0] : 'C';
         f->rangeCode = static_cast<float>(std::clamp(section.number("cat" + index, 9), -32768.0, 32767.0));
+        f->ticked = section.whole("tick" + index, 0) != 0;
         long m = std::clamp(section.whole("numfam" + index, 0), 0L, kMostEntries);
         for (auto it = section.members.lower_bound({i, 0}); it != section.members.end() && it->first.first == i; ++it) {
             if (it->first.second >= m) break;
@@ -176,6 +177,7 @@ void TdataStore::SaveUserFamilies(IniFile& ini) const {
         ini.writeString(kFamilies, "fam" + index, f->name);
         ini.writeString(kFamilies, "kind" + index, std::string(1, f->kind));
         ini.writeInt(kFamilies, "cat" + index, f->range());
+        if (f->ticked) ini.writeInt(kFamilies, "tick" + index, 1);
         std::vector<long> numbers;
         for (const auto* m : f->members) numbers.push_back(static_cast<long>(m->catalogueId));
         for (int p : f->pendingMembers) numbers.push_back(p);

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "core/vector_state.h"
+#include "core/window_sizes.h"
 #include "database/data_store.h"
 #include "engine/model_catalogue.h"
 #include "ui/controllers/main_controller.h"
@@ -168,6 +169,7 @@ int RunTavrel(const LaunchOptions& options) {
         ReadWindowKeys(ini, settings);
         ReadSettings(ini, settings);
         ReadModelKeys(ini, settings);
+        RememberedWindowSizes().read(ini);
     } else {
         FirstRunChoice choice;
         if (options.reportStartup) {

@@ -1,4 +1,5 @@
 #include "ui/components_dialog.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 #include "engine/views/circuit_diagram.h"
@@ -137,6 +138,7 @@ TfrmComponents::TfrmComponents(UiServices& services, const ComponentsOpenInputs&
     button("btnClose", "Close", [this] { reject(); });
     layout->addLayout(buttons);
     refresh();
+    FitWindow(this);
 }
 
 void TfrmComponents::act(const std::function<void()>& handler) {
@@ -249,7 +251,7 @@ TfrmVerdChoice::TfrmVerdChoice(const VerdChoiceInputs& inputs, QWidget* parent) 
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    resize(680, 420);
+    FitWindow(this, QSize(680, 420));
     refresh();
 }
 
@@ -304,7 +306,7 @@ TdlgVerd::TdlgVerd(const std::string& message, QWidget* parent) : QDialog(parent
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    resize(420, 160);
+    FitWindow(this, QSize(420, 160));
 }
 
 bool TdlgVerd::dontShowAgain() const { return check_->isChecked(); }

@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/ini_file.h"
 #include "core/translation.h"
+#include "core/window_sizes.h"
 #include "core/units.h"
 #include "core/version.h"
 #include "database/catalogue_source.h"
@@ -61,6 +62,11 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     compressorPageSlot_ = unitPageSlot_ = settings_.group;
     lists_ = PlaceFamilies(store_);
     recheckFamilies();
+    // A user family keeps its tick in its own record.
+    for (auto& box : lists_.boxes)
+        for (auto& section : box)
+            for (FamilyItem& item : section)
+                if (item.custom) item.checked = item.custom->ticked && !item.custom->deleted;
     compOnUnitPage_ = productMode_ == 0 && lists_.anyChecked(kBoxCUscroll, 1);
     settleUnitTicks();
     familyPage_ = PageOfMode(productMode_, compOnUnitPage_);
@@ -831,8 +837,14 @@ bool MainController::writeSettings(const std::string& path, const WindowPlacemen
         return false;
     }
     WriteSettings(ini, currentSettings(placement));
+    // The user families keep their ticks in their own records.
+    for (const auto& box : lists_.boxes)
+        for (const auto& section : box)
+            for (const FamilyItem& item : section)
+                if (item.custom) item.custom->ticked = item.checked;
     store_.SaveUserFamilies(ini);
     compare_.SaveLayout(ini);
+    RememberedWindowSizes().write(ini);
     return ini.save(path, error);
 }
 
