@@ -122,6 +122,33 @@ fi
 expect_error "R134a below its triple point" "$cli" refprop R134a dew-pressure -110
 "$cli" refprop R134a dew-pressure -110 2>&1 | grep -q "outside the range" || fail "R134a below its range: no reason given"
 
+# info: GWP on the three bases, safety class and practical limit. R404A's figures: 3922 on the
+# AR4 basis (EU CO2-equivalent figure) and 3943 on AR5 (the makers' data sheets); the others
+# from IPCC AR4 WG1 Table 2.14 and EN 378-1 Annex E.
+info=$("$cli" refprop R404A info)
+for line in "GWP AR4 3922" "GWP AR5 3943" "GWP AR6 4728" "Safety class A1" "Practical limit 0.52 kg/m3"; do
+    printf '%s\n' "$info" | grep -qx "$line" || fail "R404A info lacks '$line': '$info'"
+done
+"$cli" refprop R1234yf info | grep -qx "GWP AR5 <1" || fail "R1234yf AR5 is '<1'"
+check_info() {  # name, AR4 figure, safety class (from --json)
+    local json
+    json=$("$cli" --json refprop "$1" info) || { fail "$1 info: exit code $?"; return; }
+    python3 -c '
+import json, sys
+d = json.loads(sys.argv[1])
+ok = abs(d["gwp"]["AR4"] - float(sys.argv[2])) <= 1 and d["safetyClass"] == sys.argv[3] and d["gwpSource"]["AR4"]
+sys.exit(0 if ok else 1)' "$json" "$2" "$3" || fail "$1 info: expected AR4 $2 and class $3: $json"
+}
+check_info R404A 3922 A1
+check_info R32 675 A2L
+check_info R290 3 A3
+check_info R744 1 A1
+check_info R717 0 B2L
+json=$("$cli" --json refprop R404A info)
+printf '%s' "$json" | python3 -c 'import json,sys; d=json.load(sys.stdin); sys.exit(0 if abs(d["gwp"]["AR5"]-3943)<=1 else 1)' ||
+    fail "R404A AR5: $json"
+expect_error "info of an unknown refrigerant" "$cli" refprop R999 info
+
 if [ $failures -ne 0 ]; then
     echo "$failures failure(s)" >&2
     exit 1

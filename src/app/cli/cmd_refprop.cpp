@@ -3,11 +3,14 @@
 //   tavrel-cli refprop --batch < calls.txt
 //   tavrel-cli refprop --list
 //   tavrel-cli refprop R407C mid-point-temperature 5 17.5 3.5   (evaporating mid and mean condensing temperature)
+//   tavrel-cli refprop R404A info   (GWP on the AR4, AR5 and AR6 bases, safety class, practical limit)
 // Units: °C, bar absolute, kJ/kg, kJ/(kg K), m3/kg. Every call goes through the refrigerant's
 // catalogue entry, as the engine's calls do (carbon dioxide's limits included). --eos evaluates
 // the equations of state directly instead.
 #include "command.h"
 
+#include "condition_options.h"
+#include "refrigerants/environment.h"
 #include "refrigerants/eos/eos_calls.h"
 #include "refrigerants/fast/fast_properties.h"
 #include "refrigerants/fluid_factory.h"
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,11 +220,59 @@ void runBatch() {
     if (json) tavrel::cli::printJson(results);
 }
 
+// The environmental and safety data of a refrigerant: one line per item, or one JSON object.
+void printInfo(const std::string& name) {
+    const std::optional<props::RefrigerantEnvironment> data = props::EnvironmentalData(name);
+    if (!data) throw CliError("unknown refrigerant '" + name + "' (see tavrel-cli refprop --list)");
+    const props::GwpBasis bases[] = {props::GwpBasis::AR4, props::GwpBasis::AR5, props::GwpBasis::AR6};
+    if (tavrel::cli::globals().json) {
+        nlohmann::ordered_json doc;
+        doc["refrigerant"] = data->name;
+        nlohmann::ordered_json gwp, text, source;
+        for (const props::GwpBasis b : bases) {
+            const props::GwpFigure& f = data->gwpOn(b);
+            gwp[props::GwpBasisName(b)] = f.belowOne ? 0.0 : f.value;
+            text[props::GwpBasisName(b)] = props::FormatGwp(f);
+            source[props::GwpBasisName(b)] = f.source;
+        }
+        doc["gwp"] = gwp;
+        doc["gwpText"] = text;
+        doc["gwpSource"] = source;
+        doc["safetyClass"] = data->safetyClass;
+        if (data->practicalLimit > 0.0) {
+            doc["practicalLimit"] = data->practicalLimit;
+            doc["practicalLimitSource"] = data->practicalLimitSource;
+        } else {
+            doc["practicalLimit"] = nullptr;
+        }
+        if (!data->composition.empty()) {
+            nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+            for (const props::BlendShare& c : data->composition)
+                parts.push_back({{"component", c.component}, {"massPercent", c.massPercent}});
+            doc["composition"] = parts;
+        }
+        tavrel::cli::printOrderedJson(doc);
+        return;
+    }
+    for (const props::GwpBasis b : bases)
+        std::cout << "GWP " << props::GwpBasisName(b) << ' ' << props::FormatGwp(data->gwpOn(b)) << '\n';
+    std::cout << "Safety class " << data->safetyClass << '\n';
+    if (data->practicalLimit > 0.0) std::cout << "Practical limit " << formatNumbers({data->practicalLimit}) << " kg/m3\n";
+    else std::cout << "Practical limit not published\n";
+    if (!data->composition.empty()) {
+        std::cout << "Composition";
+        for (const props::BlendShare& c : data->composition)
+            std::cout << ' ' << c.component << ' ' << formatNumbers({c.massPercent}) << '%';
+        std::cout << '\n';
+    }
+}
+
 void setupRefprop(CLI::App& app) {
     auto* cmd = app.add_subcommand("refprop", "Refrigerant property calls (°C, bar, kJ/kg, kJ/(kg K), m3/kg)");
     static std::vector<std::string> words;
     static bool batch = false, list = false;
-    cmd->add_option("call", words, "NAME OPERATION ARGS, e.g. R134a dew-pressure -10. Operations: " + operationList());
+    cmd->add_option("call", words, "NAME OPERATION ARGS, e.g. R134a dew-pressure -10. Operations: " + operationList() +
+                        "; NAME info gives the GWP, safety class and practical limit");
     cmd->add_flag("--batch", batch, "Read calls 'NAME OPERATION ARGS' from standard input, one per line; one result per line");
     cmd->add_flag("--list", list, "List the refrigerants");
     cmd->add_flag("--eos", useEquations, "Evaluate the equations of state directly (bypass the fast tables)");
@@ -238,6 +290,10 @@ void setupRefprop(CLI::App& app) {
         if (batch) {
             if (!words.empty()) throw CliError("--batch reads its calls from standard input; give no call on the command line");
             runBatch();
+            return;
+        }
+        if (words.size() == 2 && words[1] == "info") {
+            printInfo(words[0]);
             return;
         }
         const Call call = parseCall(words);
