@@ -1140,6 +1140,13 @@ constexpr EnglishText kTexts[] = {
     {"strTdChartTD", "TD K"},
     {"strNewHeatPump", "New Heat Pump"},
     {"strCopyOf", "Copy"},
+    {"strTewiBadRefrig", "No GWP is known for the refrigerant"},
+    {"strTewiBadCharge", "The refrigerant charge must be 0 kg or more"},
+    {"strTewiBadLeakage", "The leakage rate must lie between 0 and 100 % of the charge a year"},
+    {"strTewiBadLifetime", "The lifetime must be more than 0 and at most 100 years"},
+    {"strTewiBadRecovery", "The recovery factor must lie between 0 and 1"},
+    {"strTewiBadEnergy", "The annual energy must be 0 kWh or more"},
+    {"strTewiBadEmission", "The emission factor must lie between 0 and 10 kg CO2/kWh"},
 };
 
 }  // namespace

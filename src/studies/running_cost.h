@@ -5,8 +5,10 @@
 #pragma once
 
 #include "studies/seasonal.h"
+#include "studies/tewi.h"
 
 #include <optional>
+#include <string>
 
 namespace tavrel {
 
@@ -24,12 +26,17 @@ struct RunningCostInput {
     bool compare = false;
     RunningCostChanges optionA;  // applied only while comparing
     RunningCostChanges optionB;
+    // TEWI of each option when set: its charge, leakage, lifetime, recovery, emission factor and
+    // GWP basis; the refrigerant and the annual energy are each option's own.
+    std::optional<TewiInput> tewi;
 };
 
 struct RunningCostOption {
     SeasonalInput input;  // the case as calculated
     SeasonalResult seasonal;
     double cost = 0.0;
+    std::optional<TewiResult> tewi;  // when asked for and the option succeeded
+    std::string tewiError;           // why TEWI was refused (bad input), else empty
     // Statuses 0 to 3 count as success; below 0 an error, 4 the capacity too low.
     bool ok() const { return seasonal.status >= 0 && seasonal.status <= 3; }
 };
@@ -44,6 +51,9 @@ double EnergyCost(double dayEnergy, double nightEnergy, double dayPrice, double 
 
 // The case of an option: the design case with the option's changes.
 SeasonalInput OptionCase(const SeasonalInput& design, const RunningCostChanges& changes);
+
+// The refrigerant name of a product, as TEWI looks up its GWP; empty when it has none.
+std::string TewiRefrigerantOf(const TCModel* product);
 
 // Options A and B; each option's minimum condensing temperature is raised to its product's own
 // lowest condensing temperature where that is higher.

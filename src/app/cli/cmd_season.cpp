@@ -3,8 +3,11 @@
 // and of an alternative (option B).
 //   tavrel-cli season --model QR021A-405 --refrigerant R404A --evap -10 --superheat 10 --capacity 4 --place London
 //   tavrel-cli running-cost --model QR021A-405 --refrigerant R404A --evap -10 --superheat 10 --capacity 4 --b-min-cond 10 --json
+// With --charge, --leakage, --lifetime, --recovery and --emission-factor each option also gets
+// its TEWI (its own refrigerant and annual energy).
 #include "command.h"
 #include "season_case.h"
+#include "tewi_options.h"
 
 #include "engine/unit.h"
 
@@ -58,6 +61,7 @@ tavrel::RunningCostChanges changesOf(const cli::SeasonCase& sc, const OptionOpti
 struct RunningOptions {
     cli::SeasonOptions season;
     OptionOptions a, b;
+    cli::TewiOptions tewi;
 };
 
 void runRunningCost(const RunningOptions& o) {
@@ -70,6 +74,14 @@ void runRunningCost(const RunningOptions& o) {
     in.compare = anyGiven(o.b) || anyGiven(o.a);
     in.optionA = changesOf(sc, o.a, o.season, "--a-");
     in.optionB = changesOf(sc, o.b, o.season, "--b-");
+    if (cli::anyTewiOption(o.tewi)) {
+        tavrel::TewiInput t = cli::readTewiInput(o.tewi);
+        // The same check as each option's, on the design product's refrigerant: one message up front.
+        t.refrigerant = tavrel::TewiRefrigerantOf(in.design.product);
+        const std::string refused = tavrel::CheckTewiInput(t);
+        if (!refused.empty()) throw CliError(refused);
+        in.tewi = t;
+    }
     const tavrel::RunningCostResult r = tavrel::CalculateRunningCost(in);
 
     ordered_json doc;
@@ -79,15 +91,33 @@ void runRunningCost(const RunningOptions& o) {
     doc["compared"] = r.compared;
     doc["optionA"] = cli::seasonalJson(r.a.input, r.a.seasonal, in.dayPrice, in.nightPrice);
     if (r.compared) doc["optionB"] = cli::seasonalJson(r.b.input, r.b.seasonal, in.dayPrice, in.nightPrice);
+    auto addTewi = [&](const char* key, const tavrel::RunningCostOption& option) {
+        if (!in.tewi || !doc.contains(key)) return;
+        if (option.tewi) {
+            tavrel::TewiInput t = *in.tewi;
+            t.refrigerant = tavrel::TewiRefrigerantOf(option.input.product);
+            t.annualEnergy = option.seasonal.energy();
+            doc[key]["tewi"] = cli::tewiJson(t, *option.tewi);
+        } else if (!option.tewiError.empty()) {
+            doc[key]["tewiError"] = option.tewiError;
+        }
+    };
+    addTewi("optionA", r.a);
+    addTewi("optionB", r.b);
     if (cli::globals().json) {
         cli::printOrderedJson(doc);
         return;
     }
-    std::cout << "Option A\n";
-    cli::printSeasonal(doc["optionA"]);
+    auto printOption = [&](const char* title, const char* key) {
+        std::cout << title << '\n';
+        cli::printSeasonal(doc[key]);
+        if (doc[key].contains("tewi")) cli::printTewi(doc[key]["tewi"]);
+        if (doc[key].contains("tewiError")) std::cout << "TEWI         " << doc[key]["tewiError"].get<std::string>() << '\n';
+    };
+    printOption("Option A", "optionA");
     if (!r.compared) return;
-    std::cout << "\nOption B\n";
-    cli::printSeasonal(doc["optionB"]);
+    std::cout << '\n';
+    printOption("Option B", "optionB");
     if (r.a.ok() && r.b.ok())
         std::cout << fmt::format("\nB - A        {:+.0f} kWh, cost {:+.2f}\n", r.b.seasonal.energy() - r.a.seasonal.energy(),
                                  r.b.cost - r.a.cost);
@@ -116,6 +146,7 @@ void setupRunningCost(CLI::App& app) {
     cli::addSeasonOptions(*cmd, options.season);
     addOptionOptions(cmd, options.a, "a");
     addOptionOptions(cmd, options.b, "b");
+    cli::addTewiOptions(*cmd, options.tewi);
     cmd->callback([] { runRunningCost(options); });
 }
 
