@@ -1147,6 +1147,21 @@ constexpr EnglishText kTexts[] = {
     {"strTewiBadRecovery", "The recovery factor must lie between 0 and 1"},
     {"strTewiBadEnergy", "The annual energy must be 0 kWh or more"},
     {"strTewiBadEmission", "The emission factor must lie between 0 and 10 kg CO2/kWh"},
+    {"grpTewi", "TEWI (EN 378-1)"},
+    {"lblCharge", "Refrigerant charge kg"},
+    {"lblLeakage", "Leakage % of charge a year"},
+    {"lblLifetime", "Lifetime years"},
+    {"lblRecovery", "Recovery factor"},
+    {"lblEmission", "Emission factor kg CO2/kWh"},
+    {"lblGwpBasis", "GWP basis"},
+    {"strTewi", "TEWI"},
+    {"strTewiDirect", "direct"},
+    {"strTewiIndirect", "indirect"},
+    {"strTewiCharge", "Charge"},
+    {"strLeakCheckNone", "below 5 t CO2e, no periodic leak check"},
+    {"strLeakCheckEvery", "leak check every"},
+    {"strMonths", "months"},
+    {"strLeakCheckDetection", "with leak detection"},
 };
 
 }  // namespace

@@ -6,7 +6,14 @@
 
 namespace tavrel {
 
-StudySettings ReadStudySettings(const IniFile& ini) { return StudySettingsOf(ReadCustomerSettings(ini)); }
+StudySettings ReadStudySettings(const IniFile& ini) {
+    StudySettings s = StudySettingsOf(ReadCustomerSettings(ini));
+    // TEWI: "emissionfactor" (kg CO2/kWh, 0 to 10) and "gwpbasis" (AR4, AR5, AR6) of "CUST".
+    const double factor = ParsePrice(ini.readString("CUST", "emissionfactor", ""));
+    if (factor > 0.0 && factor <= 10.0) s.emissionFactor = factor;
+    s.gwpBasis = props::GwpBasisFromName(ini.readString("CUST", "gwpbasis", "AR4")).value_or(props::GwpBasis::AR4);
+    return s;
+}
 
 StudySettings StudySettingsOf(const CustomerSettings& customer) {
     StudySettings s;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/customer_settings.h"
+#include "refrigerants/environment.h"
 
 #include <string>
 
@@ -17,12 +18,17 @@ struct StudySettings {
     std::string place;        // name of the place last chosen, empty when none
     std::string currency = "$";
     CurrencyFormat money;     // how the costs are written
+    // kg CO2 per kWh of electricity (TEWI); the default is the EU-27 average of electricity
+    // generation (European Environment Agency, 2022: about 0.25 kg CO2/kWh).
+    double emissionFactor = 0.25;
+    props::GwpBasis gwpBasis = props::GwpBasis::AR4;  // the GWP basis of TEWI
 };
 
 // The study's start from the customer settings as the preferences hold them.
 StudySettings StudySettingsOf(const CustomerSettings& customer);
 // From the settings' "CUST" section as the preferences keep it: "electricity" (default "1"),
-// "nightelectricity" (empty: the day price), "place", "currency" and its format.
+// "nightelectricity" (empty: the day price), "place", "currency" and its format, and the TEWI
+// keys "emissionfactor" and "gwpbasis".
 StudySettings ReadStudySettings(const IniFile& ini);
 // The same from the settings file of the user folder; defaults when there is none.
 StudySettings LoadStudySettings();

@@ -20,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -110,11 +111,16 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     lblAltTotalHR_ = label(this, "lblAltTotalHR");
     lblAltError_ = label(this, "lblAltError");
     lblAltError_->setStyleSheet("color: red");
+    lblTewi_ = label(this, "lblTewi");
+    lblTewiSplit_ = label(this, "lblTewiSplit");
+    lblAltTewi_ = label(this, "lblAltTewi");
+    lblAltTewiSplit_ = label(this, "lblAltTewiSplit");
     results->addWidget(label(this, "lblOptionA", Translate("strOptionA")), 0, 0);
     results->addWidget(label(this, "lblOptionB", Translate("strOptionB")), 0, 1);
     int r = 1;
     for (auto [a, b] : {std::pair{lblTotkWh_, lblAltTotalkWh_}, std::pair{lblRunCost_, lblAltRunCost_},
                         std::pair{lblSeasEff_, lblAltSeasEff_}, std::pair{lblTotalHR_, lblAltTotalHR_},
+                        std::pair{lblTewi_, lblAltTewi_}, std::pair{lblTewiSplit_, lblAltTewiSplit_},
                         std::pair{lblError_, lblAltError_}}) {
         results->addWidget(a, r, 0);
         results->addWidget(b, r++, 1);
@@ -157,6 +163,40 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     cg->addWidget(chkRefrig_, cr, 2);
     cg->addWidget(boxRefrig_, cr, 3);
 
+    // TEWI: the same charge, leakage, lifetime, recovery and emission factor for both options.
+    grpTewi_ = new QGroupBox(qs(Translate("grpTewi")), this);
+    grpTewi_->setObjectName("grpTewi");
+    grpTewi_->setCheckable(true);
+    grpTewi_->setChecked(false);
+    auto* tg = new QGridLayout(grpTewi_);
+    edCharge_ = number("edCharge", 0, 100000, 2);
+    edLeakage_ = number("edLeakage", 0, 100, 1);
+    edLifetime_ = number("edLifetime", 0, 100, 0);
+    edRecovery_ = number("edRecovery", 0, 1, 2);
+    edRecovery_->setSingleStep(0.05);
+    edEmission_ = number("edEmission", 0, 10, 3);
+    edEmission_->setSingleStep(0.01);
+    boxGwpBasis_ = new QComboBox(grpTewi_);
+    boxGwpBasis_->setObjectName("boxGwpBasis");
+    for (const char* basis : {"AR4", "AR5", "AR6"}) boxGwpBasis_->addItem(basis);
+    int tc = 0;
+    auto tewiField = [&](const char* name, const char* key, QWidget* w) {
+        tg->addWidget(label(grpTewi_, name, Translate(key)), tc / 3, 2 * (tc % 3));
+        tg->addWidget(w, tc / 3, 2 * (tc % 3) + 1);
+        ++tc;
+    };
+    tewiField("lblCharge", "lblCharge", edCharge_);
+    tewiField("lblLeakage", "lblLeakage", edLeakage_);
+    tewiField("lblLifetime", "lblLifetime", edLifetime_);
+    tewiField("lblRecovery", "lblRecovery", edRecovery_);
+    tewiField("lblEmission", "lblEmission", edEmission_);
+    tewiField("lblGwpBasis", "lblGwpBasis", boxGwpBasis_);
+    lblChargeCo2e_ = label(grpTewi_, "lblChargeCo2e");
+    lblTewiError_ = label(grpTewi_, "lblTewiError");
+    lblTewiError_->setStyleSheet("color: red");
+    tg->addWidget(lblChargeCo2e_, 2, 0, 1, 6);
+    tg->addWidget(lblTewiError_, 3, 0, 1, 6);
+
     dayGraph_ = new BinGraph(QColor(255, 255, 210), qs(Translate("strBinHours") + " - " + Translate("lblDay")), false, this);
     nightGraph_ = new BinGraph(QColor(210, 255, 255), qs(Translate("strBinHours") + " - " + Translate("lblNight")), false, this);
     dayLoads_ = new BinGraph(QColor(255, 255, 210), qs(Translate("strLoad") + " - " + Translate("lblDay")), true, this);
@@ -173,6 +213,7 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     top->addLayout(middle);
     top->addLayout(buttons);
     top->addWidget(grpCompare_);
+    top->addWidget(grpTewi_);
     top->addLayout(graphs, 1);
 
     auto onNumber = [this](QDoubleSpinBox* e, auto setter) {
@@ -203,6 +244,10 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     for (QCheckBox* c : {chkMinCondA_, chkEvapA_, chkSubcoolA_, chkMinCond_, chkEvap_, chkSubcool_, chkRefrig_})
         connect(c, &QCheckBox::toggled, this, [this] { readOptions(); });
     connect(boxRefrig_, &QComboBox::currentIndexChanged, this, [this] { readOptions(); });
+    for (QDoubleSpinBox* e : {edCharge_, edLeakage_, edLifetime_, edRecovery_, edEmission_})
+        connect(e, &QDoubleSpinBox::valueChanged, this, [this] { readTewi(); });
+    connect(boxGwpBasis_, &QComboBox::currentIndexChanged, this, [this] { readTewi(); });
+    connect(grpTewi_, &QGroupBox::toggled, this, [this] { readTewi(); });
     connect(btnCustomLoads_, &QPushButton::toggled, this, [this](bool on) {
         controller_.setCustomLoads(on);
         refresh();
@@ -273,6 +318,14 @@ void TfrmRunning::refill(const std::vector<TCModel*>& alternatives) {
     edFloatSubcool_->setValue(b.subcool);
     btnCompare_->setChecked(controller_.comparing());
     btnCustomLoads_->setChecked(controller_.customLoads());
+    const TewiInputs& t = controller_.tewi();
+    grpTewi_->setChecked(t.on);
+    edCharge_->setValue(t.charge);
+    edLeakage_->setValue(t.leakagePercent);
+    edLifetime_->setValue(t.lifetime);
+    edRecovery_->setValue(t.recovery);
+    edEmission_->setValue(t.emissionFactor);
+    boxGwpBasis_->setCurrentIndex(static_cast<int>(t.basis));
     filling_ = false;
     refresh();
 }
@@ -300,6 +353,20 @@ void TfrmRunning::readOptions() {
     refresh();
 }
 
+void TfrmRunning::readTewi() {
+    if (filling_) return;
+    TewiInputs t = controller_.tewi();
+    t.on = grpTewi_->isChecked();
+    t.charge = edCharge_->value();
+    t.leakagePercent = edLeakage_->value();
+    t.lifetime = edLifetime_->value();
+    t.recovery = edRecovery_->value();
+    t.emissionFactor = edEmission_->value();
+    t.basis = static_cast<props::GwpBasis>(std::clamp(boxGwpBasis_->currentIndex(), 0, props::kGwpBasisCount - 1));
+    controller_.setTewi(t);
+    refresh();
+}
+
 void TfrmRunning::refresh() {
     const RunningView v = controller_.view();
     const RunningCostInput in = controller_.input();
@@ -321,6 +388,17 @@ void TfrmRunning::refresh() {
     lblAltSeasEff_->setText(qs(v.altEfficiency));
     lblAltTotalHR_->setText(qs(v.altHeatRejection));
     lblAltError_->setText(qs(v.altError));
+    const bool tewi = controller_.tewi().on;
+    for (QLabel* l : {lblTewi_, lblTewiSplit_}) l->setVisible(tewi);
+    for (QLabel* l : {lblAltTewi_, lblAltTewiSplit_}) l->setVisible(tewi && compare);
+    lblTewi_->setText(qs(v.tewi));
+    lblTewiSplit_->setText(qs(v.tewiSplit));
+    lblAltTewi_->setText(qs(v.altTewi));
+    lblAltTewiSplit_->setText(qs(v.altTewiSplit));
+    lblTewiError_->setText(qs(v.tewiError));
+    lblTewiError_->setVisible(tewi && !v.tewiError.empty());
+    lblChargeCo2e_->setText(qs(v.charge));
+    lblChargeCo2e_->setVisible(tewi);
     grpCompare_->setVisible(compare);
     edAbove_->setEnabled(!v.unit);
     for (QWidget* w : std::initializer_list<QWidget*>{chkSubcoolA_, chkSubcool_, edSubcool_, edFloatSubcool_}) w->setVisible(!v.unit);

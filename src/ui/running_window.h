@@ -41,6 +41,7 @@ protected:
 private:
     void refresh();
     void readOptions();
+    void readTewi();
     void detailsClosed();
     QDoubleSpinBox* number(const char* name, double lo, double hi, int decimals);
 
@@ -54,7 +55,11 @@ private:
     QDoubleSpinBox *edMin_, *edEvap_, *edSubcool_, *edFloatCond_, *edFloatEvap_, *edFloatSubcool_;
     QCheckBox *chkMinCondA_, *chkEvapA_, *chkSubcoolA_, *chkMinCond_, *chkEvap_, *chkSubcool_, *chkRefrig_;
     QPushButton *btnCustomLoads_, *btnVariLoad_, *btnReset_, *btnCompare_, *btnDetails_;
-    QGroupBox* grpCompare_;
+    QGroupBox *grpCompare_, *grpTewi_;
+    // TEWI: its inputs, and its figures for option A and B.
+    QDoubleSpinBox *edCharge_, *edLeakage_, *edLifetime_, *edRecovery_, *edEmission_;
+    QComboBox* boxGwpBasis_;
+    QLabel *lblTewi_, *lblTewiSplit_, *lblAltTewi_, *lblAltTewiSplit_, *lblTewiError_, *lblChargeCo2e_;
     BinGraph *dayGraph_, *nightGraph_, *dayLoads_, *nightLoads_;
     TfrmSeason* details_ = nullptr;
 };

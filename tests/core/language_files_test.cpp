@@ -34,7 +34,8 @@ void PrintTo(const ShippedLanguage& language, std::ostream* os) { *os << languag
 const std::set<std::string_view> kSameEverywhere = {
     "°C", "°F", "K", "SI", "&SI", "kWh", "COP", "EER", "SCOP", "SCOPon", "SEPR MT", "ESEER", "IPLV", "ESEER/IPLV", "EuP",
     "MOP", "ARI", "EN", "OK", "MT", "Tavrel", "Vostrand", "Tessel", "ZPT", "ZPT Vostrand", "Scroll", "Fax", "Euro",
-    "Rooftop", "CompA 1", "CompA 2", "CompA 3", "CompA 4", "CompB 1", "CompB 2", "CompB 3", "CompB 4"};
+    "Rooftop", "CompA 1", "CompA 2", "CompA 3", "CompA 4", "CompB 1", "CompB 2", "CompB 3", "CompB 4",
+    "TEWI", "TEWI (EN 378-1)"};
 
 const std::string kFolder = std::string(TAVREL_TEST_DATA_DIR) + "/../../data/languages/";
 
@@ -46,7 +47,8 @@ const std::vector<ShippedLanguage>& shippedLanguages() {
          {{"litCapacity", "Kälteleistung"}, {"lblSubcool", "Unterkühlung"}, {"lblSuperheat", "Überhitzung"},
           {"lblEvap", "Verdampfung"}, {"lblCond", "Verflüssigung"}}},
         {"french.lng", "33",
-         {"Air", "Application", "HT", "Circuit A", "Circuit B", "Code", "Conditions", "Constant", "Contact", "E-mail", "Nominal",
+         {"Air", "Application", "HT", "Charge", "Circuit A", "Circuit B", "Code", "Conditions", "Constant", "Contact", "direct", "E-mail",
+          "indirect", "Nominal",
           "Notes", "Orifice", "PAGE", "Page 2", "Source", "Source °C", "Standard", "Total", "Type", "Version", "watts"},
          {{"litCapacity", "Puissance frigorifique"}, {"lblSubcool", "Sous-refroidissement"}, {"lblSuperheat", "Surchauffe"},
           {"lblEvap", "Évaporation"}, {"lblCond", "Condensation"}}},

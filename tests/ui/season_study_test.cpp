@@ -121,6 +121,73 @@ TEST_F(SeasonWindows, ControllerExportAndCommandLineGiveTheSameEnergy) {
     EXPECT_NEAR(doc["optionA"]["cost"].get<double>(), c.result().a.cost, 1e-6 * energy);
 }
 
+// TEWI of one duty in R404A (option A) and R449A (option B): the window's figures and the
+// command line's agree, and refused inputs show the command line's message.
+TEST_F(SeasonWindows, TewiOfBothOptionsAgreesWithTheCommandLine) {
+    auto named = [](const std::string& name) -> TCModel* {
+        for (const auto& m : shipped().models->compressors())
+            if (m->name() == name) return m.get();
+        return nullptr;
+    };
+    TCModel* product = named("QR021A-405");
+    TCModel* alternative = named("QR021N-405");
+    if (product == nullptr || alternative == nullptr) GTEST_SKIP() << "no QR021A-405 / QR021N-405 in the catalogue";
+    ASSERT_EQ(alternative->refrigerant()->name(), "R449A");
+    RunningCostController c(shipped().places, prices(0.2, 0.1));
+    c.openForModel(product, designConditions(*product), shipped().candidates);
+    c.setCompare(true);
+    OptionInputs b = c.optionB();
+    b.refrigTicked = true;
+    b.alternative = alternative;
+    c.setOptionB(b);
+    TewiInputs t = c.tewi();
+    EXPECT_DOUBLE_EQ(t.emissionFactor, 0.25);  // the preferences' default
+    t.on = true;
+    t.charge = 25;
+    t.leakagePercent = 10;
+    t.lifetime = 15;
+    t.recovery = 0.75;
+    t.emissionFactor = 0.4;
+    c.setTewi(t);
+    const RunningCostResult& r = c.result();
+    ASSERT_TRUE(r.a.tewi && r.b.tewi) << c.view().tewiError;
+    // Direct: GWP × (2.5 kg/a × 15 a + 25 kg × 0.25) with R404A 3921.6 and R449A 1397.047 (AR4).
+    EXPECT_NEAR(r.a.tewi->direct, 3921.6 * 43.75, 1e-3 * 3921.6 * 43.75);
+    EXPECT_NEAR(r.b.tewi->direct, 1397.047 * 43.75, 1e-3 * 1397.047 * 43.75);
+    const RunningView v = c.view();
+    EXPECT_NE(v.tewi.find(std::to_string(std::llround(r.a.tewi->total))), std::string::npos) << v.tewi;
+    EXPECT_NE(v.altTewi.find(std::to_string(std::llround(r.b.tewi->total))), std::string::npos) << v.altTewi;
+    EXPECT_NE(v.charge.find("98.04"), std::string::npos) << v.charge;
+
+    const std::string command = cliPath() + " running-cost --model QR021A-405 --refrigerant R404A --evap -10 --superheat 10 --subcool 0"
+                                " --capacity " + std::to_string(c.load()) + " --place London --day-price 0.2 --night-price 0.1"
+                                " --b-model QR021N-405 --charge 25 --leakage 10 --lifetime 15 --recovery 0.75 --emission-factor 0.4"
+                                " --json 2>/dev/null";
+    const auto doc = nlohmann::json::parse(commandOutput(command), nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << command;
+    SCOPED_TRACE(command);
+    for (const auto& [key, option] : {std::pair{"optionA", &r.a}, std::pair{"optionB", &r.b}}) {
+        EXPECT_NEAR(doc[key]["tewi"]["direct"].get<double>(), option->tewi->direct, 1e-6 * option->tewi->total);
+        EXPECT_NEAR(doc[key]["tewi"]["indirect"].get<double>(), option->tewi->indirect, 1e-6 * option->tewi->total);
+    }
+
+    // The window shows the figures, and a refused input with the command line's message.
+    TfrmRunning window(c);
+    window.refill();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.findChild<QLabel*>("lblTewi")->text().toStdString(), v.tewi);
+    EXPECT_EQ(window.findChild<QLabel*>("lblAltTewiSplit")->text().toStdString(), v.altTewiSplit);
+    if (const char* folder = std::getenv("TAVREL_SCREENS"))
+        window.grab().save(QString::fromStdString(std::string(folder) + "/running-cost-tewi.png"));
+    t.lifetime = 0;
+    c.setTewi(t);
+    const std::string refused = commandOutput(cliPath() + " tewi --refrigerant R404A --charge 25 --leakage 10 --lifetime 0"
+                                              " --recovery 0.75 --energy 1000 --emission-factor 0.4 2>&1");
+    EXPECT_FALSE(c.view().tewiError.empty());
+    EXPECT_NE(refused.find(c.view().tewiError), std::string::npos) << refused;
+}
+
 TEST_F(SeasonWindows, AFailedExportLeavesNoFileAndSaysWhy) {
     const auto folder = std::filesystem::temp_directory_path() / "tavrel-no-such-folder";
     std::filesystem::remove_all(folder);

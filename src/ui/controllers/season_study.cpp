@@ -37,6 +37,8 @@ RunningCostController::RunningCostController(std::vector<Tplace> places, StudySe
     for (std::size_t i = 0; i < places_.size(); ++i)
         if (!settings_.place.empty() && FindPlace({places_[i]}, settings_.place) != nullptr) placeIndex_ = static_cast<int>(i);
     if (placeIndex_ < 0 && !places_.empty()) placeIndex_ = 0;
+    tewi_.emissionFactor = settings_.emissionFactor;
+    tewi_.basis = settings_.gwpBasis;
 }
 
 void RunningCostController::openForModel(TCModel* product, const TConditions& design, std::vector<TCModel*> candidates) {
@@ -152,6 +154,11 @@ void RunningCostController::setOptionB(const OptionInputs& b) {
     recalculate();
 }
 
+void RunningCostController::setTewi(const TewiInputs& tewi) {
+    tewi_ = tewi;
+    recalculate();
+}
+
 RunningCostInput RunningCostController::input() const {
     RunningCostInput in;
     SeasonalInput& d = in.design;
@@ -181,6 +188,16 @@ RunningCostInput RunningCostController::input() const {
     };
     in.optionA = changes(a_, false);
     in.optionB = changes(b_, true);
+    if (tewi_.on) {
+        TewiInput t;
+        t.basis = tewi_.basis;
+        t.charge = tewi_.charge;
+        t.leakagePercent = tewi_.leakagePercent;
+        t.lifetime = tewi_.lifetime;
+        t.recovery = tewi_.recovery;
+        t.emissionFactor = tewi_.emissionFactor;
+        in.tewi = t;
+    }
     return in;
 }
 
@@ -226,6 +243,25 @@ RunningView RunningCostController::view() const {
     if (product_ != nullptr && placeIndex_ >= 0) {
         fill(result_.a, v.totalEnergy, v.cost, v.efficiency, v.heatRejection, v.error);
         if (result_.compared) fill(result_.b, v.altEnergy, v.altCost, v.altEfficiency, v.altHeatRejection, v.altError);
+    }
+    auto fillTewi = [&](const RunningCostOption& o, std::string& total, std::string& split) {
+        if (!o.tewi) return;
+        total = fmt::format("{} {} kg CO2e", Translate("strTewi"), static_cast<long long>(std::llround(o.tewi->total)));
+        split = fmt::format("{} {} / {} {} kg CO2e", Translate("strTewiDirect"), static_cast<long long>(std::llround(o.tewi->direct)),
+                            Translate("strTewiIndirect"), static_cast<long long>(std::llround(o.tewi->indirect)));
+    };
+    if (tewi_.on && product_ != nullptr && placeIndex_ >= 0) {
+        fillTewi(result_.a, v.tewi, v.tewiSplit);
+        if (result_.compared) fillTewi(result_.b, v.altTewi, v.altTewiSplit);
+        v.tewiError = !result_.a.tewiError.empty() ? result_.a.tewiError : result_.compared ? result_.b.tewiError : std::string();
+        if (result_.a.tewi) {
+            const TewiResult& t = *result_.a.tewi;
+            v.charge = fmt::format("{} {:.2f} t CO2e (AR4): ", Translate("strTewiCharge"), t.chargeCo2e);
+            v.charge += t.leakCheck.months == 0
+                            ? Translate("strLeakCheckNone")
+                            : fmt::format("{} {} {} ({} {})", Translate("strLeakCheckEvery"), t.leakCheck.months,
+                                          Translate("strMonths"), t.leakCheck.monthsWithDetection, Translate("strLeakCheckDetection"));
+        }
     }
     v.detailsEnabled = placeIndex_ >= 0 && dayPrice_ + nightPrice_ != 0 && product_ != nullptr;
     return v;

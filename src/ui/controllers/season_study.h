@@ -25,8 +25,23 @@ struct RunningView {
     std::string error;         // lblError: "" when option A succeeded
     std::string altEnergy, altHeatRejection, altError;  // option B
     std::string altCost, altEfficiency;
+    // TEWI while it is on: "TEWI 411570 kg CO2e" and "direct 171570 / indirect 240000 kg CO2e",
+    // or the reason the inputs were refused; and the charge's CO2 equivalent with its leak check.
+    std::string tewi, tewiSplit, altTewi, altTewiSplit, tewiError, charge;
     bool detailsEnabled = false;
     bool unit = false;  // a condensing unit or network: no subcooling, no heat rejection, no difference above ambient
+};
+
+// The TEWI inputs of the window, the same for both options (each option's own refrigerant and
+// annual energy go with them).
+struct TewiInputs {
+    bool on = false;
+    double charge = 10;           // kg
+    double leakagePercent = 10;   // % of the charge a year
+    double lifetime = 15;         // years
+    double recovery = 0.7;        // fraction recovered at the end of life
+    double emissionFactor = 0.25; // kg CO2 per kWh (from the preferences)
+    props::GwpBasis basis = props::GwpBasis::AR4;
 };
 
 // One option's inputs of the comparison: each value counts while its box is ticked.
@@ -60,6 +75,7 @@ public:
     void setCompare(bool on);
     void setOptionA(const OptionInputs& a);
     void setOptionB(const OptionInputs& b);
+    void setTewi(const TewiInputs& tewi);
     // Another candidate model becomes the product.
     void setProduct(TCModel* product);
 
@@ -86,6 +102,7 @@ public:
     bool comparing() const { return compare_; }
     const OptionInputs& optionA() const { return a_; }
     const OptionInputs& optionB() const { return b_; }
+    const TewiInputs& tewi() const { return tewi_; }
     const std::string& currency() const { return settings_.currency; }
 
     // On closing: the place name for the settings ("" when none; at most 30 characters) and the
@@ -109,6 +126,7 @@ private:
     double dayPrice_ = 1, nightPrice_ = 1;
     bool customLoads_ = false, compare_ = false;
     OptionInputs a_, b_;
+    TewiInputs tewi_;
     RunningCostResult result_;
     int designStatus_ = 0;
     double designCapacity_ = 0;
