@@ -130,6 +130,11 @@ CustomerSettings ReadCustomerSettings(const IniFile& ini) {
     c.currencyFormat = ReadIniInRange(ini, kCust, "currFormat", 0, 0, 3);
     c.currencyNegative = ReadIniInRange(ini, kCust, "currNeg", 0, 0, 15);
     c.currencyDecimals = ReadIniInRange(ini, kCust, "currDps", 2, 0, 9);
+    c.emissionFactor = ReadIniText(ini, kCust, "emissionfactor", "", kPriceLength);
+    if (!IsValidEmissionFactor(c.emissionFactor)) c.emissionFactor.clear();
+    c.emissionCountry = ReadIniText(ini, kCust, "emissioncountry", "", 10);
+    const std::string basis = ReadIniText(ini, kCust, "gwpbasis", "AR4", 3);
+    c.gwpBasis = (basis == "AR5" || basis == "ar5") ? "AR5" : (basis == "AR6" || basis == "ar6") ? "AR6" : "AR4";
     return c;
 }
 
@@ -151,6 +156,24 @@ void WriteCustomerSettings(IniFile& ini, const CustomerSettings& c) {
     ini.writeInt(kCust, "currFormat", c.currencyFormat);
     ini.writeInt(kCust, "currNeg", c.currencyNegative);
     ini.writeInt(kCust, "currDps", c.currencyDecimals);
+    if (!c.emissionFactor.empty())
+        WriteIniText(ini, kCust, "emissionfactor", c.emissionFactor);
+    else
+        ini.eraseKey(kCust, "emissionfactor");
+    if (!c.emissionCountry.empty())
+        WriteIniText(ini, kCust, "emissioncountry", c.emissionCountry);
+    else
+        ini.eraseKey(kCust, "emissioncountry");
+    if (c.gwpBasis != "AR4")
+        ini.writeString(kCust, "gwpbasis", c.gwpBasis);
+    else
+        ini.eraseKey(kCust, "gwpbasis");
+}
+
+bool IsValidEmissionFactor(std::string_view text) {
+    if (!IsValidPrice(text)) return false;
+    const double value = ParsePrice(text);
+    return value > 0.0 && value <= 10.0;
 }
 
 // ---- money ---------------------------------------------------------------------------------------

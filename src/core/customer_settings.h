@@ -48,6 +48,12 @@ struct CustomerSettings {
     int currencyFormat = 0;    // 0 before the amount, 1 after, 2 before with a blank, 3 after with a blank
     int currencyNegative = 0;  // one of the 16 negative currency formats
     int currencyDecimals = 2;
+    // The TEWI of the running-cost study: the emission factor of electricity in kg CO2 per kWh as
+    // typed (empty: the study's default), the country it was taken from ("" when typed), and the
+    // GWP basis ("AR4", "AR5" or "AR6").
+    std::string emissionFactor;
+    std::string emissionCountry;
+    std::string gwpBasis = "AR4";
 
     double dayPrice() const;
     double nightPrice() const;
@@ -65,7 +71,8 @@ void WriteDealerDetails(IniFile& ini, const DealerDetails& dealer);
 void CutDealerDetails(DealerDetails& dealer);
 
 // "CUST": "place", "currency", "electricity", "nightelectricity", "directcost", "currFormat"
-// (0..3), "currNeg" (0..15), "currDps" (0..9); missing or out-of-range values read as defaults.
+// (0..3), "currNeg" (0..15), "currDps" (0..9), "emissionfactor" (above 0, at most 10 kg CO2/kWh),
+// "emissioncountry" and "gwpbasis" (AR4, AR5, AR6); missing or out-of-range values read as defaults.
 CustomerSettings ReadCustomerSettings(const IniFile& ini);
 // The same from the settings file at `path` (the defaults when it cannot be read).
 CustomerSettings ReadCustomerSettingsFile(const std::string& path);
@@ -77,6 +84,8 @@ void WriteCustomerSettings(IniFile& ini, const CustomerSettings& customer);
 double ParsePrice(std::string_view text);
 // True when the text reads as a finite number that is not negative.
 bool IsValidPrice(std::string_view text);
+// True when the text reads as an emission factor: a number above 0 and at most 10 kg CO2/kWh.
+bool IsValidEmissionFactor(std::string_view text);
 
 // An amount in a currency format, rounded to its decimals, with thousands separators.
 // Positive patterns: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $". Negative patterns:

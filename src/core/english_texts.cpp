@@ -1162,6 +1162,12 @@ constexpr EnglishText kTexts[] = {
     {"strLeakCheckEvery", "leak check every"},
     {"strMonths", "months"},
     {"strLeakCheckDetection", "with leak detection"},
+    {"strGwp", "GWP"},
+    {"strSafetyClass", "Safety class"},
+    {"grpTewiPrefs", "TEWI"},
+    {"strEmissionTyped", "As typed"},
+    {"strEmissionSource", "Source:"},
+    {"strLowerGwp", "Lower-GWP refrigerants of this model line"},
 };
 
 }  // namespace

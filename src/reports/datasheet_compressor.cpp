@@ -231,6 +231,7 @@ bool ProductSheet(SheetContext& x, bool unit) {
     Logo(x, unit ? UnitLogo(model) : CompressorLogo(model), top2);
     canvas.setY(top2 + 1.8 * canvas.lineHeight());
     HeaderLine(canvas, SupplyCaption(model), model.name(), RefrigerantName(model, c));
+    if (const std::string environment = RefrigerantEnvironmentLine(model); !environment.empty()) canvas.writeLine(0, environment);
     TechnicalBlocks(x, model, productMode);
     DealerBlock(x);
     if (model.IsPreliminary()) PrelimOverlay(x);

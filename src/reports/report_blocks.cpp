@@ -5,6 +5,7 @@
 #include "core/version.h"
 #include "database/data_store.h"
 #include "engine/model.h"
+#include "refrigerants/environment.h"
 #include "refrigerants/trefrigerant.h"
 
 #include <QDate>
@@ -115,6 +116,17 @@ bool IsCarbonDioxide(const TCModel& model) {
 
 std::string RefrigerantName(const TCModel& model, const TConditions& c) {
     return model.refrigerant() ? model.refrigerant()->DisplayName(c.ratingPoint) : std::string();
+}
+
+std::string RefrigerantEnvironmentLine(const TCModel& model) {
+    if (!model.refrigerant()) return {};
+    const auto data = props::EnvironmentalData(model.refrigerant()->name());
+    if (!data) return {};
+    std::string line = Translate("strGwp");
+    for (int b = 0; b < props::kGwpBasisCount; ++b)
+        line += fmt::format(" {} {} ", props::GwpBasisName(static_cast<props::GwpBasis>(b)), props::FormatGwp(data->gwp[b]));
+    if (!data->safetyClass.empty()) line += " " + Translate("strSafetyClass") + " " + data->safetyClass;
+    return line;
 }
 
 std::string SupplyCaption(const TCModel& model) {

@@ -6,14 +6,7 @@
 
 namespace tavrel {
 
-StudySettings ReadStudySettings(const IniFile& ini) {
-    StudySettings s = StudySettingsOf(ReadCustomerSettings(ini));
-    // TEWI: "emissionfactor" (kg CO2/kWh, 0 to 10) and "gwpbasis" (AR4, AR5, AR6) of "CUST".
-    const double factor = ParsePrice(ini.readString("CUST", "emissionfactor", ""));
-    if (factor > 0.0 && factor <= 10.0) s.emissionFactor = factor;
-    s.gwpBasis = props::GwpBasisFromName(ini.readString("CUST", "gwpbasis", "AR4")).value_or(props::GwpBasis::AR4);
-    return s;
-}
+StudySettings ReadStudySettings(const IniFile& ini) { return StudySettingsOf(ReadCustomerSettings(ini)); }
 
 StudySettings StudySettingsOf(const CustomerSettings& customer) {
     StudySettings s;
@@ -24,6 +17,8 @@ StudySettings StudySettingsOf(const CustomerSettings& customer) {
     s.place = customer.place == "X" ? std::string() : customer.place;
     s.currency = customer.currency;
     s.money = customer.format();
+    if (IsValidEmissionFactor(customer.emissionFactor)) s.emissionFactor = ParsePrice(customer.emissionFactor);
+    s.gwpBasis = props::GwpBasisFromName(customer.gwpBasis).value_or(props::GwpBasis::AR4);
     return s;
 }
 

@@ -38,6 +38,7 @@ RunningCostOption run(SeasonalInput in, double dayPrice, double nightPrice, cons
         t.refrigerant = TewiRefrigerantOf(in.product);
         t.annualEnergy = o.seasonal.energy();
         o.tewiError = CheckTewiInput(t);
+        o.tewiInput = t;
         if (o.tewiError.empty()) o.tewi = CalculateTewi(t);
     }
     return o;

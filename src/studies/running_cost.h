@@ -35,6 +35,7 @@ struct RunningCostOption {
     SeasonalInput input;  // the case as calculated
     SeasonalResult seasonal;
     double cost = 0.0;
+    std::optional<TewiInput> tewiInput;  // TEWI's input as calculated (the option's refrigerant and energy)
     std::optional<TewiResult> tewi;  // when asked for and the option succeeded
     std::string tewiError;           // why TEWI was refused (bad input), else empty
     // Statuses 0 to 3 count as success; below 0 an error, 4 the capacity too low.

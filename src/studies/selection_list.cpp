@@ -6,6 +6,7 @@
 #include "core/units.h"
 #include "database/data_store.h"
 #include "refrigerants/complete_conditions.h"
+#include "refrigerants/environment.h"
 #include "refrigerants/trefrigerant.h"
 
 #include <fmt/format.h>
@@ -61,6 +62,18 @@ std::optional<double> leadingNumber(const std::string& text) {
     const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (error != std::errc() || end == t.data()) return std::nullopt;
     return value;
+}
+
+// The environmental data of a row's refrigerant; nothing without a refrigerant or data.
+std::optional<props::RefrigerantEnvironment> environmentOf(const ListRow& row) {
+    const Trefrigerant* refrigerant = row.model().refrigerant();
+    if (!refrigerant) return std::nullopt;
+    return props::EnvironmentalData(refrigerant->name());
+}
+
+props::GwpBasis basisOf(const ListColumn& column) {
+    return column.number >= 0 && column.number < props::kGwpBasisCount ? static_cast<props::GwpBasis>(column.number)
+                                                                       : props::GwpBasis::AR4;
 }
 
 bool headingServes(const db::TTecHeadObj& h, int productMode) {
@@ -134,7 +147,7 @@ std::optional<std::vector<ListColumn>> ReadListLayout(const IniFile& ini, const 
     std::vector<ListColumn> out;
     for (long i = 0; i < count; ++i) {
         const char item = static_cast<char>(std::toupper(static_cast<unsigned char>(kinds[static_cast<std::size_t>(i)])));
-        if (item != 'P' && item != 'M' && item != 'E') return std::nullopt;
+        if (item != 'P' && item != 'M' && item != 'E' && item != 'G' && item != 'S') return std::nullopt;
         long number = ini.readInt(kSection, "c" + std::to_string(i), -1);
         if (number == -1) {
             // A missing key keeps the column as it is; there is none to keep beyond the current ones.
@@ -142,6 +155,7 @@ std::optional<std::vector<ListColumn>> ReadListLayout(const IniFile& ini, const 
             number = current[static_cast<std::size_t>(i)].number;
         }
         if (item == 'P' ? !IsListValueKind(static_cast<int>(number)) : (number < 0 || number > 65535)) return std::nullopt;
+        if ((item == 'G' && number >= props::kGwpBasisCount) || (item == 'S' && number != 0)) return std::nullopt;
         out.push_back({item, static_cast<int>(number)});
     }
     return out;
@@ -312,6 +326,22 @@ int SelectionList::compareRows(const ListRow& a, const ListRow& b) const {
         return 0;
     }
     const ListColumn& column = sort_.value;
+    if (column.item == 'G') {
+        // Refrigerants without a figure last.
+        const auto ea = environmentOf(a), eb = environmentOf(b);
+        if (!ea || !eb) return ea ? -1 : (eb ? 1 : 0);
+        auto value = [&](const props::RefrigerantEnvironment& e) {
+            const props::GwpFigure& f = e.gwpOn(basisOf(column));
+            return f.belowOne ? 0.0 : f.value;
+        };
+        return compareNumbers(value(*ea), value(*eb));
+    }
+    if (column.item == 'S') {
+        const auto ea = environmentOf(a), eb = environmentOf(b);
+        const std::string ta = ea ? ea->safetyClass : std::string(), tb = eb ? eb->safetyClass : std::string();
+        if (ta.empty() != tb.empty()) return ta.empty() ? 1 : -1;
+        return compareText(ta, tb);
+    }
     if (column.item != 'P') {
         const std::string ta = TechnicalText(a, column.number), tb = TechnicalText(b, column.number);
         const auto na = leadingNumber(ta), nb = leadingNumber(tb);
@@ -356,6 +386,8 @@ std::string SelectionList::SortCaption() const {
             return Heading(sort_.fixedColumn == FixedColumn::Model ? 0 : 1);
         return {};
     }
+    if (sort_.value.item == 'G') return Translate("strGwp") + " " + props::GwpBasisName(basisOf(sort_.value));
+    if (sort_.value.item == 'S') return Translate("strSafetyClass");
     if (sort_.value.item != 'P') {
         const db::TTecHeadObj* h = store_ ? store_->headingByNumber(sort_.value.number) : nullptr;
         return h ? h->name : std::string();
@@ -401,6 +433,13 @@ std::string SelectionList::TechnicalText(const ListRow& row, int heading) const 
         for (const db::TTecObj* item : store_->technicalData(*entry, electrical))
             if (item->heading && item->heading->number == heading) return trimmed(item->text);
     return {};
+}
+
+std::string SelectionList::RefrigerantText(const ListRow& row, const ListColumn& column) const {
+    const auto data = environmentOf(row);
+    if (!data) return "-";
+    if (column.item == 'G') return props::FormatGwp(data->gwpOn(basisOf(column)));
+    return data->safetyClass.empty() ? std::string("-") : data->safetyClass;
 }
 
 // The load ratio of a valve at the required capacity, in per cent of its rated capacity (as the
@@ -472,6 +511,8 @@ std::string SelectionList::Heading(int gridColumn) const {
         return {};
     }
     const ListColumn& column = key->value;
+    if (column.item == 'G') return Translate("strGwp") + " " + props::GwpBasisName(basisOf(column));
+    if (column.item == 'S') return Translate("strSafetyClass");
     if (column.item != 'P') {
         const db::TTecHeadObj* h = store_ ? store_->headingByNumber(column.number) : nullptr;
         return h ? trimmed(h->name) : std::string();
@@ -520,6 +561,7 @@ std::string SelectionList::CellText(int position, int gridColumn) const {
         return {};
     }
     const ListColumn& column = key->value;
+    if (IsRefrigerantColumn(column)) return RefrigerantText(row, column);
     if (column.item != 'P') return row.status < 0 ? std::string() : TechnicalText(row, column.number);
     const auto value = ValueOf(row, column);
     if (!value) return row.status < 0 ? std::string() : "-";
@@ -603,7 +645,9 @@ std::vector<std::vector<std::string>> SelectionList::TableLines() const {
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const ListColumn& column = columns_[i];
             std::string text = "-";
-            if (row.status >= 0) {
+            if (IsRefrigerantColumn(column)) {
+                text = RefrigerantText(row, column);
+            } else if (row.status >= 0) {
                 if (column.item != 'P') {
                     text = TechnicalText(row, column.number);
                 } else if (const auto value = ValueOf(row, column)) {

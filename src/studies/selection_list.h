@@ -25,7 +25,8 @@ struct TTecHeadObj;
 }  // namespace db
 
 // One value column: 'P' a result of a value kind, 'M' or 'E' a mechanical or electrical
-// technical heading (valves: a valve heading) by its number.
+// technical heading (valves: a valve heading) by its number, 'G' the GWP of the row's refrigerant
+// on a basis (the number: 0 AR4, 1 AR5, 2 AR6), 'S' the safety class of the row's refrigerant.
 struct ListColumn {
     char item = 'P';
     int number = 1;
@@ -37,6 +38,10 @@ inline constexpr int kMaxListColumns = 50;
 // The value columns a product mode starts with (valves: their first technical heading as the
 // last column, when the catalogue has one).
 std::vector<ListColumn> DefaultListColumns(int productMode, const db::TdataStore* store);
+// True for a column that shows a figure of the row's refrigerant ('G' and 'S'): it applies to a
+// row whatever its rating.
+inline bool IsRefrigerantColumn(const ListColumn& column) { return column.item == 'G' || column.item == 'S'; }
+
 // The value column sorted by at first: the sixth in modes 0 to 2, else the first.
 int DefaultSortValueColumn(int productMode);
 // True for a value kind a 'P' column can show.
@@ -49,6 +54,7 @@ std::vector<const db::TTecHeadObj*> ListHeadings(const db::TdataStore& store, in
 // the section is missing or does not hold a sound layout (a count out of 1..50, a kind string
 // shorter than the count or with another letter than P, M or E, a kind that no column shows);
 // the caller then keeps the product mode's defaults. A missing cN keeps `current`'s column.
+// 'G' (a GWP basis 0 to 2) and 'S' (number 0) are the refrigerant columns.
 std::optional<std::vector<ListColumn>> ReadListLayout(const IniFile& ini, const std::vector<ListColumn>& current);
 void WriteListLayout(IniFile& ini, const std::vector<ListColumn>& columns);
 
@@ -179,6 +185,9 @@ public:
     std::optional<double> ValueOf(const ListRow& row, const ListColumn& column) const;
     // The technical text of a row for a heading.
     std::string TechnicalText(const ListRow& row, int heading) const;
+    // The text of a refrigerant column for a row: its refrigerant's GWP ("<1" where published so)
+    // or safety class; "-" where the refrigerant has no such figure.
+    std::string RefrigerantText(const ListRow& row, const ListColumn& column) const;
     // The fill colour of a value cell as 0xRRGGBB: by status, green for preliminary data, else
     // white.
     unsigned CellColour(const ListRow& row) const;

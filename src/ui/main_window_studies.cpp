@@ -6,6 +6,7 @@
 
 #include "core/translation.h"
 #include "studies/energy_prices.h"
+#include "studies/lower_gwp.h"
 #include "studies/places.h"
 
 #include <QMessageBox>
@@ -29,6 +30,9 @@ void TfrmActivity::openSeasonalStudy() {
     // The prices and place as the preferences hold them now (the settings file is written at close).
     RunningCostController running(std::move(places), StudySettingsOf(controller_.settings().customer));
     running.openForModel(controller_.currentModel(), controller_.conditions(), controller_.candidates());
+    running.setLowerGwpHint([this](const TCModel* product) {
+        return product && product->entry() ? LowerGwpHint(LowerGwpRefrigerants(controller_.store(), *product->entry())) : std::string();
+    });
     TCModel* chosen = nullptr;
     {
         TfrmRunning window(running, this);

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <type_traits>
 #include <utility>
@@ -287,6 +289,55 @@ void TfrmPreferences::buildUnits(QWidget* page) {
     price(inputMoney_, &PreferencesController::SetDayPrice, &PreferencesController::dayPrice);
     price(inputNightMoney_, &PreferencesController::SetNightPrice, &PreferencesController::nightPrice);
     price(edHeatCost_, &PreferencesController::SetHeatPrice, &PreferencesController::heatPrice);
+
+    // TEWI of the running-cost study: the emission factor of electricity (typed, or a country's
+    // from the program folder's table, whose source is shown) and the GWP basis.
+    auto* tewi = make<QGroupBox>(page, "grpTewiPrefs", "TEWI");
+    auto* tg = new QGridLayout(tewi);
+    tg->addWidget(make<QLabel>(tewi, "lblEmission", "Emission factor kg CO2/kWh"), 0, 0);
+    edEmission_ = make<QLineEdit>(tewi, "edEmission");
+    edEmission_->setMaxLength(static_cast<int>(kPriceLength));
+    tg->addWidget(edEmission_, 0, 1);
+    cboEmissionCountry_ = make<QComboBox>(tewi, "cboEmissionCountry");
+    tg->addWidget(cboEmissionCountry_, 0, 2);
+    lblEmissionSource_ = make<QLabel>(tewi, "lblEmissionSource");
+    lblEmissionSource_->setWordWrap(true);
+    tg->addWidget(lblEmissionSource_, 1, 0, 1, 3);
+    tg->addWidget(make<QLabel>(tewi, "lblGwpBasis", "GWP basis"), 2, 0);
+    cboGwpBasis_ = make<QComboBox>(tewi, "cboGwpBasis");
+    for (const char* basis : {"AR4", "AR5", "AR6"}) cboGwpBasis_->addItem(basis);
+    tg->addWidget(cboGwpBasis_, 2, 1);
+    v->addWidget(tewi);
+    connect(edEmission_, &QLineEdit::editingFinished, this, [this] {
+        if (showing_) return;
+        if (!controller_.SetEmissionFactor(edEmission_->text().trimmed().toStdString())) edEmission_->setText(qs(controller_.emissionFactor()));
+        showTewi();
+    });
+    connect(cboEmissionCountry_, &QComboBox::activated, this, [this](int index) {
+        if (showing_ || index <= 0) return;
+        controller_.ChooseEmissionCountry(index - 1);
+        showTewi();
+    });
+    connect(cboGwpBasis_, &QComboBox::activated, this, [this](int index) {
+        if (!showing_) controller_.ChooseGwpBasis(index);
+    });
+}
+
+void TfrmPreferences::showTewi() {
+    showing_ = true;
+    const EmissionFactorTable& table = controller_.emissionFactors();
+    cboEmissionCountry_->clear();
+    const std::string typed = Translate("strEmissionTyped");
+    cboEmissionCountry_->addItem(typed.empty() ? QString("As typed") : qs(typed));
+    for (const CountryEmissionFactor& c : table.countries)
+        cboEmissionCountry_->addItem(qs(fmt::format("{} ({:.3g})", c.name, c.factor)));
+    cboEmissionCountry_->setCurrentIndex(controller_.emissionCountryIndex() + 1);
+    edEmission_->setText(qs(controller_.emissionFactor()));
+    const std::string source = Translate("strEmissionSource");
+    lblEmissionSource_->setText(table.source.empty() ? qs(table.error)
+                                                     : qs((source.empty() ? std::string("Source:") : source) + " " + table.source));
+    cboGwpBasis_->setCurrentIndex(controller_.gwpBasisIndex());
+    showing_ = false;
 }
 
 void TfrmPreferences::retranslate() {
@@ -316,6 +367,7 @@ void TfrmPreferences::showState() {
     showing_ = false;
     showTables();
     showUnits();
+    showTewi();
 }
 
 void TfrmPreferences::showTables() {
@@ -355,6 +407,9 @@ void TfrmPreferences::takeEdits() {
         const std::string typed = prices[p].first->text().trimmed().toStdString();
         if (typed != current[p] && !(controller_.*(prices[p].second))(typed)) prices[p].first->setText(qs(current[p]));
     }
+    const std::string emission = edEmission_->text().trimmed().toStdString();
+    if (emission != controller_.emissionFactor() && !controller_.SetEmissionFactor(emission))
+        edEmission_->setText(qs(controller_.emissionFactor()));
 }
 
 void TfrmPreferences::closeEvent(QCloseEvent* event) {

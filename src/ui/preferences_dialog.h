@@ -45,6 +45,7 @@ private:
     void buildUnits(QWidget* page);
     void showTables();
     void showUnits();
+    void showTewi();
     void takeEdits();  // the dealer fields and prices typed so far
 
     PreferencesController& controller_;
@@ -60,6 +61,10 @@ private:
     QComboBox* cboCurrency_ = nullptr;
     QLabel* currencyShow_ = nullptr;
     QLabel* currencyUnits_[3] = {};
+    QLineEdit* edEmission_ = nullptr;
+    QComboBox* cboEmissionCountry_ = nullptr;
+    QComboBox* cboGwpBasis_ = nullptr;
+    QLabel* lblEmissionSource_ = nullptr;
     QLineEdit *inputMoney_ = nullptr, *inputNightMoney_ = nullptr, *edHeatCost_ = nullptr;
     QWidget* unitsGroup_ = nullptr;
     bool showing_ = false;

@@ -35,7 +35,7 @@ const std::set<std::string_view> kSameEverywhere = {
     "°C", "°F", "K", "SI", "&SI", "kWh", "COP", "EER", "SCOP", "SCOPon", "SEPR MT", "ESEER", "IPLV", "ESEER/IPLV", "EuP",
     "MOP", "ARI", "EN", "OK", "MT", "Tavrel", "Vostrand", "Tessel", "ZPT", "ZPT Vostrand", "Scroll", "Fax", "Euro",
     "Rooftop", "CompA 1", "CompA 2", "CompA 3", "CompA 4", "CompB 1", "CompB 2", "CompB 3", "CompB 4",
-    "TEWI", "TEWI (EN 378-1)"};
+    "TEWI", "TEWI (EN 378-1)", "GWP"};
 
 const std::string kFolder = std::string(TAVREL_TEST_DATA_DIR) + "/../../data/languages/";
 
@@ -49,7 +49,7 @@ const std::vector<ShippedLanguage>& shippedLanguages() {
         {"french.lng", "33",
          {"Air", "Application", "HT", "Charge", "Circuit A", "Circuit B", "Code", "Conditions", "Constant", "Contact", "direct", "E-mail",
           "indirect", "Nominal",
-          "Notes", "Orifice", "PAGE", "Page 2", "Source", "Source °C", "Standard", "Total", "Type", "Version", "watts"},
+          "Notes", "Orifice", "PAGE", "Page", "Page 2", "Source", "Source °C", "Standard", "Total", "Type", "Version", "watts"},
          {{"litCapacity", "Puissance frigorifique"}, {"lblSubcool", "Sous-refroidissement"}, {"lblSuperheat", "Surchauffe"},
           {"lblEvap", "Évaporation"}, {"lblCond", "Condensation"}}},
         {"italian.lng", "39",

@@ -7,6 +7,7 @@
 #include "core/tab_separated.h"
 #include "core/translation.h"
 #include "core/units.h"
+#include "refrigerants/trefrigerant.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,46 @@ TEST(SelectionList, TextLinesShowDisplayValuesAndADashForEveryValueOfAFailedRow)
     EXPECT_EQ(TabSeparatedText({{"a", "b\tc"}, {}}), "a\tb c\r\n\r\n");
 }
 
+// The refrigerant columns: GWP on a basis and the safety class, shown (and sorted by) whatever the
+// row's rating, refrigerants without figures last. Figures: IPCC AR4 WG1 Table 2.14 (R134a 1430),
+// the mass-weighted sums for R404A (3922) and R449A (1397), EN 378-1 Annex E (R290 3).
+TEST(SelectionList, GwpAndSafetyClassColumnsShowAndSortByTheRowsRefrigerant) {
+    Trefrigerant r404a("R404A", 1, 'D', 1.1f), r449a("R449A", 2, 'D', 1.1f), r290("R290", 3, 'N', 1.1f),
+        r134a("R134a", 4, 'N', 1.1f), unknown("R999X", 5, 'N', 1.1f);
+    Models m;
+    m.add("a-404", 10, 2, 30);
+    m.add("b-449", 10, 2, 30);
+    m.add("c-290-failed", 10, 2, 30, -3);
+    m.add("d-unknown", 10, 2, 30);
+    m.add("e-134", 10, 2, 30);
+    Trefrigerant* refrigerants[] = {&r404a, &r449a, &r290, &unknown, &r134a};
+    for (std::size_t i = 0; i < m.list.size(); ++i) m.list[i]->setRefrigerant(refrigerants[i]);
+    SelectionList list = filled(m, 0);
+    list.SetColumns({{'P', 1}, {'G', 0}, {'S', 0}});
+    list.Sort(SortKey{false, FixedColumn::Model, {'G', 0}});
+    EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"c-290-failed", "b-449", "e-134", "a-404", "d-unknown"}));
+    EXPECT_EQ(list.SortColumn(), 2);
+    EXPECT_EQ(list.Heading(2), "GWP AR4");
+    EXPECT_EQ(list.SortCaption(), "GWP AR4");
+    EXPECT_EQ(list.Heading(3), "Safety class");
+    const std::vector<std::string> gwp = {"3", "1397", "1430", "3922", "-"}, safety = {"A3", "A1", "A1", "A1", "-"};
+    for (int p = 0; p < list.rowCount(); ++p) {
+        EXPECT_EQ(list.CellText(p, 2), gwp[static_cast<std::size_t>(p)]) << p;
+        EXPECT_EQ(list.CellText(p, 3), safety[static_cast<std::size_t>(p)]) << p;
+    }
+    // The failed row keeps its refrigerant's figures in the written lines too.
+    const auto lines = list.TableLines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[2], (std::vector<std::string>{"c-290-failed", "-", "3", "A3"}));
+    list.Sort(SortKey{false, FixedColumn::Model, {'S', 0}});
+    EXPECT_EQ(namesInOrder(list), (std::vector<std::string>{"a-404", "b-449", "e-134", "c-290-failed", "d-unknown"}));
+    // Another basis: R404A on AR5 (3943).
+    list.SetColumn(1, {'G', 1});
+    list.Sort(SortKey{false, FixedColumn::Model, {'G', 1}});
+    EXPECT_EQ(list.Heading(2), "GWP AR5");
+    EXPECT_EQ(list.CellText(3, 2), "3943");
+}
+
 // A solenoid valve that fails because it is too small keeps the pressure drop it would give: the
 // list shows that drop, and the row says why it failed in the valve's own words.
 class FixedValve : public TCModel {
@@ -218,7 +259,10 @@ TEST(SelectionList, TheSettingsLayoutFallsBackToTheDefaultsWhenItIsNotSound) {
         {"numcols=6\nc0=1\nc1=2\nc2=4\nc3=3\nc4=7\nc5=16\nitemKind=P\n", false, {}},
         {"numcols=2\nc0=1\nc1=2\nitemKind=PX\n", false, {}},
         {"numcols=2\nc0=1\nc1=77\nitemKind=PP\n", false, {}},
-        {"numcols=abc\nitemKind=PPPPPP\n", true, defaults},  // an unreadable count reads as the default 6
+        {"numcols=abc\nitemKind=PPPPPP\n", true, defaults},
+        // The refrigerant columns: a GWP basis 0 to 2 and the safety class.
+        {"numcols=3\nc0=1\nc1=2\nc2=0\nitemKind=PGS\n", true, {{'P', 1}, {'G', 2}, {'S', 0}}},
+        {"numcols=2\nc0=1\nc1=3\nitemKind=PG\n", false, {}},  // an unreadable count reads as the default 6
     };
     for (const Case& c : cases) {
         IniFile ini;

@@ -289,3 +289,40 @@ TEST(Preferences, CurrencyButtonsPricesLanguageAndUnits) {
     EXPECT_DOUBLE_EQ(out.customer.nightPrice(), 0.12);
     EXPECT_EQ(out.customer.currency, "CHF");
 }
+
+// The TEWI settings: an emission factor typed (refused with a message when it is not a number above
+// 0 and at most 10) or taken from a country of the program folder's table, and the GWP basis; the
+// main window gets them with the customer settings.
+TEST(Preferences, EmissionFactorTypedOrByCountryAndTheGwpBasis) {
+    Session s;
+    s.start();
+    s.open();
+    EXPECT_EQ(s.prefs->emissionFactor(), "");
+    EXPECT_EQ(s.prefs->gwpBasisIndex(), 0);  // AR4 unless chosen
+    EXPECT_FALSE(s.prefs->SetEmissionFactor("-0.2"));
+    EXPECT_FALSE(s.prefs->SetEmissionFactor("12"));
+    EXPECT_FALSE(s.prefs->SetEmissionFactor("much"));
+    EXPECT_EQ(s.services.messages.size(), 3u);
+    EXPECT_TRUE(s.prefs->SetEmissionFactor(" 0.31 "));
+    EXPECT_EQ(s.prefs->emissionFactor(), "0.31");
+    EXPECT_EQ(s.prefs->emissionCountryIndex(), -1);
+    const EmissionFactorTable& table = s.prefs->emissionFactors();
+    std::string country;
+    if (!table.countries.empty()) {
+        EXPECT_FALSE(table.source.empty());
+        const int last = static_cast<int>(table.countries.size()) - 1;
+        s.prefs->ChooseEmissionCountry(last);
+        EXPECT_EQ(s.prefs->emissionCountryIndex(), last);
+        EXPECT_DOUBLE_EQ(ParsePrice(s.prefs->emissionFactor()), table.countries.back().factor);
+        country = table.countries.back().code;
+    }
+    s.prefs->ChooseGwpBasis(2);
+    s.prefs->ChooseGwpBasis(7);  // no such basis
+    EXPECT_EQ(s.prefs->gwpBasisIndex(), 2);
+    const PreferencesOutcome out = s.close();
+    EXPECT_EQ(out.customer.gwpBasis, "AR6");
+    EXPECT_EQ(out.customer.emissionCountry, country);
+    if (country.empty()) {
+        EXPECT_EQ(out.customer.emissionFactor, "0.31");
+    }
+}

@@ -11,9 +11,11 @@
 #include "engine/model_catalogue.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
+#include "studies/lower_gwp.h"
 #include "command_line.h"
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
@@ -158,6 +160,17 @@ TEST_F(SeasonWindows, TewiOfBothOptionsAgreesWithTheCommandLine) {
     EXPECT_NE(v.tewi.find(std::to_string(std::llround(r.a.tewi->total))), std::string::npos) << v.tewi;
     EXPECT_NE(v.altTewi.find(std::to_string(std::llround(r.b.tewi->total))), std::string::npos) << v.altTewi;
     EXPECT_NE(v.charge.find("98.04"), std::string::npos) << v.charge;
+    // The model line is offered in R449A too (AR4 1397 below R404A's 3922): the hint under the
+    // charge names it. The export carries TEWI with its inputs for both options.
+    c.setLowerGwpHint([](const TCModel* p) {
+        return p && p->entry() ? LowerGwpHint(LowerGwpRefrigerants(shipped().store, *p->entry())) : std::string();
+    });
+    EXPECT_NE(c.view().charge.find("R449A (GWP 1397)"), std::string::npos) << c.view().charge;
+    const std::string exported = SeasonExportText(r, 0.2, 0.1, "13 December 2026");
+    for (const char* line : {"GWP AR4\t3922", "GWP AR4\t1397", "Refrigerant charge kg\t25.00", "Lifetime years\t15",
+                             "Emission factor kg CO2/kWh\t0.400"})
+        EXPECT_NE(exported.find(line), std::string::npos) << line;
+    EXPECT_NE(exported.find(fmt::format("TEWI direct\t{:.0f}kg CO2e", r.a.tewi->direct)), std::string::npos) << exported;
 
     const std::string command = cliPath() + " running-cost --model QR021A-405 --refrigerant R404A --evap -10 --superheat 10 --subcool 0"
                                 " --capacity " + std::to_string(c.load()) + " --place London --day-price 0.2 --night-price 0.1"

@@ -72,14 +72,20 @@ std::vector<ListColumn> columnsOption(const std::string& text) {
     for (const std::string& item : splitList(text)) {
         ListColumn column;
         std::string number = item;
+        if (item == "S" || item == "s") {  // the refrigerant's safety class
+            out.push_back({'S', 0});
+            continue;
+        }
         if (!item.empty() && std::isalpha(static_cast<unsigned char>(item.front()))) {
             column.item = static_cast<char>(std::toupper(static_cast<unsigned char>(item.front())));
             number = item.substr(1);
-            if (column.item != 'M' && column.item != 'E') throw CliError("--columns: '" + item + "' is not a value kind, M<heading> or E<heading>");
+            if (column.item != 'M' && column.item != 'E' && column.item != 'G')
+                throw CliError("--columns: '" + item + "' is not a value kind, M<heading>, E<heading>, G<basis> or S");
         }
         const double n = cli::parseNumber(number, "--columns");
         if (n != std::floor(n) || n < 0 || n > 65535) throw CliError("--columns: '" + item + "' is not a column");
         column.number = static_cast<int>(n);
+        if (column.item == 'G' && column.number > 2) throw CliError("--columns: '" + item + "' is not a GWP basis (G0 AR4, G1 AR5, G2 AR6)");
         if (column.item == 'P' && !tavrel::IsListValueKind(column.number)) throw CliError("--columns: " + item + " is not a value kind a column shows");
         out.push_back(column);
     }
@@ -207,7 +213,11 @@ void run(const SelectOptions& o) {
     if (!o.columns.empty()) list.SetColumns(columnsOption(o.columns));
     list.Fill(input, &set->catalogue->store);
     TCModel* picked = list.PickByCapacity();
-    if (!o.sort.empty()) {
+    if (o.sort == "S" || o.sort == "s") {
+        list.Sort(tavrel::SortKey{false, tavrel::FixedColumn::Model, ListColumn{'S', 0}});
+    } else if (o.sort.size() == 2 && (o.sort[0] == 'G' || o.sort[0] == 'g') && o.sort[1] >= '0' && o.sort[1] <= '2') {
+        list.Sort(tavrel::SortKey{false, tavrel::FixedColumn::Model, ListColumn{'G', o.sort[1] - '0'}});
+    } else if (!o.sort.empty()) {
         const double kind = cli::parseNumber(o.sort, "--sort");
         if (kind != std::floor(kind) || !tavrel::IsListValueKind(static_cast<int>(kind)))
             throw CliError("--sort: '" + o.sort + "' is not a value kind");
@@ -280,8 +290,8 @@ void setupSelect(CLI::App& app) {
     cmd->add_option("--source", options.products.source, "Source inlet temperature of heat pumps (brine or air on), °C");
     cmd->add_option("--capacity", options.capacity, "Required capacity, kW");
     cmd->add_option("--family", options.families, "A family to list, by name or number; give it once per family (default: every family of the mode)");
-    cmd->add_option("--columns", options.columns, "Value columns: value kinds, M<heading>, E<heading>, comma-separated (default: the mode's)");
-    cmd->add_option("--sort", options.sort, "Sort by this value kind (default: the mode's sort column)");
+    cmd->add_option("--columns", options.columns, "Value columns: value kinds, M<heading>, E<heading>, G<basis> (the refrigerant's GWP: G0 AR4, G1 AR5, G2 AR6), S (its safety class), comma-separated (default: the mode's)");
+    cmd->add_option("--sort", options.sort, "Sort by this value kind, G<basis> (the refrigerant's GWP) or S (its safety class) (default: the mode's sort column)");
     cmd->add_option("--refrigerants", options.refrigerants, "Further refrigerants to list, comma-separated");
     cmd->add_option("--units", options.units, "Units of the shown results: si, imperial or kcal (default si)");
     cmd->callback([] { run(options); });

@@ -1,11 +1,14 @@
 #include "ui/controllers/compare_list.h"
 
+#include "refrigerants/environment.h"
+
 #include "core/folders.h"
 #include "core/ini_file.h"
 #include "core/tab_separated.h"
 #include "core/translation.h"
 #include "core/units.h"
 #include "database/data_store.h"
+#include "refrigerants/environment.h"
 #include "ui/controllers/main_controller.h"
 #include "ui/controllers/services.h"
 
@@ -128,7 +131,7 @@ void CompareListController::Sync(const CompareInputs& in) {
         if (first && savedLayout_) {
             // A heading the catalogue does not hold leaves the saved layout unused.
             const bool known = std::all_of(savedLayout_->begin(), savedLayout_->end(), [&](const ListColumn& c) {
-                return c.item == 'P' || store_.headingByNumber(c.number) != nullptr;
+                return c.item == 'P' || IsRefrigerantColumn(c) || store_.headingByNumber(c.number) != nullptr;
             });
             if (known) columns = *savedLayout_;
         }
@@ -300,6 +303,10 @@ std::vector<ColumnChoice> CompareListController::popupEntries() const {
     add(33, true, "strLiqTempLX");
     add(20, false, nullptr, mode == 2);
     add(16, true);
+    // The refrigerant's GWP on each basis and its safety class.
+    for (int basis = 0; basis < props::kGwpBasisCount; ++basis)
+        out.push_back({Translate("strGwp") + " " + props::GwpBasisName(static_cast<props::GwpBasis>(basis)), {'G', basis}, true, true});
+    out.push_back({Translate("strSafetyClass"), {'S', 0}, true, true});
     return out;
 }
 

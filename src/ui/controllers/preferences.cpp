@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace tavrel::ui {
 
@@ -62,6 +63,45 @@ void PreferencesController::Open(const Inputs& in) {
     if (helpIndex_ < 0 && !helps_.empty()) helpIndex_ = 0;
     fillRows();
     SetPage(in.page);
+    factors_ = LoadEmissionFactors();
+}
+
+// ---- TEWI ----------------------------------------------------------------------------------------
+
+bool PreferencesController::SetEmissionFactor(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    const std::string t = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (t == customer_.emissionFactor) return true;
+    if (!t.empty() && (!IsValidEmissionFactor(t) || t.size() > kPriceLength)) {
+        services_.showMessage(textOr("strTewiBadEmission", "The emission factor must lie between 0 and 10 kg CO2/kWh") + " (" + text + ")");
+        return false;
+    }
+    customer_.emissionFactor = t;
+    customer_.emissionCountry.clear();
+    return true;
+}
+
+int PreferencesController::emissionCountryIndex() const {
+    if (customer_.emissionCountry.empty()) return -1;
+    for (std::size_t i = 0; i < factors_.countries.size(); ++i)
+        if (factors_.countries[i].code == customer_.emissionCountry) return static_cast<int>(i);
+    return -1;
+}
+
+void PreferencesController::ChooseEmissionCountry(int index) {
+    if (index < 0 || index >= static_cast<int>(factors_.countries.size())) return;
+    const CountryEmissionFactor& c = factors_.countries[static_cast<std::size_t>(index)];
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4g", c.factor);
+    customer_.emissionFactor = buffer;
+    customer_.emissionCountry = c.code;
+}
+
+int PreferencesController::gwpBasisIndex() const { return customer_.gwpBasis == "AR5" ? 1 : customer_.gwpBasis == "AR6" ? 2 : 0; }
+
+void PreferencesController::ChooseGwpBasis(int index) {
+    static const char* const kBases[] = {"AR4", "AR5", "AR6"};
+    if (index >= 0 && index < 3) customer_.gwpBasis = kBases[index];
 }
 
 void PreferencesController::SetPage(int page) { page_ = std::clamp(page, 0, 3); }

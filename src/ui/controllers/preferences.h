@@ -6,6 +6,7 @@
 
 #include "core/customer_settings.h"
 #include "engine/custom_tables.h"
+#include "studies/emission_factors.h"
 
 #include <array>
 #include <optional>
@@ -114,6 +115,18 @@ public:
     bool SetNightPrice(const std::string& text);  // empty: the day price
     bool SetHeatPrice(const std::string& text);
     const CustomerSettings& customer() const { return customer_; }
+    // The TEWI's emission factor (kg CO2/kWh) as typed, or taken from a country of the program
+    // folder's table; empty: the study's default. A text that is not a number above 0 and at most
+    // 10 is refused with a message and the old one stays.
+    std::string emissionFactor() const { return customer_.emissionFactor; }
+    bool SetEmissionFactor(const std::string& text);
+    const EmissionFactorTable& emissionFactors() const { return factors_; }
+    // The row of the table the factor was taken from; -1 when typed.
+    int emissionCountryIndex() const;
+    void ChooseEmissionCountry(int index);
+    // The GWP basis of TEWI: 0 AR4, 1 AR5, 2 AR6.
+    int gwpBasisIndex() const;
+    void ChooseGwpBasis(int index);
 
     // ---- closing ----
     // Writes "table.dat" when a table changed and returns what the main window applies.
@@ -151,6 +164,7 @@ private:
     std::vector<std::string> languages_, helps_;
     int languageIndex_ = -1, helpIndex_ = -1;
     std::string currentLanguage_;
+    EmissionFactorTable factors_;
 };
 
 }  // namespace tavrel::ui

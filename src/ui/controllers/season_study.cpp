@@ -261,6 +261,8 @@ RunningView RunningCostController::view() const {
                             ? Translate("strLeakCheckNone")
                             : fmt::format("{} {} {} ({} {})", Translate("strLeakCheckEvery"), t.leakCheck.months,
                                           Translate("strMonths"), t.leakCheck.monthsWithDetection, Translate("strLeakCheckDetection"));
+            if (lowerGwpHint_)
+                if (const std::string hint = lowerGwpHint_(product_); !hint.empty()) v.charge += "\n" + hint;
         }
     }
     v.detailsEnabled = placeIndex_ >= 0 && dayPrice_ + nightPrice_ != 0 && product_ != nullptr;
@@ -360,6 +362,27 @@ std::string T(std::string_view english) {
     return text.empty() ? std::string(english) : text;
 }
 
+// TEWI with its inputs (EN 378-1): GWP and its basis, charge, leakage, lifetime, recovery, emission
+// factor and annual energy, then the direct and indirect parts, the total and the charge's CO2
+// equivalent; or why the inputs were refused.
+void exportTewi(std::ostringstream& s, const RunningCostOption& o) {
+    const TewiInput& t = *o.tewiInput;
+    s << "\r\n" << Translate("grpTewi") << "\r\n";
+    if (!o.tewi) {
+        s << o.tewiError << "\r\n";
+        return;
+    }
+    const TewiResult& r = *o.tewi;
+    s << fmt::format("{} {}\t{:.0f}\r\n", Translate("strGwp"), props::GwpBasisName(t.basis), r.gwp);
+    s << fmt::format("{}\t{:.2f}\r\n{}\t{:.2f}\r\n{}\t{:.0f}\r\n{}\t{:.2f}\r\n{}\t{:.3f}\r\n", Translate("lblCharge"), t.charge,
+                     Translate("lblLeakage"), t.leakagePercent, Translate("lblLifetime"), t.lifetime, Translate("lblRecovery"),
+                     t.recovery, Translate("lblEmission"), t.emissionFactor);
+    s << fmt::format("{}\t{:.1f}kWh\r\n", T("Annual Input"), t.annualEnergy);
+    s << fmt::format("{} {}\t{:.0f}kg CO2e\r\n{} {}\t{:.0f}kg CO2e\r\n{}\t{:.0f}kg CO2e\r\n{}\t{:.2f}t CO2e\r\n",
+                     Translate("strTewi"), Translate("strTewiDirect"), r.direct, Translate("strTewi"), Translate("strTewiIndirect"),
+                     r.indirect, Translate("strTewi"), r.total, Translate("strTewiCharge"), r.chargeCo2e);
+}
+
 void exportBlock(std::ostringstream& s, const RunningCostOption& o, double dayPrice, double nightPrice) {
     const SeasonalInput& in = o.input;
     const TConditions& c = in.conditions;
@@ -389,6 +412,7 @@ void exportBlock(std::ostringstream& s, const RunningCostOption& o, double dayPr
                          EnergyCost(r.dayEnergy, r.nightEnergy, dayPrice, nightPrice));
     else
         s << T("Status") << '\t' << statusMessage(r.status) << "\r\n";
+    if (o.tewiInput) exportTewi(s, o);
     s << "\r\n";
     for (int b = 0; b < static_cast<int>(r.bins.size()); ++b) s << '\t' << b + 1;
     s << '\t' << T("Total") << "\r\n";

@@ -76,6 +76,9 @@ public:
     void setOptionA(const OptionInputs& a);
     void setOptionB(const OptionInputs& b);
     void setTewi(const TewiInputs& tewi);
+    // The hint of lower-GWP refrigerants of a product's model line (the main window reads the
+    // catalogue); shown under the charge's CO2 equivalent.
+    void setLowerGwpHint(std::function<std::string(const TCModel*)> hint) { lowerGwpHint_ = std::move(hint); }
     // Another candidate model becomes the product.
     void setProduct(TCModel* product);
 
@@ -127,6 +130,7 @@ private:
     bool customLoads_ = false, compare_ = false;
     OptionInputs a_, b_;
     TewiInputs tewi_;
+    std::function<std::string(const TCModel*)> lowerGwpHint_;
     RunningCostResult result_;
     int designStatus_ = 0;
     double designCapacity_ = 0;
