@@ -74,6 +74,7 @@ TfrmPumpEffy::TfrmPumpEffy(HpSeasonController& controller, QWidget* parent) : QD
     head->addWidget(lblModel_, 1);
     lblAnswer_ = new QLabel(this);
     lblAnswer_->setObjectName("lblAnswer");
+    lblAnswer_->setWordWrap(true);
     QFont big = lblAnswer_->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
@@ -104,7 +105,7 @@ TfrmPumpEffy::TfrmPumpEffy(HpSeasonController& controller, QWidget* parent) : QD
 void TfrmPumpEffy::refresh() {
     view_ = controller_.resultsView();
     setWindowTitle(qs(view_.caption));
-    lblAnswer_->setText(qs(view_.answer));
+    lblAnswer_->setText(qs(view_.note.empty() ? view_.answer : view_.answer + "\n" + view_.note));
     btnExcel_->setText(qs(Translate("btnExcel")));
     btnExcel_->setToolTip(qs(Translate("hntHpsExcel")));
     btnExcel_->setEnabled(view_.exportEnabled);
