@@ -61,11 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             s.load(base());
             return s;
         }();
-        try {
-            store.LoadHeatPumps(rest);
-        } catch (const codec::FormatError&) {
-            if (!store.heatPumps.empty()) std::abort();  // a damaged file leaves no heat pumps behind
-        }
+        // Damaged records are left out one by one; the others are listed.
+        const db::HeatPumpFileRead read = store.LoadHeatPumps(rest);
+        if (read.listed != store.heatPumps.size() || read.listed + read.unlinked + read.damaged.size() < read.records) std::abort();
         auto bytes = store.HeatPumpFileBytes();
         store.LoadHeatPumps(bytes);  // what was written reads back
         if (store.HeatPumpFileBytes() != bytes) std::abort();

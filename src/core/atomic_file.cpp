@@ -221,6 +221,30 @@ bool canWriteFile(const std::string& path, std::string* error) {
     return reason == 0;
 }
 
+bool copyFileAtomically(const std::string& from, const std::string& to, std::string* error) {
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = "cannot read " + from + ": " + reasonOf(errno);
+        return false;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int why = errno;
+            ::close(fd);
+            if (error) *error = "cannot read " + from + ": " + reasonOf(why);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return writeFileAtomically(to, bytes, error);
+}
+
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     AtomicFile file(path);
     if (!file.open(error)) return false;

@@ -54,6 +54,10 @@ private:
     bool failWith(int errnoValue);
 };
 
+// Copies the file `from` to `to` through the checked writer (a damaged file kept beside the new
+// one before it is replaced). False with the reason when reading or writing failed.
+bool copyFileAtomically(const std::string& from, const std::string& to, std::string* error = nullptr);
+
 // Checks that `path` could be written now (its folder exists and takes files; an existing file
 // there is not read-only), without changing anything. False with the reason in `error`.
 bool canWriteFile(const std::string& path, std::string* error = nullptr);

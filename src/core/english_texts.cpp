@@ -103,6 +103,8 @@ constexpr EnglishText kTexts[] = {
     {"lblSubcool", "Subcooling"},
     {"lblCoolGas", "Cool gas temp"},
     {"strCoolGasEnth", "Gas Cooler Outlet Enthalpy"},
+    {"strGasCoolerOut", "Gas Cooler Outlet Temp"},
+    {"strTgcOptimum", "gas cooler outlet temperature; above the critical point each cell is rated at the discharge pressure of best COP"},
     {"lblAbove", "above"},
     {"strAboveOut", "above Outdoor Temp"},
     {"strEvapbelow", "below"},
@@ -280,6 +282,7 @@ constexpr EnglishText kTexts[] = {
     {"strValveBody", "Valve Body"},
     {"strSHcontroller", "Superheat Controller"},
     {"strMOPsetting", "MOP Setting"},
+    {"strCompPD", "Component Pressure Drop"},
 
     // Seasonal performance, running cost and studies.
     {"strPerfErPLT", "Performance ErP LT"},
@@ -385,6 +388,10 @@ constexpr EnglishText kTexts[] = {
     {"strTotalValues", "Total Values"},
     {"strPAGE", "PAGE"},
     {"strPage2", "Page 2"},
+    {"strPage", "Page"},
+    {"strReportNotForValves", "The report \"{}\" does not apply to valves: choose the data sheet or the individual model"},
+    {"strReportUnitsOnly", "The report \"{}\" applies to condensing units only"},
+    {"strMaker", "Vostrand"},
     {"strPrelimData", "Preliminary data"},
     {"strCompMechPhysData", "Compressor Mechanical and Physical Data"},
     {"strCompElecData", "Compressor Electrical Data"},
@@ -970,6 +977,19 @@ constexpr EnglishText kTexts[] = {
     {"strNotAProject", "This file is not a Tavrel project, so nothing was opened and the current work is kept:"},
     {"strProjectBadValues", "The project was opened, but these values could not be read and take their defaults:"},
     {"strKeptRefrigerant", "not in the catalogue; kept:"},
+    {"strProjectDamaged", "The project file is damaged or cut short; what it holds was opened."},
+    {"strProjectKeysRead", "Settings read:"},
+    {"strProjectCutShort", "The last line of the file is cut short."},
+    {"strProjectMissing", "Not in the file:"},
+    {"strProjectKeptOnSave", "When the project is saved, the file as it was is kept beside it as"},
+
+    // The user's heat-pump file.
+    {"strHPNotRead", "These heat pumps could not be read and are left out:"},
+    {"strHPKeptOnSave", "The file is not changed; when it is saved, the file as it was is kept beside it as"},
+    {"strHPOpenFailed", "The heat pumps listed stay as they were."},
+    {"strHPWouldLose", "heat pumps of this file could not be read and would not be written again."},
+    {"strHPKeptBeside", "The file as it was is kept beside it as"},
+    {"strHPSaveOthers", "Save the others?"},
 
     // The heat-pump SCOP study (EN 14825 bin method).
     {"lblScopClimate", "Climate"},

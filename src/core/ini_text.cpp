@@ -13,7 +13,8 @@ std::string ReadIniText(const IniFile& ini, const char* section, const char* key
 }
 
 void WriteIniText(IniFile& ini, const char* section, const char* key, std::string_view utf8) {
-    ini.writeString(section, key, toLatin1(utf8));
+    // As typed, in any script; the reader still takes files of the old 8-bit encoding.
+    ini.writeString(section, key, utf8);
 }
 
 int ReadIniInRange(const IniFile& ini, const char* section, const char* key, int fallback, int low, int high) {

@@ -3,6 +3,8 @@
 #include "core/ini_file.h"
 #include "core/translation.h"
 
+#include <filesystem>
+
 namespace tavrel {
 
 namespace {
@@ -15,8 +17,9 @@ std::string readText(const IniFile& ini, const char* section, const char* key, s
     return raw ? toUtf8FromFileText(*raw) : std::string(fallback);
 }
 
+// Texts are written as typed, in UTF-8; files of the old 8-bit encoding are still read.
 void writeText(IniFile& ini, const char* section, const char* key, std::string_view utf8) {
-    ini.writeString(section, key, toLatin1(utf8));
+    ini.writeString(section, key, utf8);
 }
 
 // A stored family set: "X" (or missing) is no set.
@@ -49,6 +52,46 @@ bool recognisedProject(const IniFile& ini) {
         if (ini.hasKey(kSettings, key)) return true;
     for (const char* key : kNumericKeys)
         if (ini.hasKey(kSettings, key)) return true;
+    return false;
+}
+
+// Keys every saved project holds (the oldest writers' too).
+constexpr const char* kAlwaysDefaults[] = {"project", "contact", "company", "address1", "address2", "address3",
+                                           "postcode", "place", "currency", "electricity", "directcost"};
+constexpr const char* kAlwaysSettings[] = {"mode", "units", "group", "groupU", "cond", "evap"};
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool listed(const char* const (&keys)[N], std::string_view key) {
+    for (const char* k : keys)
+        if (sameName(k, key)) return true;
+    return false;
+}
+
+// The keys of the conditions record in section "settings".
+const std::vector<std::string>& conditionKeys() {
+    static const std::vector<std::string> keys = [] {
+        IniFile probe;
+        WriteConditions(probe, TConditions{});
+        return probe.keys(kSettings);
+    }();
+    return keys;
+}
+
+bool knownKey(std::string_view section, std::string_view key) {
+    if (sameName(section, kDefaults)) return listed(kDetailKeys, key);
+    if (!sameName(section, kSettings)) return false;
+    if (listed(kSettingKeys, key) || listed(kNumericKeys, key)) return true;
+    for (const std::string& k : conditionKeys())
+        if (sameName(k, key)) return true;
     return false;
 }
 
@@ -94,6 +137,8 @@ bool WriteProject(const std::string& path, const ProjectData& data, std::string*
         writeText(ini, kSettings, "refrigerant", data.model->refrigerant);
         ini.writeInt(kSettings, "powerSupply", data.model->supplyCode);
     }
+    for (const ProjectLine& line : data.keptLines)
+        if (!ini.hasKey(line.section, line.key)) ini.writeString(line.section, line.key, line.value);
     return ini.save(path, error);
 }
 
@@ -101,6 +146,26 @@ ProjectRead ReadProject(const IniFile& ini, int currentMode, int currentUnits, c
                         const TConditions& currentConditions) {
     ProjectRead r;
     r.recognised = recognisedProject(ini);
+    for (const std::string& section : ini.sections()) {
+        std::vector<std::string> seen;
+        for (const auto& [key, value] : ini.lines(section)) {
+            if (knownKey(section, key)) {
+                ++r.keysRead;
+                continue;
+            }
+            bool again = false;
+            for (const std::string& k : seen) again = again || sameName(k, key);
+            if (again || key.empty()) continue;
+            seen.push_back(key);
+            r.keptLines.push_back({section, key, value});
+        }
+    }
+    if (r.recognised) {
+        for (const char* key : kAlwaysDefaults)
+            if (!ini.hasKey(kDefaults, key)) r.missingKeys.push_back(key);
+        for (const char* key : kAlwaysSettings)
+            if (!ini.hasKey(kSettings, key)) r.missingKeys.push_back(key);
+    }
     for (const char* key : kNumericKeys) {
         // A value that is no whole number reads as its default: the two fallbacks tell.
         if (ini.hasKey(kSettings, key) && ini.readInt(kSettings, key, 1) != ini.readInt(kSettings, key, 2)) noteBadValue(r, ini, key);
@@ -138,6 +203,40 @@ ProjectRead ReadProject(const IniFile& ini, int currentMode, int currentUnits, c
     const std::string name = readText(ini, kSettings, "name", "X");
     r.modelName = name == "X" ? std::string() : name;
     return r;
+}
+
+ProjectRead ReadProjectBytes(std::string_view bytes, int currentMode, int currentUnits, const std::string& currentRefrigerant,
+                             const TConditions& currentConditions) {
+    IniFile ini;
+    ini.parse(bytes);
+    ProjectRead r = ReadProject(ini, currentMode, currentUnits, currentRefrigerant, currentConditions);
+    r.cutShort = r.recognised && !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+    return r;
+}
+
+std::string ProjectDamageText(const ProjectRead& r, const std::string& path) {
+    if (!r.damaged()) return {};
+    auto text = [](std::string_view key, std::string_view english) {
+        std::string t = Translate(key);
+        return t.empty() ? std::string(english) : t;
+    };
+    std::string out;
+    if (r.cutShort) {
+        out = text("strProjectDamaged", "The project file is damaged or cut short; what it holds was opened.") + "\n" + path +
+              "\n" + text("strProjectKeysRead", "Settings read:") + " " + std::to_string(r.keysRead) + "\n" +
+              text("strProjectCutShort", "The last line of the file is cut short.");
+        if (!r.missingKeys.empty()) {
+            out += "\n" + text("strProjectMissing", "Not in the file:");
+            for (std::size_t i = 0; i < r.missingKeys.size(); ++i) out += (i ? ", " : " ") + r.missingKeys[i];
+        }
+        if (!r.badValues.empty()) out += "\n" + text("strProjectBadValues", "These values could not be read and take their defaults:");
+    } else {
+        out = text("strProjectBadValues", "These values could not be read and take their defaults:");
+    }
+    for (const std::string& v : r.badValues) out += "\n" + v;
+    out += "\n" + text("strProjectKeptOnSave", "When the project is saved, the file as it was is kept beside it as") + " " +
+           std::filesystem::path(path).filename().string() + ".damaged.";
+    return out;
 }
 
 std::string ProjectTitleName(const std::string& path) {

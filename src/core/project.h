@@ -6,8 +6,10 @@
 #include "core/conditions.h"
 #include "core/settings.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrel {
@@ -32,6 +34,12 @@ struct ProjectModel {
     int supplyCode = 1;
 };
 
+// A key=value line of a project file in its section, as read.
+struct ProjectLine {
+    std::string section, key, value;
+    bool operator==(const ProjectLine&) const = default;
+};
+
 // What a project file holds.
 struct ProjectData {
     ProjectDetails details;
@@ -42,10 +50,14 @@ struct ProjectData {
     std::string language;  // the language file name; empty: none written
     FamilySet group, groupU, groupV;
     std::optional<ProjectModel> model;
+    // Keys this program does not read (another version's, another tool's), written back as they
+    // were read: saving keeps what the window could not show.
+    std::vector<ProjectLine> keptLines;
 };
 
-// Writes a complete project file afresh (nothing of an earlier file at that path survives),
-// atomically: on failure the old file is left as it was, false is returned and `error` says why.
+// Writes a complete project file afresh (nothing of an earlier file at that path survives but
+// the kept lines), atomically: on failure the old file is left as it was, false is returned and
+// `error` says why.
 bool WriteProject(const std::string& path, const ProjectData& data, std::string* error = nullptr);
 
 // A project file as read. Keys that are missing take the current values passed in.
@@ -66,7 +78,22 @@ struct ProjectRead {
     bool recognised = false;
     // The stored values that could not be read and took their defaults, as "key=value".
     std::vector<std::string> badValues;
+    // Keys every saved project holds that this file lacks (a file cut short, or edited by hand).
+    std::vector<std::string> missingKeys;
+    // The file ends inside a line: it was cut short while it was written or copied.
+    bool cutShort = false;
+    // Keys this program does not read, to be written back as they were.
+    std::vector<ProjectLine> keptLines;
+    // How many keys the file held that were read.
+    std::size_t keysRead = 0;
+    // Something of the file could not be read: it is cut short, or values of it are unreadable.
+    // (A file that merely lacks keys, one made by hand, is read with their defaults.)
+    bool damaged() const { return cutShort || !badValues.empty(); }
 };
+
+// The text that tells what of a damaged project could and could not be read; empty when the
+// project is not damaged.
+std::string ProjectDamageText(const ProjectRead& r, const std::string& path);
 
 // Reads a project. `currentMode`, `currentUnits` and `currentRefrigerant` are the defaults of
 // "mode", "units" and "refrigerant" (an empty current refrigerant gives "R22"). "mode" and
@@ -74,6 +101,9 @@ struct ProjectRead {
 // `currentConditions` and take every key the file stores.
 ProjectRead ReadProject(const IniFile& ini, int currentMode, int currentUnits, const std::string& currentRefrigerant,
                         const TConditions& currentConditions);
+// The same, with the file's bytes as read (a file cut short inside its last line is noticed).
+ProjectRead ReadProjectBytes(std::string_view bytes, int currentMode, int currentUnits, const std::string& currentRefrigerant,
+                             const TConditions& currentConditions);
 
 // The window title's project part: the file name without folder and extension.
 std::string ProjectTitleName(const std::string& path);

@@ -4,8 +4,9 @@
 // is read once at start and written when the main window closes; the comparison list and the
 // user families keep their own sections in the same file.
 //
-// Texts are held in UTF-8; the file keeps 8-bit text (Latin-1), which is what a family set's
-// letters beyond 127 need.
+// Texts are held and written in UTF-8, as typed in any script; a file of the old 8-bit encoding
+// (Windows-1252) is still read. A family set's letters are one byte per family, beyond 127 for
+// families above 63, and are kept byte for byte.
 #pragma once
 
 #include "core/conditions.h"

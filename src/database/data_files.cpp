@@ -13,6 +13,10 @@
 #include <functional>
 #include <iterator>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tavrel::db {
 
 const FileFormat<HeaderRecord> kHeaderFile{"header5.ZPT", headerLayout, FirstRecord::Control, 39, false};
@@ -67,14 +71,35 @@ codec::Bytes makeHeaderControl(std::string_view name, float date) {
 // ---- sources -------------------------------------------------------------------------------------
 
 std::optional<codec::Bytes> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
         throw codec::FormatError(path + ": cannot be opened: " + std::strerror(errno));
     }
-    codec::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw codec::FormatError(path + ": read error");
+    auto failed = [&](const char* what) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        return codec::FormatError(path + ": " + what + ": " + reason);
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw failed("cannot be read");
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        throw failed("cannot be read");
+    }
+    codec::Bytes bytes;
+    if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw failed("cannot be read");
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
     return bytes;
 }
 

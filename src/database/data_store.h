@@ -204,6 +204,27 @@ struct HeatPumpEntry : ModelEntry {
     std::string compressorName;
 };
 
+// What reading the user's heat-pump file found. Records are read one by one: a damaged record
+// or a cut-short last record is left out and named, the others are listed.
+struct HeatPumpFileRead {
+    std::size_t records = 0;            // whole heat-pump records in the file (without the header)
+    std::size_t listed = 0;             // heat pumps listed from them
+    std::size_t unlinked = 0;           // records whose compressor is not in the catalogue (left out)
+    std::size_t droppedBytes = 0;       // bytes of a cut-short last record (or header)
+    std::vector<std::string> damaged;   // one line per record left out as damaged or cut short
+    // Records the file held that a save would not write again because they could not be read.
+    // Records the file held that are not listed (damaged or without their compressor): a save
+    // would not write them again.
+    std::size_t unread() const { return damaged.size() + unlinked; }
+};
+
+// The records of a heat-pump file, each read on its own, before any is listed.
+struct DecodedHeatPumps {
+    std::vector<HeatPumpRecord> records;
+    HeatPumpFileRead read;  // records, droppedBytes and damaged filled
+};
+DecodedHeatPumps DecodeHeatPumpFile(codec::ByteView bytes);
+
 // A technical datum or an accessory of a model.
 struct TTecObj {
     std::uint16_t modelId = 0;
@@ -214,6 +235,12 @@ struct TTecObj {
 };
 
 // Valve technical data.
+// Technical headings of valve records whose two texts carry captions of their own: the power
+// assembly (and its maximum evaporating temperature), the valve body (and its MOP when closed),
+// the MOP options, the superheat controller (and its MOP setting).
+inline constexpr int kValveHeadingPowerAssembly = 33, kValveHeadingBody = 34, kValveHeadingMop = 35,
+                     kValveHeadingController = 36;
+
 struct TverdTech {
     ValveTechRecord record;
     const TTecHeadObj* heading = nullptr;
@@ -244,6 +271,7 @@ struct TcustFam {
     int listSection = -1;
     int listPosition = -1;
     bool deleted = false;  // marked for deletion: kept while the program runs, not written any more
+    bool ticked = false;   // ticked in the main window's family list (kept as "tick" i)
     std::vector<const ModelEntry*> members;
     // Heat-pump members whose heat pump is not (yet) in the list; they are kept, written back,
     // and resolved when a heat-pump file is loaded.
@@ -358,9 +386,12 @@ public:
 
     // ---- user heat pumps ----
     // Replaces the heat-pump list with the file's heat pumps; a missing file leaves it empty.
-    // Throws codec::FormatError when the file cannot be read or is damaged (the list is then empty).
-    void LoadHeatPumpFile(const std::string& path);
-    void LoadHeatPumps(codec::ByteView bytes);
+    // Damaged records are left out one by one and named in the result. Throws
+    // codec::FormatError when the file exists but cannot be read; the list is then left as it was.
+    HeatPumpFileRead LoadHeatPumpFile(const std::string& path);
+    HeatPumpFileRead LoadHeatPumps(codec::ByteView bytes);
+    // Replaces the heat-pump list with records already decoded.
+    HeatPumpFileRead InstallHeatPumps(const DecodedHeatPumps& file);
     // Writes the header and every heat pump under its own catalogue id (atomically): ids stay
     // what they were, so user families keep naming the same heat pumps after heat pumps before
     // them were deleted. Throws codec::FormatError when the file cannot be written.

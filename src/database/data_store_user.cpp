@@ -109,6 +109,7 @@ void TdataStore::LoadUserFamilies(const IniFile& ini) {
         auto kind = section.text("kind" + index);
         f->kind = (kind && !kind->empty()) ? (*kind)[0] : 'C';
         f->rangeCode = static_cast<float>(std::clamp(section.number("cat" + index, 9), -32768.0, 32767.0));
+        f->ticked = section.whole("tick" + index, 0) != 0;
         long m = std::clamp(section.whole("numfam" + index, 0), 0L, kMostEntries);
         for (auto it = section.members.lower_bound({i, 0}); it != section.members.end() && it->first.first == i; ++it) {
             if (it->first.second >= m) break;
@@ -176,6 +177,7 @@ void TdataStore::SaveUserFamilies(IniFile& ini) const {
         ini.writeString(kFamilies, "fam" + index, f->name);
         ini.writeString(kFamilies, "kind" + index, std::string(1, f->kind));
         ini.writeInt(kFamilies, "cat" + index, f->range());
+        if (f->ticked) ini.writeInt(kFamilies, "tick" + index, 1);
         std::vector<long> numbers;
         for (const auto* m : f->members) numbers.push_back(static_cast<long>(m->catalogueId));
         for (int p : f->pendingMembers) numbers.push_back(p);
@@ -188,7 +190,59 @@ void TdataStore::SaveUserFamilies(IniFile& ini) const {
 
 // ---- user heat pumps -------------------------------------------------------------------------------
 
-void TdataStore::LoadHeatPumps(codec::ByteView bytes) {
+namespace {
+
+// The name a damaged record carries, for the message that names it.
+std::string nameInRecord(codec::ByteView record) {
+    constexpr std::size_t kAt = 2, kLength = 25;
+    if (record.size() < kAt) return {};
+    std::string name;
+    for (std::size_t i = kAt; i < std::min(record.size(), kAt + kLength) && record[i] != 0; ++i)
+        name += static_cast<char>(record[i] < 0x20 || record[i] == 0x7F ? '?' : record[i]);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    return toUtf8FromFileText(name);
+}
+
+std::string recordLabel(std::size_t number, codec::ByteView record) {
+    std::string name = nameInRecord(record);
+    return "heat pump " + std::to_string(number) + (name.empty() ? std::string() : " \"" + name + "\"");
+}
+
+}  // namespace
+
+DecodedHeatPumps DecodeHeatPumpFile(codec::ByteView bytes) {
+    DecodedHeatPumps out;
+    HeatPumpFileRead& read = out.read;
+    const auto& layout = heatPumpLayout();
+    const std::size_t size = layout.size();
+    if (!bytes.empty() && bytes.size() < size) {
+        read.droppedBytes = bytes.size();
+        read.damaged.push_back("the header is cut short: its " + std::to_string(bytes.size()) + " bytes are ignored");
+        return out;
+    }
+    if (bytes.empty()) return out;
+    // The header is read over whole; then each record stands on its own.
+    const std::size_t whole = bytes.size() / size - 1;
+    read.records = whole;
+    for (std::size_t i = 0; i < whole; ++i) {
+        const codec::ByteView raw = bytes.subspan((i + 1) * size, size);
+        try {
+            out.records.push_back(layout.decode(raw));
+        } catch (const codec::FormatError& e) {
+            read.damaged.push_back(recordLabel(i + 1, raw) + ": " + e.what());
+        }
+    }
+    read.droppedBytes = bytes.size() % size;
+    if (read.droppedBytes > 0)
+        read.damaged.push_back(recordLabel(whole + 1, bytes.subspan((whole + 1) * size)) + " is cut short: its " +
+                               std::to_string(read.droppedBytes) + " bytes are ignored");
+    return out;
+}
+
+HeatPumpFileRead TdataStore::LoadHeatPumps(codec::ByteView bytes) { return InstallHeatPumps(DecodeHeatPumpFile(bytes)); }
+
+HeatPumpFileRead TdataStore::InstallHeatPumps(const DecodedHeatPumps& file) {
     // Members of heat-pump families refer to heat pumps by number; keep the numbers.
     for (auto& f : userFamilies) {
         if (f->kind != 'P') continue;
@@ -199,13 +253,8 @@ void TdataStore::LoadHeatPumps(codec::ByteView bytes) {
         f->pendingMembers = numbers;
     }
     heatPumps.clear();
-    RecordFile<HeatPumpRecord> file;
-    try {
-        file = parseFile(kHeatPumpFile, bytes);
-    } catch (...) {
-        resolvePendingMembers();
-        throw;
-    }
+    HeatPumpFileRead read = file.read;
+
     // A heat pump keeps the number it was written with: user families name it by that number.
     // A number met twice (a file put together by hand) names the first; the later one gets a
     // number of its own.
@@ -214,7 +263,10 @@ void TdataStore::LoadHeatPumps(codec::ByteView bytes) {
     for (const auto& r : file.records) highest = std::max<std::uint32_t>(highest, r.number);
     for (const auto& r : file.records) {
         auto* comp = compressorForLink(r.compressorId, r.classLetter);
-        if (!comp) continue;
+        if (!comp) {
+            ++read.unlinked;
+            continue;
+        }
         std::uint32_t id = r.number;
         if (!taken.insert(id).second) {
             id = ++highest;
@@ -225,18 +277,15 @@ void TdataStore::LoadHeatPumps(codec::ByteView bytes) {
         h->family = familyByNumber(r.family, 'P');
         heatPumps.push_back(std::move(h));
     }
+    read.listed = heatPumps.size();
     resolvePendingMembers();
+    return read;
 }
 
-void TdataStore::LoadHeatPumpFile(const std::string& path) {
-    std::optional<codec::Bytes> bytes;
-    try {
-        bytes = readWholeFile(path);
-    } catch (...) {
-        LoadHeatPumps(codec::ByteView());
-        throw;
-    }
-    LoadHeatPumps(bytes ? codec::ByteView(*bytes) : codec::ByteView());
+HeatPumpFileRead TdataStore::LoadHeatPumpFile(const std::string& path) {
+    // Read first: a file that cannot be read leaves the list as it is.
+    std::optional<codec::Bytes> bytes = readWholeFile(path);
+    return LoadHeatPumps(bytes ? codec::ByteView(*bytes) : codec::ByteView());
 }
 
 codec::Bytes TdataStore::HeatPumpFileBytes() const {
@@ -261,7 +310,7 @@ void TdataStore::SaveHeatPumpFile(const std::string& path) {
     auto bytes = HeatPumpFileBytes();
     std::string error;
     if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error))
-        throw codec::FormatError(path + ": " + error);
+        throw codec::FormatError(error);
     for (auto& h : heatPumps) h->record.number = static_cast<std::uint16_t>(h->catalogueId);
 }
 

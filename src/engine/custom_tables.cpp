@@ -1,6 +1,7 @@
 #include "engine/custom_tables.h"
 
 #include "core/ini_file.h"
+#include "database/data_files.h"
 #include "database/records.h"
 
 #include <filesystem>
@@ -61,12 +62,15 @@ bool CustomTableStore::Load(const std::string& userFolder, const std::string& pr
         const std::string path = folder + kCustomTableFileName;
         std::error_code ec;
         if (!fs::is_regular_file(path, ec)) continue;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            problems_.push_back(path + ": the file cannot be read");
+        std::vector<unsigned char> bytes;
+        try {
+            if (auto read = db::readWholeFile(path)) bytes = std::move(*read);
+        } catch (const codec::FormatError& e) {
+            // Its tables are not replaced unseen: a save must first keep it, which fails too.
+            problems_.push_back(e.what());
+            loadedFrom_ = path;
             return false;
         }
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         LoadBytes(bytes, path);
         loadedFrom_ = path;
         return problems_.empty();
@@ -191,13 +195,13 @@ bool CustomTableStore::SaveIfChanged(const std::string& userFolder, std::string*
     if (!dirty_ || tables_.empty()) return true;
     const std::string path = userFolder + kCustomTableFileName;
     // A damaged file of the user folder is kept beside the new one: nothing is lost unseen.
-    if (!problems_.empty() && loadedFrom_ == path) {
-        std::error_code ec;
-        std::filesystem::copy_file(path, path + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
-    }
+    if (!problems_.empty() && loadedFrom_ == path && !copyFileAtomically(path, path + ".damaged", error)) return false;
     const auto bytes = FileBytes();
     if (!writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error))
         return false;
+    // The file now holds every table; the damaged one stays kept as it was.
+    problems_.clear();
+    loadedFrom_ = path;
     dirty_ = false;
     return true;
 }

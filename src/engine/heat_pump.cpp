@@ -271,29 +271,8 @@ void THeatPump::FillTable(TTableObject& table, TConditions conditions, int produ
 
 // ---- the heat-pump file ------------------------------------------------------------------------------
 
-HeatPumpFileReport LoadHeatPumpBytes(db::TdataStore& store, codec::ByteView bytes) {
-    const std::size_t size = db::heatPumpLayout().size();
-    HeatPumpFileReport report;
-    report.droppedBytes = bytes.size() % size;
-    const codec::ByteView whole = bytes.first(bytes.size() - report.droppedBytes);
-    store.LoadHeatPumps(whole);
-    report.records = whole.size() / size > 0 ? whole.size() / size - 1 : 0;
-    return report;
-}
+HeatPumpFileReport LoadHeatPumpBytes(db::TdataStore& store, codec::ByteView bytes) { return store.LoadHeatPumps(bytes); }
 
-HeatPumpFileReport LoadHeatPumpFile(db::TdataStore& store, const std::string& path) {
-    std::optional<codec::Bytes> bytes;
-    try {
-        bytes = db::readWholeFile(path);
-    } catch (...) {
-        store.LoadHeatPumps(codec::ByteView());
-        throw;
-    }
-    if (!bytes) {
-        store.LoadHeatPumps(codec::ByteView());
-        return {};
-    }
-    return LoadHeatPumpBytes(store, codec::ByteView(*bytes));
-}
+HeatPumpFileReport LoadHeatPumpFile(db::TdataStore& store, const std::string& path) { return store.LoadHeatPumpFile(path); }
 
 }  // namespace tavrel

@@ -17,6 +17,7 @@ class TComp;
 
 namespace db {
 struct HeatPumpEntry;
+struct HeatPumpFileRead;
 class TdataStore;
 }  // namespace db
 
@@ -94,16 +95,14 @@ namespace heat_pump_status {
 inline constexpr int kNoCompressor = -1;
 }
 
-// What reading a heat-pump file found.
-struct HeatPumpFileReport {
-    std::size_t records = 0;       // heat-pump records in the file (without the header)
-    std::size_t droppedBytes = 0;  // bytes of a partial last record that were left out
-};
+// What reading a heat-pump file found (records, the damaged ones named, a cut-short tail);
+// database/data_store.h defines it.
+using HeatPumpFileReport = db::HeatPumpFileRead;
 
-// Reads the user's heat pumps into the catalogue's list. A partial record at the end (a file cut
-// short while it was written) is left out and reported; the whole records before it are read.
-// A missing file leaves the list empty. Throws codec::FormatError when the file cannot be read
-// or a whole record is damaged (the list is then empty).
+// Reads the user's heat pumps into the catalogue's list, record by record: a damaged record or
+// a partial record at the end (a file cut short while it was written) is left out and named;
+// the others are read. A missing file leaves the list empty. Throws codec::FormatError when the
+// file exists but cannot be read (the list is then left as it was).
 HeatPumpFileReport LoadHeatPumpFile(db::TdataStore& store, const std::string& path);
 HeatPumpFileReport LoadHeatPumpBytes(db::TdataStore& store, codec::ByteView bytes);
 

@@ -44,9 +44,14 @@ void TCModel::setStatus(int status) {
     results_[0] = status;
 }
 
-std::string StatusTextOf(const TCModel& model) { return StatusTextOf(model.status(), model.statusCause()); }
+std::string StatusTextOf(const TCModel& model) {
+    return StatusTextOf(model.status(), model.statusCause(), model.classLetter());
+}
 
-std::string StatusTextOf(int status, StatusCause cause) {
+std::string StatusTextOf(int status, StatusCause cause, char classLetter) {
+    // Valves and controls fail for reasons of their own (no data, pressure drop too low or too
+    // high, not computable), told by the valve texts.
+    if (classLetter == 'V' && status >= -4 && status <= -1) return ValveMessage(-status);
     switch (status == -5 ? cause : StatusCause::None) {
         case StatusCause::BelowEnvelope: return Translate("strError5Envelope");
         case StatusCause::ApprovalEnvelope: return Translate("strError5Approval");

@@ -142,9 +142,10 @@ protected:
 };
 
 // The message of a model's status: that of its status code (StatusText), except that status -5
-// says which of its causes holds.
+// says which of its causes holds, and that the failures -1 to -4 of a valve (class letter 'V')
+// take the valve texts.
 std::string StatusTextOf(const TCModel& model);
-std::string StatusTextOf(int status, StatusCause cause);
+std::string StatusTextOf(int status, StatusCause cause, char classLetter = 'C');
 
 // Sorts models ascending by a value kind: successful models (status >= 0) first, failed ones at
 // the end; equal values keep their catalogue order.

@@ -75,6 +75,7 @@ RatingResult ModelCopy::resultOfCopy() const {
     RatingResult r;
     r.status = copy_->status();
     r.cause = copy_->statusCause();
+    r.classLetter = copy_->classLetter();
     r.results = copy_->results();
     r.results[14] = copy_->GetValue(14);
     r.results[25] = copy_->GetValue(25);

@@ -54,13 +54,14 @@ struct RatingInput {
 struct RatingResult {
     int status = kStatusNoCalculation;
     StatusCause cause = StatusCause::None;  // the cause of status -5
+    char classLetter = 'C';                 // of the rated model: a valve's failures have texts of their own
     Results results{};                      // by value kind; 14 and 25 derived from entry 26
     AppliedControl control;
     double GetValue(int kind) const { return kind >= 0 && kind < kResultCount ? results[static_cast<std::size_t>(kind)] : 0.0; }
     // The capacity a required capacity is compared with, by product mode.
     double DutyValue(int productMode) const;
     // The message of the status (the cause of -5 told apart).
-    std::string StatusMessage() const { return StatusTextOf(status, cause); }
+    std::string StatusMessage() const { return StatusTextOf(status, cause, classLetter); }
 };
 
 // The full-load speed of a model in Hz: its nominal speed (rpm data divided by 60), or 50 Hz when

@@ -139,6 +139,17 @@ int Tvalve::Calculate(TConditions c, int) {
     return status_;
 }
 
+double Tvalve::SolenoidCapacityAtDrop(const TConditions& conditions, double drop) {
+    if (range_ == nullptr || range_->kind != 'S' || !(drop > 0.0)) return 0.0;
+    TConditions c = conditions;
+    if (!(c.capacity > 0.0)) c.capacity = nominal_;
+    Calculate(c, ProductModeOf());
+    // The drop grows with the square of the capacity; an over- or undersized valve keeps its drop.
+    const double found = results_[15];
+    if (!(found > 0.0) || !std::isfinite(found)) return 0.0;
+    return c.capacity * std::sqrt(drop / found);
+}
+
 int Tvalve::size(const TConditions& c) {
     if (range_ == nullptr || refrigerant_ == nullptr) return kStatusNoCalculation;
     Trefrigerant& r = *refrigerant_;

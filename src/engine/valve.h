@@ -23,6 +23,10 @@ inline constexpr int kOversized = -2;     // solenoid drop below 0.05 bar; regul
 inline constexpr int kUndersized = -3;    // solenoid drop above 0.75 bar; regulator component drop above 0.1401 bar
 }  // namespace valve_status
 
+// The pressure drop of a solenoid valve at its nominal capacity, bar: its sizing gives this drop
+// when the required capacity is the nominal capacity corrected for the conditions.
+inline constexpr double kSolenoidNominalDrop = 0.15;
+
 // Whether a solenoid valve serves a required differential pressure: its pressure drop at the
 // required capacity is above 0 and does not exceed it.
 inline bool SolenoidDropServes(double drop, double requiredDifferential) {
@@ -70,6 +74,10 @@ public:
     int ProductModeOf() const { return ProductModeOfKind(kind()); }
     // The required capacity x as a percentage of the valve capacity (0 when that is 0).
     double LoadRatio(double x) const;
+    // A solenoid valve's capacity at a pressure drop (bar) at completed conditions: the
+    // required capacity at which its sizing gives that drop; 0 when it cannot be sized there
+    // or is no solenoid valve. Leaves the valve rated at the conditions.
+    double SolenoidCapacityAtDrop(const TConditions& conditions, double drop);
 
     // ---- TCModel ----
     int Calculate(TConditions conditions, int productMode) override;

@@ -1,5 +1,6 @@
 // The circuit components sheet: what the components dialog hands to an output (the heading, the
-// operating conditions, the model, the chosen valve of each position and the diagram picture),
+// operating conditions, the model and the chosen valve of each position; the printed and PDF
+// routes paint the circuit diagram from these),
 // the output interface the printed and PDF routes implement, and the spreadsheet route.
 #pragma once
 
@@ -18,6 +19,7 @@ enum class SheetOutputKind { Printer = 0, Pdf = 1, Spreadsheet = 2 };
 
 struct ComponentsSheet {
     std::string heading;   // "Compressor QR021A-405"
+    std::string refrigerant;  // the model's refrigerant as the sheets name it
     std::string userName;  // the title line's name (the dealer's salesman)
     std::string date;      // "13 December 2026"
     // The operating conditions: caption and value with its unit ("-10.0°C").
@@ -26,7 +28,6 @@ struct ComponentsSheet {
     double capacity = 0.0;   // the model's capacity, kW: the target of every position
     int unitSystem = 1;
     std::array<std::optional<ComponentCandidate>, kCircuitPositionCount> chosen;
-    std::string diagramPng;  // the diagram picture as PNG bytes (printed and PDF sheets)
 };
 
 // An output of the components sheet (printer, PDF file or spreadsheet file).

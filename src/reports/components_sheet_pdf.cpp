@@ -2,6 +2,7 @@
 
 #include "core/translation.h"
 #include "core/units.h"
+#include "engine/views/circuit_diagram.h"
 
 #include <QPrinter>
 
@@ -34,7 +35,7 @@ std::string PositionCaption(const CircuitPosition& p) {
 bool DrawComponentsSheet(SheetContext& x, const ComponentsSheet& s) {
     ReportCanvas& c = x.canvas;
     const int u = s.unitSystem;
-    HeaderLine(c, "", s.heading, "");
+    HeaderLine(c, "", s.heading, s.refrigerant);
     c.advance(0.3);
     c.setFont(10.0, true);
     c.writeLine(0, Translate("strOpConds"));
@@ -47,15 +48,17 @@ bool DrawComponentsSheet(SheetContext& x, const ComponentsSheet& s) {
     CaptionValue(c, Translate("strReqCap"), ValueUnit(1, u, s.capacity));
     c.advance(0.5);
 
-    // The diagram over the page's width, keeping its proportions.
-    QImage diagram;
-    if (!s.diagramPng.empty())
-        diagram.loadFromData(reinterpret_cast<const uchar*>(s.diagramPng.data()), static_cast<int>(s.diagramPng.size()), "PNG");
-    if (!diagram.isNull()) {
-        const QRectF box(c.X(0), c.y(), c.X(6) - c.X(0), c.row() * 2.9);
-        c.drawFitted(box, diagram);
-        c.setY(box.bottom() + 0.5 * c.lineHeight());
-    }
+    // The diagram over the page's width, painted at the output's resolution by the dialog's
+    // painter, with the chosen components' names and the model.
+    CircuitDiagramTexts texts;
+    for (std::size_t i = 0; i < s.chosen.size(); ++i)
+        if (s.chosen[i] && s.chosen[i]->valve) texts.labels[i] = s.chosen[i]->valve->name();
+    texts.model = s.model;
+    texts.condenser = Translate("strCondenser");
+    texts.evaporator = Translate("strEvaporator");
+    const QRectF box(c.X(0), c.y(), c.X(6) - c.X(0), c.row() * 2.9);
+    c.drawCircuit(box, texts);
+    c.setY(box.bottom() + 0.5 * c.lineHeight());
 
     c.setFont(9.0, true);
     Row(c, {{kPosition, Translate("strComponent"), Align::Left},
@@ -93,6 +96,8 @@ bool CanvasComponentsOutput::write(const ComponentsSheet& sheet, SheetOutputKind
     if (kind == SheetOutputKind::Pdf) {
         run.output = ReportOutput::Pdf;
         run.file = file;
+        run.title = sheet.heading;
+        run.subject = sheet.model;
     } else if (kind == SheetOutputKind::Printer) {
         run.output = ReportOutput::Printer;
         if (!file.empty()) printer.setPrinterName(QString::fromStdString(file));

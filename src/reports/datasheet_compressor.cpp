@@ -32,8 +32,6 @@ std::vector<int> DataSheetRows(const std::vector<double>& evaporatingC) {
     return kept;
 }
 
-namespace {
-
 // A grid temperature as a heading: no decimals unless it has a fraction (12.5).
 std::string HeadingNumber(int unitSystem, double celsius) {
     double v = ConvertToDisplay(9, unitSystem, celsius);
@@ -42,15 +40,21 @@ std::string HeadingNumber(int unitSystem, double celsius) {
     return fmt::format("{:.1f}", v);
 }
 
+namespace {
+
 const db::CompressorEntry* compressorEntryOf(const TCModel& model) {
     return dynamic_cast<const db::CompressorEntry*>(model.entry());
 }
+
+}  // namespace
 
 std::string CompressorLogo(const TCModel& model) {
     const db::CompressorEntry* entry = compressorEntryOf(model);
     if (entry && entry->data[0] && entry->data[0]->record.typeCode == 2) return "NEWVOST3";
     return "VOSTBRAND";
 }
+
+namespace {
 
 std::string UnitLogo(const TCModel& model) {
     const int range = model.family() ? model.family()->range() : 0;
@@ -72,36 +76,36 @@ void RatingConditionLines(ReportCanvas& canvas, const TCModel& model, const TCon
     }
 }
 
-// The four tables; `columnsKey` names the column axis (condensing or ambient temperatures).
-bool FourTables(SheetContext& x, TCModel& model, const TConditions& c, int productMode, const std::string& columnsKey,
-                double bottom) {
-    ReportCanvas& canvas = x.canvas;
-    const int units = x.order.units;
+}  // namespace
+
+TTableObject FullLoadTable(SheetContext& x, const TCModel& model, const TConditions& c, int productMode) {
     TTableObject table = x.composer.dataSheetGrid() ? TTableObject(*x.composer.dataSheetGrid(), false)
                                                     : TTableObject::CreateEmpty(true);
-    {
-        // The sheet's tables: 50 Hz and full load, on a copy of the model.
-        TConditions rating = c;
-        rating.speedHz = 50.0f;
-        rating.loadingPercent = 100;
-        FillRatedTable(model, table, {rating, productMode, RatingControl::Stated(50.0, 100)}, units);
-    }
-    const std::string evapHeading = Translate("strEvapTemp") + " " + UnitLabel(9, units);
-    const std::string condHeading = Translate(columnsKey) + " " + UnitLabel(9, units);
-    canvas.writeLine(0, evapHeading);
-    canvas.writeOnPrevious(6, condHeading, Align::Right);
+    // The sheet's tables: 50 Hz and full load, on a copy of the model.
+    TConditions rating = c;
+    rating.speedHz = 50.0f;
+    rating.loadingPercent = 100;
+    FillRatedTable(model, table, {rating, productMode, RatingControl::Stated(50.0, 100)}, x.order.units);
+    return table;
+}
+
+void SheetTables(SheetContext& x, const TCModel& model, const TTableObject& table, const SheetGrid& grid, double bottom) {
+    ReportCanvas& canvas = x.canvas;
+    const int units = x.order.units;
+    canvas.writeLine(0, grid.rowAxis);
+    canvas.writeOnPrevious(6, grid.columnAxis, Align::Right);
     if (!table.filled || table.rows.empty()) {
         canvas.writeLine(0, Translate("strCantShow"));
-        return true;
+        return;
     }
     const int n = static_cast<int>(table.rows.size());
     std::vector<double> evaps;
     for (int j = 1; j <= table.evaporatingCount(); ++j) evaps.push_back(table.EvaporatingSI(j));
     const std::vector<int> rows = DataSheetRows(evaps);
-    const int kinds[4] = {productMode == 2 ? 11 : 1, 2, 3, 7};
 
-    // The font of the tables: the largest (10 points down to 6) at which the four fit.
-    const double lines = 4.0 * (static_cast<double>(rows.size()) + 2.0) + 4 * 0.4;
+    // The font of the tables: the largest (10 points down to 6) at which they all fit.
+    const double tables = static_cast<double>(grid.kinds.size());
+    const double lines = tables * (static_cast<double>(rows.size()) + 2.0) + tables * 0.4;
     double points = 10.0, lineHeight = 0.0;
     for (; points >= 6.0; points -= 0.5) {
         canvas.setFont(points);
@@ -112,13 +116,17 @@ bool FourTables(SheetContext& x, TCModel& model, const TConditions& c, int produ
     canvas.setLineHeight(lineHeight);
     auto columnX = [&](int i) { return 5.9 - (n - i) * 5.5 / n; };
     const bool preliminary = model.IsPreliminary();
-    const double critical = model.IsTranscritical() && model.refrigerant() ? model.refrigerant()->criticalTemperature() : 1e9;
-    for (int kind : kinds) {
+    const double critical = grid.criticalC;
+    for (std::size_t k = 0; k < grid.kinds.size(); ++k) {
+        const int kind = grid.kinds[k];
         canvas.advance(0.4);
         canvas.rule();
         canvas.setFont(points, true);
-        std::string caption = ValueCaption(kind, units, productMode, c.advanced, c.useAll);
         const std::string unit = UnitLabel(kind, units);
+        const std::string caption = k < grid.captions.size() && !grid.captions[k].empty()
+                                        ? grid.captions[k]
+                                        : ValueCaption(kind, units, x.order.productMode, x.order.conditions.advanced,
+                                                       x.order.conditions.useAll);
         canvas.writeLine(3, caption + (unit.empty() ? "" : " " + unit), Align::Centre);
         canvas.setFont(points, false);
         canvas.writeLine(0, "");
@@ -134,7 +142,7 @@ bool FourTables(SheetContext& x, TCModel& model, const TConditions& c, int produ
             canvas.writeOnPrevious(columnX(i), heading, Align::Right);
         }
         for (int r : rows) {
-            const int column = r + 1;  // the table's columns are the evaporating temperatures
+            const int column = r + 1;  // the table's columns are the sheet's rows
             canvas.writeLine(0, HeadingNumber(units, table.EvaporatingSI(column)));
             for (int i = 1; i <= n; ++i) {
                 // Inside the envelope: 0 and 1 (with fan). Every cell of preliminary data
@@ -150,7 +158,31 @@ bool FourTables(SheetContext& x, TCModel& model, const TConditions& c, int produ
     }
     canvas.setLineHeight(keepLine);
     canvas.setFont(10.0);
-    return true;
+}
+
+namespace {
+
+// The axes and kinds of a compressor's or unit's sheet: evaporating rows under condensing,
+// gas-cooler outlet (transcritical carbon dioxide) or ambient columns.
+SheetGrid ProductGrid(const TCModel& model, int productMode, bool unit, int units) {
+    SheetGrid grid;
+    grid.rowAxis = Translate("strEvapTemp") + " " + UnitLabel(9, units);
+    if (unit) {
+        grid.columnAxis = Translate("strAMB") + " " + UnitLabel(9, units);
+    } else if (model.IsTranscritical()) {
+        grid.columnAxis = Translate("strCondensTemp") + " / Tgc " + Translate("strGasCoolerOut") + " " + UnitLabel(9, units);
+        if (model.refrigerant()) grid.criticalC = model.refrigerant()->criticalTemperature();
+    } else {
+        grid.columnAxis = Translate("strCondensTemp") + " " + UnitLabel(9, units);
+    }
+    grid.kinds = {productMode == 2 ? 11 : 1, 2, 3, 7};
+    // Above the critical point each cell is rated at its best discharge pressure: the sheet says which.
+    if (model.IsTranscritical()) {
+        grid.kinds.push_back(15);
+        grid.captions.resize(grid.kinds.size());
+        grid.captions.back() = Translate("strDiscPress");
+    }
+    return grid;
 }
 
 // Page 1 and page 2 of a compressor-like or unit sheet.
@@ -188,13 +220,13 @@ bool ProductSheet(SheetContext& x, bool unit) {
     RatingConditionLines(canvas, model, c, units);
     if (model.IsPreliminary()) canvas.writeLine(0, Translate("strPrelimData"));
     const double bottom = canvas.row() * 11.15 - 3.0 * canvas.lineHeight();
-    FourTables(x, model, c, productMode, unit ? "strAMB" : "strCondensTemp", bottom);
+    const TTableObject table = FullLoadTable(x, model, c, productMode);
+    SheetTables(x, model, table, ProductGrid(model, productMode, unit, units), bottom);
     FootLines(x);
     if (model.IsPreliminary()) PrelimOverlay(x);
     if (!x.composer.pageDone()) return false;
 
-    if (!canvas.device().newPage()) return false;
-    canvas.setupPage(0.6, 1.5);
+    if (!canvas.continuePage(false)) return false;
     const double top2 = canvas.y();
     Logo(x, unit ? UnitLogo(model) : CompressorLogo(model), top2);
     canvas.setY(top2 + 1.8 * canvas.lineHeight());

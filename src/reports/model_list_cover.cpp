@@ -7,6 +7,7 @@
 #include "engine/model.h"
 #include "engine/rating.h"
 #include "refrigerants/complete_conditions.h"
+#include "refrigerants/trefrigerant.h"
 
 #include <QFileInfo>
 
@@ -34,6 +35,11 @@ std::vector<int> ListKinds(const ReportOrder& order) {
             kinds.push_back(kind);
     }
     return kinds;
+}
+
+// A carbon-dioxide rating above the critical pressure (a gas cooler, no condensing temperature).
+bool Supercritical(const TCModel& model, const TConditions& c) {
+    return IsCarbonDioxide(model) && model.refrigerant() && c.condPressure > model.refrigerant()->criticalPressure();
 }
 
 // A row's value: its rating's, "--" for a failed rating.
@@ -69,7 +75,27 @@ std::string ControlUnit(int kind) { return kind == 27 ? "Hz" : ""; }
 
 }  // namespace
 
+std::string ListConditions(const ReportOrder& order) {
+    const TConditions& c = order.conditions;
+    const int u = order.units;
+    const int mode = order.productMode;
+    // The list's values are rated at these: a heat pump at its source and water outlet, a unit
+    // at its ambient, a compressor at its evaporating and condensing temperatures.
+    if (mode == 7 || mode == 8)
+        return Translate(mode == 7 ? "strBrineInlet" : "strAirOn") + " " + Degrees(c.hpSourceInTemp, u) + "    " +
+               Translate("strWaterOut") + " " + Degrees(c.hpWaterOutTemp, u);
+    if (mode == 1)
+        return Translate("strEvapTemp") + " " + Degrees(c.evapTemp, u) + "    " + Translate("strAMB") + " " +
+               Degrees(c.ambientTemp, u);
+    if (!order.candidates.empty() && Supercritical(order.candidates.front()->model(), c))
+        return Translate("strEvapTemp") + " " + Degrees(c.evapTemp, u) + "    " + Translate("strDiscPress") + " " +
+               ReportNumber(15, u, c.condPressure) + " " + UnitLabel(15, u) + "    Tgc " + Degrees(c.gasCoolerOutletTemp, u);
+    return Translate("strEvapTemp") + " " + Degrees(c.evapTemp, u) + "    " + Translate("strCondensTemp") + " " +
+           Degrees(c.condTemp, u);
+}
+
 bool ModelSheet(SheetContext& x) {
+    if (x.order.productMode >= 3 && x.order.productMode <= 6) return ValveModelSheet(x);
     ReportCanvas& canvas = x.canvas;
     const TCModel& model = *x.order.model;
     const int u = x.order.units;
@@ -94,15 +120,22 @@ bool ModelSheet(SheetContext& x) {
         CaptionValue(canvas, Translate("strWaterOut"), Degrees(c.hpWaterOutTemp, u));
     } else {
         CaptionValue(canvas, Translate("strEvapTemp"), Degrees(c.evapTemp, u));
-        if (mode == 1)
+        const bool supercritical = Supercritical(model, c);
+        if (mode == 1) {
             CaptionValue(canvas, Translate("strAMB"), Degrees(c.ambientTemp, u));
-        else
+        } else if (supercritical) {
+            // Above the critical point there is no condensing temperature: the discharge
+            // pressure and the gas-cooler outlet temperature are the conditions.
+            CaptionValue(canvas, Translate("strDiscPress"), ReportNumber(15, u, c.condPressure) + " " + UnitLabel(15, u));
+            CaptionValue(canvas, "Tgc " + Translate("strGasCoolerOut"), Degrees(c.gasCoolerOutletTemp, u));
+        } else {
             CaptionValue(canvas, Translate("strCondensTemp"), Degrees(c.condTemp, u));
+        }
         if (c.advanced) {
             CaptionValue(canvas, Translate("strSuctionLinePD"), Kelvin(c.suctionLineDrop, u));
             CaptionValue(canvas, Translate("strDischargeLinePD"), Kelvin(c.dischargeLineDrop, u));
         }
-        CaptionValue(canvas, Translate("strLiqSubcool"), Kelvin(c.subcooling, u));
+        if (!supercritical) CaptionValue(canvas, Translate("strLiqSubcool"), Kelvin(c.subcooling, u));
         if (c.useReturnGas)
             CaptionValue(canvas, Translate("strSuctRetTemp"), Degrees(c.returnGasTemp, u));
         else
@@ -153,8 +186,7 @@ bool CompareListPages(SheetContext& x) {
         std::size_t next = 0;
         do {
             if (!firstPage) {
-                if (!x.composer.pageDone() || !canvas.device().newPage()) return false;
-                canvas.setupPage(0.75, 1.2);
+                if (!x.composer.pageDone() || !canvas.continuePage(false)) return false;
             }
             firstPage = false;
             const int mode = x.order.productMode;
@@ -162,9 +194,7 @@ bool CompareListPages(SheetContext& x) {
                        "", refrigerant);
             ProjectBlock(x);
             const TConditions& c = x.order.conditions;
-            canvas.writeLine(0, Translate("strEvapTemp") + " " + Degrees(c.evapTemp, u) + "    " +
-                                    Translate(x.order.productMode == 1 ? "strAMB" : "strCondensTemp") + " " +
-                                    Degrees(x.order.productMode == 1 ? c.ambientTemp : c.condTemp, u));
+            canvas.writeLine(0, ListConditions(x.order));
             canvas.advance(0.3);
             // Column headings: caption and unit in two short lines, 8 points bold. The speed and
             // loading the rows were rated at follow the model name.
@@ -285,6 +315,8 @@ bool CoverPage(SheetContext& x) {
     QImage picture = ReportPicture(x.composer.programFolder(), CoverPictureName(*x.order.model, x.order.productMode));
     if (picture.isNull()) picture = ReportPicture(x.composer.programFolder(), "coversheet.jpg");
     x.canvas.drawFitted(QRectF(0, 0, x.canvas.width(), x.canvas.height()), picture);
+    // A cover is counted but carries no number over its picture.
+    x.canvas.omitPageNumber();
     return x.composer.pageDone();
 }
 

@@ -59,8 +59,8 @@ bool DrawNetworkReport(SheetContext& x, const NetworkReport& r) {
         CaptionValue(c, Translate("strSuctSuperheat"), ValueUnit(41, u, k.superheat));
     c.advance(0.5);
     CaptionValue(c, Translate("lblNetTitle"), in.title);
-    CaptionValue(c, Translate("lblTotalReq"), WindowNumber(1, u, k.totalNetCapacity) + " " + UnitLabel(1, u));
-    CaptionValue(c, Translate("strBaseCap"), WindowNumber(1, u, in.masterStep) + " " + UnitLabel(1, u));
+    CaptionValue(c, Translate("lblTotalReq"), ValueUnit(1, u, k.totalNetCapacity));
+    CaptionValue(c, Translate("strBaseCap"), ValueUnit(1, u, in.masterStep));
     CaptionValue(c, Translate("strSteps"), in.steps == 0 ? Translate("strModulated") : std::to_string(in.steps));
     CaptionValue(c, Translate("strAppRange"), RangeText(in.rangeBits));
     c.advance(0.8);
@@ -79,6 +79,8 @@ bool DrawNetworkReport(SheetContext& x, const NetworkReport& r) {
     c.setPenWidth(0.5);
     c.line(c.X(0), c.y(), c.X(6), c.y());
     c.advance(0.2);
+    // The totals are the sums of the printed members' ratings times their counts.
+    double totalCapacity = 0.0, totalPower = 0.0;
     for (const NetworkReportMember* m : {&r.master, &r.slave}) {
         if (m->status < 0) {
             Row(c, {{kRole, m->role, Align::Left},
@@ -90,9 +92,11 @@ bool DrawNetworkReport(SheetContext& x, const NetworkReport& r) {
         Row(c, {{kRole, m->role, Align::Left},
                 {kModel, m->model, Align::Left},
                 {kQty, std::to_string(m->count), Align::Right},
-                {kCap, WindowNumber(1, u, m->capacity), Align::Right},
-                {kPower, WindowNumber(2, u, m->power), Align::Right},
-                {kCurrent, WindowNumber(3, u, m->current), Align::Right}});
+                {kCap, ReportNumber(1, u, m->capacity), Align::Right},
+                {kPower, ReportNumber(2, u, m->power), Align::Right},
+                {kCurrent, ReportNumber(3, u, m->current), Align::Right}});
+        totalCapacity += m->count * PrintedValue(1, u, m->capacity);
+        totalPower += m->count * PrintedValue(2, u, m->power);
     }
     c.setPenWidth(1.0);
     c.line(c.X(0), c.y() + 0.1 * c.lineHeight(), c.X(6), c.y() + 0.1 * c.lineHeight());
@@ -101,19 +105,25 @@ bool DrawNetworkReport(SheetContext& x, const NetworkReport& r) {
         c.setFont(10.0, true);
         Row(c, {{kRole, Translate("strTotal"), Align::Left},
                 {kQty, std::to_string(1 + in.slaves), Align::Right},
-                {kCap, WindowNumber(1, u, r.totalCapacity), Align::Right},
-                {kPower, WindowNumber(2, u, r.totalPower), Align::Right}});
+                {kCap, PrintedSum(1, u, totalCapacity), Align::Right},
+                {kPower, PrintedSum(2, u, totalPower), Align::Right}});
         c.setFont(10.0, false);
         c.advance(0.5);
         CaptionValue(c, ValueCaption(4, u, in.productMode, false, true),
-                     r.totalPower > 0.0 ? fmt::format("{:.2f}", r.cop) : std::string("--"));
+                     r.totalPower > 0.0 ? ReportNumber(4, u, r.cop) : std::string("--"));
     }
     DealerBlock(x);
     return true;
 }
 
 int WriteNetworkReport(const SheetRun& run, const NetworkReport& report, std::string* error) {
-    return RunSheet(run, [&](SheetContext& x) { return DrawNetworkReport(x, report); }, error);
+    SheetRun described = run;
+    if (described.title.empty()) {
+        std::string caption = Translate("frmNetwork");
+        described.title = (caption.empty() ? std::string("Network Condensing Units") : caption) + " " + report.input.title;
+    }
+    if (described.subject.empty()) described.subject = report.master.model + ", " + report.slave.model;
+    return RunSheet(described, [&](SheetContext& x) { return DrawNetworkReport(x, report); }, error);
 }
 
 SheetRun NetworkSheetRun(int route, const std::string& file, QPrinter* printer, const DealerDetails& dealer) {

@@ -56,7 +56,7 @@ bool DrawPackReport(SheetContext& x, const PackReport& r, int u) {
     CaptionValue(c, Translate("strCondensTemp"), ValueUnit(9, u, r.conditions.condTemp));
     CaptionValue(c, Translate("strSuctSuperheat"), ValueUnit(41, u, r.conditions.superheat));
     CaptionValue(c, Translate("strLiqSubcool"), ValueUnit(41, u, r.conditions.subcooling));
-    CaptionValue(c, Translate(r.productMode == 2 ? "strReqHeatCap" : "strReqCap"), WindowNumber(capKind, u, r.required) + " " + UnitLabel(capKind, u));
+    CaptionValue(c, Translate(r.productMode == 2 ? "strReqHeatCap" : "strReqCap"), ValueUnit(capKind, u, r.required));
     c.advance(0.8);
 
     c.setFont(10.0, true);
@@ -65,20 +65,25 @@ bool DrawPackReport(SheetContext& x, const PackReport& r, int u) {
     TableHeading(c, capKind, u);
     // Lines stop above the dealer block; a long pack goes on over further pages.
     const double last = c.row() * 8.6;
+    // Each line prints count × its printed single rating; the totals are the sums of the lines.
+    double totalCapacity = 0.0, totalPower = 0.0;
     for (const PackReportRow& row : r.rows) {
         if (c.y() > last) {
             FootLines(x);
-            if (!c.startSection()) return false;
-            HeaderLine(c, "", title, r.refrigerant);
+            if (!c.continuePage()) return false;
             c.advance(0.5);
             TableHeading(c, capKind, u);
         }
+        const double capacity = row.count * PrintedValue(capKind, u, row.capacity);
+        const double power = row.count * PrintedValue(2, u, row.power);
+        totalCapacity += capacity;
+        totalPower += power;
         Row(c, {{kQty, std::to_string(row.count), Align::Left},
                 {kModel, row.model, Align::Left},
-                {kCap, WindowNumber(capKind, u, row.capacity), Align::Right},
-                {kPower, WindowNumber(2, u, row.power), Align::Right},
-                {kTotalCap, WindowNumber(capKind, u, row.totalCapacity), Align::Right},
-                {kTotalPower, WindowNumber(2, u, row.totalPower), Align::Right}});
+                {kCap, ReportNumber(capKind, u, row.capacity), Align::Right},
+                {kPower, ReportNumber(2, u, row.power), Align::Right},
+                {kTotalCap, PrintedSum(capKind, u, capacity), Align::Right},
+                {kTotalPower, PrintedSum(2, u, power), Align::Right}});
     }
     c.setPenWidth(1.0);
     c.line(c.X(0), c.y() + 0.1 * c.lineHeight(), c.X(6), c.y() + 0.1 * c.lineHeight());
@@ -86,12 +91,12 @@ bool DrawPackReport(SheetContext& x, const PackReport& r, int u) {
     c.setFont(10.0, true);
     Row(c, {{kQty, std::to_string(r.compressors), Align::Left},
             {kModel, Translate("strPackTotal"), Align::Left},
-            {kTotalCap, WindowNumber(capKind, u, r.totalCapacity), Align::Right},
-            {kTotalPower, WindowNumber(2, u, r.totalPower), Align::Right}});
+            {kTotalCap, PrintedSum(capKind, u, totalCapacity), Align::Right},
+            {kTotalPower, PrintedSum(2, u, totalPower), Align::Right}});
     c.setFont(10.0, false);
     c.advance(0.5);
     CaptionValue(c, ValueCaption(4, u, r.productMode, false, true),
-                 r.totalPower > 0.0 ? fmt::format("{:.2f}", r.cop) : std::string("--"));
+                 r.totalPower > 0.0 ? ReportNumber(4, u, r.cop) : std::string("--"));
     if (r.mixedTypes) {
         c.advance(0.5);
         c.setFont(10.0, true);
@@ -107,7 +112,14 @@ int WritePackReport(const SheetRun& run, const PackReport& report, int unitSyste
         if (error) *error = "The pack is empty";
         return -2;
     }
-    return RunSheet(run, [&](SheetContext& x) { return DrawPackReport(x, report, unitSystem); }, error);
+    SheetRun described = run;
+    if (described.title.empty())
+        described.title = Translate(report.suggested ? "strSuggested" : "strChosen") + " " + Translate("strPackage");
+    if (described.subject.empty()) {
+        for (const PackReportRow& row : report.rows)
+            described.subject += (described.subject.empty() ? "" : ", ") + std::to_string(row.count) + " x " + row.model;
+    }
+    return RunSheet(described, [&](SheetContext& x) { return DrawPackReport(x, report, unitSystem); }, error);
 }
 
 }  // namespace tavrel::reports

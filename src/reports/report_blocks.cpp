@@ -27,16 +27,7 @@ std::string ReportDate() {
 }
 
 void HeaderLine(ReportCanvas& canvas, const std::string& left, const std::string& centre, const std::string& right) {
-    canvas.setFont(16.0, false);
-    const double y = canvas.y();
-    canvas.textAt(canvas.X(0), y, left, Align::Left);
-    canvas.textAt(canvas.X(3), y, centre, Align::Centre);
-    canvas.textAt(canvas.X(6), y, right, Align::Right);
-    canvas.setY(y + canvas.textHeight("My") * 1.3);
-    canvas.setPenWidth(1.0);
-    canvas.line(canvas.X(0), canvas.y(), canvas.X(6), canvas.y());
-    canvas.setFont(10.0, false);
-    canvas.setY(canvas.y() + canvas.lineHeight() * 0.5);
+    canvas.headerLine(left, centre, right);
 }
 
 void Logo(SheetContext& x, const std::string& resource, double top) {

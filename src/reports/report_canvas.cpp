@@ -1,6 +1,10 @@
 #include "reports/report_canvas.h"
 
+#include "reports/checked_output.h"
+
+#include "core/translation.h"
 #include "core/units.h"
+#include "engine/views/circuit_diagram.h"
 #include "engine/views/envelope_chart.h"
 
 #include <QFile>
@@ -10,7 +14,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <fmt/format.h>
 
@@ -24,38 +27,42 @@ namespace {
 constexpr double kA4WidthMm = 210.0, kA4HeightMm = 297.0;
 constexpr int kPdfResolution = 600;
 
-// PDF pages through a save file: the file appears under its name only when the document is done.
+// PDF pages through the checked writer: every write is checked, and the file appears under its
+// name only when the document is done; a failure at any step leaves no file and names the reason.
 class PdfDevice : public ReportDevice {
 public:
     PdfDevice(std::string path, bool landscape) : path_(std::move(path)), landscape_(landscape) {}
     ~PdfDevice() override { abort(); }
 
     bool begin() override {
-        file_ = std::make_unique<QSaveFile>(QString::fromStdString(path_));
-        if (!file_->open(QIODevice::WriteOnly)) {
-            error_ = file_->errorString().toStdString();
+        file_ = std::make_unique<CheckedFileDevice>(path_);
+        if (!file_->openForWriting()) {
+            error_ = file_->error();
             file_.reset();
             return false;
         }
         writer_ = std::make_unique<QPdfWriter>(file_.get());
         writer_->setResolution(kPdfResolution);
-        writer_->setCreator(QStringLiteral("Tavrel"));
+        writer_->setCreator(info_.creator.empty() ? QStringLiteral("Tavrel") : QString::fromStdString(info_.creator));
+        writer_->setTitle(QString::fromStdString(info_.title));
+        writer_->setDocumentXmpMetadata(QByteArray::fromStdString(XmpMetadata(info_)));
         writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                            landscape_ ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         if (!painter_.begin(writer_.get())) {
-            error_ = "cannot start the document";
+            error_ = file_->error().empty() ? "cannot write " + path_ + ": cannot start the document" : file_->error();
             abort();
             return false;
         }
         return true;
     }
-    bool newPage() override { return writer_ && writer_->newPage(); }
+    bool newPage() override { return writer_ && writer_->newPage() && file_->error().empty(); }
     bool end() override {
         if (!writer_) return false;
         painter_.end();
         writer_.reset();
-        if (file_->error() != QFileDevice::NoError || !file_->commit()) {
-            error_ = file_->errorString().toStdString();
+        // The device remembers the first write that failed, the final one included.
+        if (!file_->commit()) {
+            error_ = file_->error();
             file_.reset();
             return false;
         }
@@ -65,7 +72,7 @@ public:
     void abort() override {
         if (painter_.isActive()) painter_.end();
         writer_.reset();
-        if (file_) file_->cancelWriting();
+        if (file_) file_->discard();
         file_.reset();
     }
     QPainter& painter() override { return painter_; }
@@ -73,12 +80,14 @@ public:
         return {static_cast<double>(writer_->width()), static_cast<double>(writer_->height())};
     }
     int resolution() const override { return kPdfResolution; }
-    std::string error() const override { return error_; }
+    std::string error() const override { return error_.empty() && file_ ? file_->error() : error_; }
+    void setDocumentInfo(const DocumentInfo& info) override { info_ = info; }
 
 private:
+    DocumentInfo info_;
     std::string path_;
     bool landscape_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<CheckedFileDevice> file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     std::string error_;
@@ -103,6 +112,7 @@ public:
     QPainter& painter() override { return painter_; }
     QSizeF pageSize() const override { return {static_cast<double>(printer_.width()), static_cast<double>(printer_.height())}; }
     int resolution() const override { return printer_.resolution(); }
+    void setDocumentInfo(const DocumentInfo& info) override { printer_.setDocName(QString::fromStdString(info.title)); }
 
 private:
     QPrinter& printer_;
@@ -110,6 +120,50 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+std::string XmlEscaped(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                // Control characters have no place in XML 1.0.
+                if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t') out += ch;
+        }
+    }
+    return out;
+}
+
+// An XMP language alternative (the x-default entry).
+std::string Alternative(const std::string& name, const std::string& text) {
+    return "   <" + name + "><rdf:Alt><rdf:li xml:lang=\"x-default\">" + XmlEscaped(text) + "</rdf:li></rdf:Alt></" + name + ">\n";
+}
+
+}  // namespace
+
+std::string XmpMetadata(const DocumentInfo& info) {
+    const std::string creator = info.creator.empty() ? std::string("Tavrel") : info.creator;
+    std::string xmp = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                      " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                      "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+                      "    xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
+    xmp += Alternative("dc:title", info.title);
+    if (!info.author.empty()) xmp += "   <dc:creator><rdf:Seq><rdf:li>" + XmlEscaped(info.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    if (!info.subject.empty()) {
+        xmp += Alternative("dc:description", info.subject);
+        xmp += "   <dc:subject><rdf:Bag><rdf:li>" + XmlEscaped(info.subject) + "</rdf:li></rdf:Bag></dc:subject>\n";
+    }
+    xmp += "   <xmp:CreatorTool>" + XmlEscaped(creator) + "</xmp:CreatorTool>\n";
+    xmp += "   <pdf:Producer>" + XmlEscaped(creator) + "</pdf:Producer>\n";
+    xmp += "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    return xmp;
+}
 
 std::unique_ptr<ReportDevice> MakePdfDevice(const std::string& path, bool landscape) {
     return std::make_unique<PdfDevice>(path, landscape);
@@ -196,6 +250,7 @@ void ReportCanvas::setupPage(double marginColumns, double lineFactor) {
     column_ = pageWidth_ / 7.0;
     row_ = pageHeight_ / 11.25;
     margin_ = marginColumns * column_;
+    marginColumns_ = marginColumns;
     lineFactor_ = lineFactor;
     setFont(10.0, false);
     lineHeight_ = lineHeightOf();
@@ -204,10 +259,59 @@ void ReportCanvas::setupPage(double marginColumns, double lineFactor) {
 }
 
 bool ReportCanvas::startSection(double marginColumns, double lineFactor) {
-    if (!firstSection_ && !device_.newPage()) return false;
+    if (!firstSection_) {
+        drawPageNumber();
+        if (!device_.newPage()) return false;
+        ++page_;
+    }
     firstSection_ = false;
+    numberThisPage_ = true;
+    head_.reset();
     setupPage(marginColumns, lineFactor);
     return true;
+}
+
+bool ReportCanvas::continuePage(bool withHead) {
+    drawPageNumber();
+    if (!device_.newPage()) return false;
+    ++page_;
+    numberThisPage_ = true;
+    setupPage(marginColumns_, lineFactor_);
+    if (withHead && head_) {
+        const Head head = *head_;
+        headerLine(head.left, head.centre, head.right);
+    }
+    return true;
+}
+
+void ReportCanvas::finishDocument() { drawPageNumber(); }
+
+void ReportCanvas::drawPageNumber() {
+    if (!numberThisPage_) return;
+    numberThisPage_ = false;
+    // In 8 points at the right of the page's last line, below the foot lines and the dealer block.
+    const double keepPoints = points_;
+    const bool keepBold = bold_;
+    const QPen keepPen = painter().pen();
+    setFont(8.0, false);
+    const std::string text = Translate("strPage") + " " + std::to_string(page_);
+    textAt(X(6), row_ * 11.15 - 0.15 * lineHeightOf(), text, Align::Right);
+    setFont(keepPoints, keepBold);
+    painter().setPen(keepPen);
+}
+
+void ReportCanvas::headerLine(const std::string& left, const std::string& centre, const std::string& right) {
+    head_ = Head{left, centre, right};
+    setFont(16.0, false);
+    const double top = y_;
+    textAt(X(0), top, left, Align::Left);
+    textAt(X(3), top, centre, Align::Centre);
+    textAt(X(6), top, right, Align::Right);
+    y_ = top + textHeight("My") * 1.3;
+    setPenWidth(1.0);
+    line(X(0), y_, X(6), y_);
+    setFont(10.0, false);
+    y_ += lineHeight_ * 0.5;
 }
 
 double ReportCanvas::textWidth(const std::string& text) const {
@@ -324,6 +428,12 @@ void ReportCanvas::drawChart(const QRectF& rect, const EnvelopeChart& chart) {
     PaintEnvelopeChart(p, logical, chart, EnvelopeChartStyle::Print);
     p.restore();
     applyFont();
+}
+
+void ReportCanvas::drawCircuit(const QRectF& rect, const CircuitDiagramTexts& texts) {
+    PaintCircuitDiagram(painter(), rect, texts, true, family_);
+    applyFont();
+    setPenWidth(0.5);
 }
 
 std::string ReportNumber(int kind, int unitSystem, double si) {

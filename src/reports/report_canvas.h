@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,19 @@ class QPrinter;
 
 namespace tavrel {
 struct EnvelopeChart;
+struct CircuitDiagramTexts;
 }
 
 namespace tavrel::reports {
+
+// A document's description: its title and creating program (document information), its author
+// (the dealer or the maker) and subject (the model) in the XMP metadata as well.
+struct DocumentInfo {
+    std::string title, author, subject, creator;
+};
+
+// The XMP metadata packet of a document (UTF-8 XML).
+std::string XmpMetadata(const DocumentInfo& info);
 
 // Where the pages go. begin() opens the document with the first page; newPage() starts another;
 // end() finishes it (a file is complete only then); abort() drops everything written.
@@ -35,6 +46,9 @@ public:
     virtual QSizeF pageSize() const = 0;
     virtual int resolution() const = 0;
     virtual std::string error() const { return {}; }
+    // What the document is about, set before begin(): a PDF file carries it in its document
+    // information and XMP metadata; other devices ignore it.
+    virtual void setDocumentInfo(const DocumentInfo&) {}
 };
 
 // A PDF file of A4 pages, written to a temporary file beside the target and moved into place by
@@ -82,8 +96,23 @@ public:
     // Page geometry: column unit = width ÷ 7, row unit = height ÷ 11.25, the left margin in column
     // units, the line height as a multiple of the height of "My"; the first line at 0.25 rows.
     void setupPage(double marginColumns = 0.6, double lineFactor = 1.5);
-    // Starts a new page (not before the first section) and sets the font again.
+    // Starts a new page (not before the first section) and sets the font again. A section
+    // starts without a running head: it draws its own header line.
     bool startSection(double marginColumns = 0.6, double lineFactor = 1.5);
+    // Ends the page (its page number) and starts the next page of the same section, with the
+    // same geometry and, when `withHead`, the section's header line repeated at its top.
+    bool continuePage(bool withHead = true);
+    // Ends the last page (its page number); called once before the device's end().
+    void finishDocument();
+    // The number of the current page, from 1 over the whole document.
+    int pageNumber() const { return page_; }
+    // The current page carries no page number (a cover picture over the whole page).
+    void omitPageNumber() { numberThisPage_ = false; }
+
+    // The header line in 16 points (left, centre at x = 3, right-aligned at x = 6) with a rule
+    // below: the model and refrigerant of a sheet. It is the running head that continuePage()
+    // repeats on the pages that follow.
+    void headerLine(const std::string& left, const std::string& centre, const std::string& right);
 
     void setFont(double points, bool bold = false);
     double fontPoints() const { return points_; }
@@ -129,16 +158,25 @@ public:
     void drawFitted(const QRectF& rect, const QImage& picture);
     // The envelope chart in print style with bold labels.
     void drawChart(const QRectF& rect, const EnvelopeChart& chart);
+    // The circuit diagram with its labels, in the report's font, scaled into `rect`.
+    void drawCircuit(const QRectF& rect, const CircuitDiagramTexts& texts);
 
 private:
     void applyFont();
+    void drawPageNumber();
     ReportDevice& device_;
     std::string family_;
     double points_ = 10.0;
     bool bold_ = false;
     double pageWidth_ = 0, pageHeight_ = 0, column_ = 0, row_ = 0, margin_ = 0, lineHeight_ = 0, y_ = 0;
-    double lineFactor_ = 1.5;
+    double lineFactor_ = 1.5, marginColumns_ = 0.6;
     bool firstSection_ = true;
+    int page_ = 1;
+    bool numberThisPage_ = true;
+    struct Head {
+        std::string left, centre, right;
+    };
+    std::optional<Head> head_;
 };
 
 // A number as reports write it: converted to the unit system, rounded to its step and written in

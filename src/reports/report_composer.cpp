@@ -3,6 +3,7 @@
 #include "core/ini_file.h"
 
 #include "core/translation.h"
+#include "core/version.h"
 #include "engine/model.h"
 #include "engine/unit.h"
 #include "reports/report_blocks.h"
@@ -38,6 +39,71 @@ int PlannedPages(const ReportOrder& order) {
 }
 
 bool NeedsModel(ReportKind kind) { return kind != ReportKind::CompareList; }
+
+const char* KindKey(ReportKind kind) {
+    switch (kind) {
+        case ReportKind::DataSheet: return "litDatasheet";
+        case ReportKind::Tables: return "litTable";
+        case ReportKind::IndividualModel: return "litIndModel";
+        case ReportKind::CompareList: return "litCompare";
+        case ReportKind::ErpSheet: return "litSepr";
+        case ReportKind::Custom: return "grpCustomReport";
+    }
+    return "litDatasheet";
+}
+
+}  // namespace
+
+namespace {
+
+// A text with its "{}" replaced by `name` (a language file's text is never a format string).
+std::string Filled(const std::string& text, const std::string& name) {
+    std::string out = text;
+    if (const auto at = out.find("{}"); at != std::string::npos) out.replace(at, 2, name);
+    return out;
+}
+
+}  // namespace
+
+std::string NotApplicable(ReportKind kind, int productMode) {
+    const std::string name = Translate(KindKey(kind));
+    if (IsValveMode(productMode) && (kind == ReportKind::Tables || kind == ReportKind::CompareList || kind == ReportKind::ErpSheet))
+        return Filled(Translate("strReportNotForValves"), name);
+    if (kind == ReportKind::ErpSheet && productMode != 1)
+        return Filled(Translate("strReportUnitsOnly"), name);
+    return {};
+}
+
+std::string SectionNotApplicable(int section, int productMode) {
+    if (section == kPageTables) return NotApplicable(ReportKind::Tables, productMode);
+    if (section == kPageList) return NotApplicable(ReportKind::CompareList, productMode);
+    return {};
+}
+
+std::string ReportAuthor(const DealerDetails& dealer) {
+    if (!dealer.company.empty()) return dealer.company;
+    if (!dealer.salesman.empty()) return dealer.salesman;
+    return Translate("strMaker");
+}
+
+DocumentInfo DocumentInfoOf(const std::string& title, const std::string& subject, const DealerDetails& dealer) {
+    DocumentInfo info;
+    info.title = title;
+    info.subject = subject;
+    info.author = ReportAuthor(dealer);
+    info.creator = Translate("strTavrel") + " " + ProgramVersion();
+    return info;
+}
+
+namespace {
+
+DocumentInfo OrderInfo(const ReportOrder& order) {
+    std::string subject;
+    if (order.model) subject = order.model->name();
+    else if (!order.candidates.empty()) subject = order.candidates.front()->model().name();
+    const std::string kind = Translate(KindKey(order.kind));
+    return DocumentInfoOf(subject.empty() ? kind : kind + " " + subject, subject, order.dealer);
+}
 
 }  // namespace
 
@@ -80,6 +146,12 @@ int Treport::run(const ReportOrder& order) {
         error_ = "No model chosen";
         return -2;
     }
+    // A report that does not apply to the product is refused rather than written blank.
+    error_ = NotApplicable(order.kind, order.productMode);
+    if (order.kind == ReportKind::Custom)
+        for (int code : order.customPages)
+            if (error_.empty()) error_ = SectionNotApplicable(code, order.productMode);
+    if (!error_.empty()) return -6;
     if (order.kind == ReportKind::ErpSheet) {
         const auto* unit = dynamic_cast<const Tunit*>(order.model);
         if (unit == nullptr || unit->kindCode() < 1 || unit->kindCode() > 3) {
@@ -115,6 +187,7 @@ int Treport::run(const ReportOrder& order) {
 
 int Treport::compose(const ReportOrder& order, ReportDevice& device) {
     if (pagesPlanned_ == 0) pagesPlanned_ = PlannedPages(order);
+    device.setDocumentInfo(OrderInfo(order));
     if (!device.begin()) return fail(order, device.error());
     ReportCanvas canvas(device, order.output == ReportOutput::Printer ? order.dealer.printFont : order.dealer.pdfFont);
     SheetContext x{*this, order, canvas};
@@ -131,9 +204,10 @@ int Treport::compose(const ReportOrder& order, ReportDevice& device) {
             case kPageDataSheet:
                 if (IsValveMode(order.productMode)) ok = ValveSheet(x);
                 else if (order.productMode == 1) ok = UnitSheet(x);
+                else if (order.productMode == 7 || order.productMode == 8) ok = HeatPumpSheet(x);
                 else ok = CompressorSheet(x);
                 break;
-            case kPageTables: ok = IsValveMode(order.productMode) ? true : TablesPages(x); break;
+            case kPageTables: ok = TablesPages(x); break;
             case kPageModel: ok = ModelSheet(x); break;
             case kPageList: ok = CompareListPages(x); break;
             default: break;
@@ -154,19 +228,26 @@ int Treport::compose(const ReportOrder& order, ReportDevice& device) {
                 section(code, ok);
                 if (!ok) break;
             }
+            // A custom report without sections is an empty page, without a number.
+            if (std::all_of(order.customPages.begin(), order.customPages.end(), [](int code) { return code == kPageEmpty; }))
+                canvas.omitPageNumber();
             break;
     }
     if (!ok) {
+        // A page the device could not start (a full disk) is a failure, not a cancel.
+        const std::string deviceError = device.error();
         device.abort();
         if (!error_.empty()) return -4;
+        if (!deviceError.empty()) return fail(order, deviceError);
         // A section that stops without an error was cancelled.
         return 1;
     }
+    canvas.finishDocument();
     if (!device.end()) return fail(order, device.error());
     return 0;
 }
 
-int Treport::runPages(const ReportOrder& order, const PageComposer& pages) {
+int Treport::runPages(const ReportOrder& order, const PageComposer& pages, const DocumentInfo& info) {
     error_.clear();
     pagesDone_ = 0;
     pagesPlanned_ = 1;
@@ -177,13 +258,17 @@ int Treport::runPages(const ReportOrder& order, const PageComposer& pages) {
         device = MakePrinterDevice(*printer_);
     else
         return fail(order, "");
+    device->setDocumentInfo(info);
     if (!device->begin()) return fail(order, device->error());
     ReportCanvas canvas(*device, order.output == ReportOutput::Printer ? order.dealer.printFont : order.dealer.pdfFont);
     canvas.startSection();
     if (!pages(canvas)) {
+        const std::string deviceError = device->error();
         device->abort();
+        if (error_.empty() && !deviceError.empty()) return fail(order, deviceError);
         return error_.empty() ? 1 : -4;
     }
+    canvas.finishDocument();
     if (!device->end()) return fail(order, device->error());
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/table.h"
+#include "reports/report_canvas.h"
 #include "reports/report_order.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ class TdataStore;
 
 namespace tavrel::reports {
 
-class ReportDevice;
-class ReportCanvas;
 
 // Long reports call this between pages with the pages done and the pages planned; returning
 // false cancels the report (no file is left behind).
@@ -36,7 +35,7 @@ public:
     // networks): the order gives the output, file, fonts and dealer; `pages` draws onto the
     // canvas, starting further pages itself, and returns false to cancel.
     using PageComposer = std::function<bool(ReportCanvas& canvas)>;
-    int runPages(const ReportOrder& order, const PageComposer& pages);
+    int runPages(const ReportOrder& order, const PageComposer& pages, const DocumentInfo& info = {});
     std::string error() const override { return error_; }
 
     // Composes an order onto a device that the caller owns (page images in tests); the same
@@ -88,6 +87,18 @@ std::string CompareListSpreadsheet(const ReportOrder& order, const Treport& comp
 // than nine, up to n − 9 rows are left out, going down from the second row, each one whose
 // temperature (rounded) is not a multiple of 10.
 std::vector<int> DataSheetRows(const std::vector<double>& evaporatingC);
+
+// Why a report does not apply to the products of a mode ("" when it does): valves have data
+// sheets and model sheets only; the EuP sheet is for condensing units.
+std::string NotApplicable(ReportKind kind, int productMode);
+// Why a section of the custom report does not apply to the products of a mode ("" when it does).
+std::string SectionNotApplicable(int section, int productMode);
+
+// The author of a report's document: the dealer's company (or salesman), else the maker.
+std::string ReportAuthor(const DealerDetails& dealer);
+// The description of a report's document: `title`, `subject` (the model), the author from the
+// dealer and this program as its creator.
+DocumentInfo DocumentInfoOf(const std::string& title, const std::string& subject, const DealerDetails& dealer);
 
 // The proposed file name of a report: the model name with every character a file name cannot
 // hold replaced by a blank.

@@ -32,10 +32,13 @@ int RunSheet(const SheetRun& run, const SheetPages& pages, std::string* error) {
         if (error) *error = "This sheet goes to a PDF file or the printer only";
         return -3;
     }
-    const int status = composer.runPages(order, [&](ReportCanvas& canvas) {
-        SheetContext x{composer, order, canvas};
-        return pages(x) && composer.pageDone();
-    });
+    const int status = composer.runPages(
+        order,
+        [&](ReportCanvas& canvas) {
+            SheetContext x{composer, order, canvas};
+            return pages(x) && composer.pageDone();
+        },
+        DocumentInfoOf(run.title, run.subject, run.dealer));
     if (status != 0 && error) *error = composer.error();
     return status;
 }
@@ -53,6 +56,7 @@ std::vector<QImage> RenderSheet(const SheetRun& run, const SheetPages& pages, in
         device->abort();
         return {};
     }
+    canvas.finishDocument();
     if (!device->end()) return {};
     return device->pages();
 }
@@ -67,9 +71,17 @@ std::string ValueUnit(int kind, int unitSystem, double si) {
     return ReportNumber(kind, unitSystem, si) + (unit.empty() ? "" : " " + unit);
 }
 
-std::string WindowNumber(int kind, int unitSystem, double si) {
-    if (!std::isfinite(si)) return "--";
-    return fmt::format("{:.2f}", ConvertToDisplay(kind, unitSystem, si));
+double PrintedValue(int kind, int unitSystem, double si) {
+    const double display = ConvertToDisplay(kind, unitSystem, si);
+    if (!std::isfinite(display)) return std::nan("");
+    return RoundToStep(kind, unitSystem, display);
+}
+
+std::string PrintedSum(int kind, int unitSystem, double display) {
+    if (!std::isfinite(display)) return "--";
+    std::string text = fmt::format("{:.{}f}", display, DecimalsFor(kind, unitSystem, display));
+    if (text.find_first_of("123456789") == std::string::npos && text.front() == '-') text.erase(0, 1);
+    return text;
 }
 
 void TableRow(ReportCanvas& canvas, const std::vector<double>& columns, const std::vector<std::string>& cells) {

@@ -23,6 +23,7 @@ struct SheetRun {
     DealerDetails dealer;
     std::string programFolder;                // pictures; empty: the program folder
     ReportProgress progress;                  // may be empty
+    std::string title, subject;               // the document's title and subject (the model)
 };
 
 // Draws a sheet's pages (the first page is started); false stops the run.
@@ -40,9 +41,12 @@ std::string CaptionUnit(const std::string& caption, int kind, int unitSystem);
 // A value in display units with its unit label ("12.50 kW").
 std::string ValueUnit(int kind, int unitSystem, double si);
 
-// A value as the study windows show it: converted to display units, two decimals, no step
-// rounding (so that a printed total is the sum of the printed members); "--" when not finite.
-std::string WindowNumber(int kind, int unitSystem, double si);
+// A figure as every report prints it (ReportNumber's rule): converted to display units and
+// rounded to its step; NaN when not finite.
+double PrintedValue(int kind, int unitSystem, double si);
+// A sum or multiple of printed figures (display units), written with the kind's decimals and not
+// rounded again, so that printed lines add up to the printed total; "--" when not finite.
+std::string PrintedSum(int kind, int unitSystem, double display);
 
 // A table row written across the page: cells at the given column positions (column units), the
 // first left-aligned, the others right-aligned at their position; advances one line.

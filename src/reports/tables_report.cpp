@@ -4,6 +4,7 @@
 
 #include "core/translation.h"
 #include "core/units.h"
+#include "engine/heat_pump.h"
 #include "engine/model.h"
 #include "engine/rating.h"
 #include "engine/table.h"
@@ -54,7 +55,53 @@ double TableControl(const TTableObject& table, int kind, double otherwise) {
     return otherwise;
 }
 
-std::string Fixed1(double v) { return fmt::format("{:.1f}", v); }
+// One decimal, never "-0.0" (a grid value of 0 °F comes back from °C a hair below zero).
+std::string Fixed1(double v) {
+    std::string text = fmt::format("{:.1f}", v);
+    if (text == "-0.0") text = "0.0";
+    return text;
+}
+
+// The names of a table's axes: its columns (the evaporating or source values) and its rows
+// (condensing, gas-cooler outlet, ambient or water outlet values), and the critical temperature
+// above which rows are gas-cooler outlet temperatures ("Tgc").
+struct Axes {
+    std::string evaporating, condensing;
+    double criticalC = 1e9;
+};
+
+Axes AxesOf(const ReportOrder& order, const TCModel& model) {
+    Axes a;
+    const int mode = order.productMode;
+    if (mode == 7 || mode == 8) {
+        a.evaporating = Translate(mode == 7 ? "strBrineInlet" : "strAirOn");
+        a.condensing = Translate("strWaterOut");
+    } else if (mode == 1) {
+        a.evaporating = Translate("strEvapTemp");
+        a.condensing = Translate("strAMB");
+    } else if (model.IsTranscritical()) {
+        a.evaporating = Translate("strEvapTemp");
+        a.condensing = Translate("strCondensTemp") + " / Tgc " + Translate("strGasCoolerOut");
+        if (model.refrigerant()) a.criticalC = model.refrigerant()->criticalTemperature();
+    } else {
+        a.evaporating = Translate("strEvapTemp");
+        a.condensing = Translate("strCondensTemp");
+    }
+    return a;
+}
+
+// The kinds a table prints: the chosen ones and, for a transcritical compressor, the discharge
+// pressure each cell was rated at.
+std::vector<int> TableKinds(const ReportOrder& order, const TCModel& model) {
+    std::vector<int> kinds = OrderedKinds(order, model);
+    if (model.IsTranscritical() && !kinds.empty()) kinds.push_back(15);
+    return kinds;
+}
+
+std::string KindCaption(const ReportOrder& order, const TCModel& model, int kind) {
+    if (kind == 15 && model.IsTranscritical()) return Translate("strDiscPress");
+    return ValueCaption(kind, order.units, order.productMode, order.conditions.advanced, order.conditions.useAll);
+}
 
 bool IsCellShown(int status) { return status >= 0; }
 
@@ -66,6 +113,34 @@ std::string CellText(const TTableObject& table, int row, int column, int kind, i
 }
 
 std::string ConditionHeaderLines(const ReportOrder& order, const TCModel& model, const std::string& separator) {
+    const TConditions& c = order.conditions;
+    const int u = order.units;
+    std::string out = Translate("strOpConds") + "\n";
+    if (const auto* pump = dynamic_cast<const THeatPump*>(&model)) {
+        // A heat pump is rated at its own superheat, subcooling and temperature differences.
+        out += Translate("strSuctSuperheat") + separator + Fixed1(ConvertToDisplay(41, u, pump->superheat)) + UnitLabel(41, u) + "\n";
+        out += Translate("strLiqSubcool") + separator + Fixed1(ConvertToDisplay(41, u, pump->subcooling)) + UnitLabel(41, u) + "\n";
+        out += Translate("grpEvap") + separator + TdLineText(pump->evaporator, u) + "\n";
+        out += Translate("grpCond") + separator + TdLineText(pump->condenser, u) + "\n";
+        return out;
+    }
+    // The rows are the condensing temperatures of a compressor; a unit's are its ambient
+    // temperatures, a transcritical compressor's gas-cooler outlet temperatures.
+    if (model.IsTranscritical())
+        out += "Tgc" + separator + Translate("strTgcOptimum") + "\n";
+    else if (order.productMode != 1)
+        out += Translate("strCondensTemp") + separator + Fixed1(ConvertToDisplay(9, u, c.condTemp)) + UnitLabel(9, u) + "\n";
+    if (c.useReturnGas)
+        out += Translate("strSuctRetTemp") + separator + Fixed1(ConvertToDisplay(9, u, c.returnGasTemp)) + UnitLabel(9, u) + "\n";
+    else
+        out += Translate("strSuctSuperheat") + separator + Fixed1(ConvertToDisplay(41, u, c.superheat)) + UnitLabel(41, u) + "\n";
+    std::string subcool = Fixed1(ConvertToDisplay(41, u, c.subcooling));
+    if (model.HasVapourInjection()) subcool += " + " + Fixed1(ConvertToDisplay(41, u, std::min(c.economiserSubcooling, 5.6)));
+    out += Translate("strLiqSubcool") + separator + subcool + UnitLabel(41, u) + "\n";
+    return out;
+}
+
+std::string SpreadsheetConditionLines(const ReportOrder& order, const TCModel& model, const std::string& separator) {
     const TConditions& c = order.conditions;
     const int u = order.units;
     std::string out = Translate("strOpConds") + "\n";
@@ -98,7 +173,7 @@ std::string TablesSpreadsheet(const ReportOrder& order, const Treport& composer)
     std::unique_ptr<TTableObject> own;
     const TTableObject& table = TableOf(order, own);
     std::string out = SpreadsheetHeader(order, composer);
-    out += ConditionHeaderLines(order, model, "\t") + "\n";
+    out += SpreadsheetConditionLines(order, model, "\t") + "\n";
     if (order.productMode == 1) out += Translate("strModel") + "\t" + model.name() + "\n";
     if (model.IsPreliminary()) out += Translate("strPrelimData") + "\n";
     // The speed and loading the table was rated at, as its cells carry them.
@@ -162,11 +237,11 @@ bool TablesPages(SheetContext& x) {
     const double keepLine = canvas.lineHeight();
     canvas.setLineHeight(lineHeight);
     bool marked = false;
-    for (int kind : condensing > 0 ? OrderedKinds(x.order, model) : std::vector<int>{}) {
+    const Axes axes = AxesOf(x.order, model);
+    for (int kind : condensing > 0 ? TableKinds(x.order, model) : std::vector<int>{}) {
         if (canvas.y() + (evaporating + 3) * lineHeight > bottom) {
             FootLines(x);
-            if (!x.composer.pageDone() || !canvas.device().newPage()) return false;
-            canvas.setupPage(0.6, 1.5);
+            if (!x.composer.pageDone() || !canvas.continuePage()) return false;
             canvas.setFont(9.0);
             canvas.setLineHeight(lineHeight);
         }
@@ -174,16 +249,21 @@ bool TablesPages(SheetContext& x) {
         canvas.rule();
         canvas.setFont(9.0, true);
         const std::string unit = UnitLabel(kind, u);
-        canvas.writeLine(3, ValueCaption(kind, u, x.order.productMode, x.order.conditions.advanced, x.order.conditions.useAll) +
-                                (unit.empty() ? "" : " " + unit),
-                         Align::Centre);
+        canvas.writeLine(3, KindCaption(x.order, model, kind) + (unit.empty() ? "" : " " + unit), Align::Centre);
         canvas.setFont(9.0);
         auto columnX = [&](int i) { return 5.9 - (condensing - i) * 5.3 / condensing; };
-        canvas.writeLine(0, Translate("strEvapTemp") + " \\ " + Translate("strCondensTemp"));
+        canvas.writeLine(0, axes.evaporating + " \\ " + axes.condensing + " " + UnitLabel(9, u));
         canvas.writeLine(0, "");
-        for (int i = 1; i <= condensing; ++i)
-            canvas.writeOnPrevious(columnX(i), Fixed1(ConvertToDisplay(9, u, table.rows[static_cast<std::size_t>(i - 1)].valueC)),
-                                   Align::Right);
+        bool markedCritical = false;
+        for (int i = 1; i <= condensing; ++i) {
+            const double valueC = table.rows[static_cast<std::size_t>(i - 1)].valueC;
+            std::string heading = Fixed1(ConvertToDisplay(9, u, valueC));
+            if (!markedCritical && valueC > axes.criticalC) {
+                heading = "Tgc " + heading;
+                markedCritical = true;
+            }
+            canvas.writeOnPrevious(columnX(i), heading, Align::Right);
+        }
         for (int j = 1; j <= evaporating; ++j) {
             canvas.writeLine(0, Fixed1(ConvertToDisplay(9, u, table.EvaporatingSI(j))));
             for (int i = 1; i <= condensing; ++i) {

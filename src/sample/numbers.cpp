@@ -47,6 +47,15 @@ double Between(const std::vector<double>& range, double fraction) {
     return range[0] * std::pow(range[1] / range[0], fraction);
 }
 
+std::string ConnectionCode(const std::string& size) {
+    std::string code = size;
+    for (char& ch : code) {
+        if (ch == ' ') ch = '-';
+        if (ch == '/') ch = '_';
+    }
+    return code;
+}
+
 std::string Pick(const std::vector<std::string>& list, double fraction) {
     if (list.empty()) return "";
     const auto i = static_cast<std::size_t>(std::min<double>(static_cast<double>(list.size()) - 1,

@@ -20,6 +20,9 @@ std::string Fixed(double x, int decimals);
 // characters) in a name pattern.
 std::string Expand(std::string pattern, const std::map<std::string, std::string>& values);
 
+// A pipe connection ("7/8", "1 1/8" inch) as a file name takes it: "7_8", "1-1_8".
+std::string ConnectionCode(const std::string& size);
+
 // A size code as the sources write it: "21", or "1.5" for a fraction.
 std::string CodeText(double code);
 

@@ -251,7 +251,20 @@ std::map<std::string, std::string> RangeBuilder::render() const {
                                                {"text", static_cast<int>(text)}, {"included", included}});
             }
         }
-        if (s.has("drawing")) drawings.push_back(json{{"product", "compressor"}, {"model", c.name}, {"drawing", s.text("drawing")}});
+        if (s.has("drawing")) {
+            // One drawing per pair of connections: "{suction}" and "{discharge}" in its name take
+            // the model's own sizes ("7/8" as "7_8", "1 1/8" as "1-1_8").
+            std::map<std::string, std::string> sizes;
+            if (s.has("technical")) {
+                Node t = s.at("technical");
+                for (const char* key : {"suction", "discharge"})
+                    if (t.has(key)) sizes[key] = ConnectionCode(Pick(t.texts(key), c.sizeFraction));
+            }
+            const std::string drawing = Expand(s.text("drawing"), sizes);
+            if (drawing.find('{') != std::string::npos)
+                s.at("drawing").fail("names a connection the series' technical data do not give");
+            drawings.push_back(json{{"product", "compressor"}, {"model", c.name}, {"drawing", drawing}});
+        }
     }
     for (const auto& t : technical_) technical.push_back(t);
     for (const auto& a : accessories_) accessories.push_back(a);

@@ -426,7 +426,9 @@ std::optional<double> SelectionList::ValueOf(const ListRow& row, const ListColum
     const int kind = column.number;
     const TperfObject& p = *row.perf;
     if (kind == 16) return p.GetValue(16);
-    if (row.status < 0 || !appliesTo(row, kind)) return std::nullopt;
+    // A valve that fails because it is over- or undersized keeps the pressure drop it gives.
+    const bool failedDrop = row.status < 0 && kind == 15 && modeIn(input_.productMode, 3, 6) && p.GetValue(15) > 0.0;
+    if ((row.status < 0 && !failedDrop) || !appliesTo(row, kind)) return std::nullopt;
     const TConditions& c = input_.conditions;
     double value = 0;
     if (kind == 31)
@@ -522,6 +524,13 @@ std::string SelectionList::CellText(int position, int gridColumn) const {
     const auto value = ValueOf(row, column);
     if (!value) return row.status < 0 ? std::string() : "-";
     return trimmed(FormatValue(displayKindOf(column.number), input_.unitSystem, *value));
+}
+
+std::string SelectionList::RowReason(const ListRow& row) const {
+    if (row.status >= 0) return {};
+    if (modeIn(input_.productMode, 3, 6) && row.status >= -4) return ValveMessage(-row.status);
+    if (row.model().status() == row.status) return StatusTextOf(row.model());
+    return StatusText(row.status);
 }
 
 unsigned StatusColour(int status, bool preliminary) {

@@ -182,6 +182,9 @@ public:
     // The fill colour of a value cell as 0xRRGGBB: by status, green for preliminary data, else
     // white.
     unsigned CellColour(const ListRow& row) const;
+    // Why a row failed, in the words the main window uses (a valve's in the valve texts); empty
+    // for a row that did not fail.
+    std::string RowReason(const ListRow& row) const;
     // Tab-separated text: the heading line, the units line and one line per row in sort order.
     std::vector<std::vector<std::string>> TableLines() const;
 

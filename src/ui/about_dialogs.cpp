@@ -1,4 +1,5 @@
 #include "ui/about_dialogs.h"
+#include "ui/window_fit.h"
 
 #include "core/folders.h"
 #include "core/ini_file.h"
@@ -107,6 +108,7 @@ TfrmAbout::TfrmAbout(const AboutFacts& facts, QWidget* parent) : QDialog(parent)
     h->addLayout(v, 1);
     TranslateWindow(this);
     setWindowTitle(qs(StripChar('&', textOr("mnuHelpAbout", "About"))));
+    FitWindow(this);
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
@@ -153,7 +155,7 @@ TfrmDisclaimer::TfrmDisclaimer(QWidget* parent) : QDialog(parent) {
     v->addLayout(row);
     TranslateWindow(this);
     setWindowTitle(qs(textOr("mnuDisclaimer", "Disclaimer")));
-    resize(520, 320);
+    FitWindow(this, QSize(520, 320));
 }
 
 }  // namespace tavrel::ui

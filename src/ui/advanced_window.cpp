@@ -1,4 +1,5 @@
 #include "ui/advanced_window.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 #include "ui/translate_window.h"
@@ -335,6 +336,7 @@ TfrmAdvancedWin::TfrmAdvancedWin(QWidget* parent) : QDialog(parent) {
         controller_.Cancel();
         reject();
     });
+    FitWindow(this);
 }
 
 QLabel* TfrmAdvancedWin::numberLabel(const std::string& name) { return labels_.at(name); }

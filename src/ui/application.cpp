@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/translation.h"
 #include "core/vector_state.h"
+#include "core/window_sizes.h"
 #include "database/data_store.h"
 #include "engine/model_catalogue.h"
 #include "ui/controllers/main_controller.h"
@@ -58,43 +59,45 @@ QPixmap splashPicture() {
     return picture;
 }
 
-// Loads the user heat pumps: the file of the settings, else the program folder's standard one.
-void loadHeatPumps(db::TdataStore& store, const AppSettings& settings) {
-    std::string path;
-    if (settings.hpFile.size() > 4 && QFileInfo::exists(QString::fromStdString(settings.hpFile)))
-        path = settings.hpFile;
-    else if (auto standard = resolveProgramFile("hpump7.ZPT"))
-        path = *standard;
-    if (path.empty()) return;
-    try {
-        store.LoadHeatPumpFile(path);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tavrel: the heat-pump file %s could not be read (%s); no user heat pumps are listed\n", path.c_str(),
-                     e.what());
+// Loads the user heat pumps: the file of the settings, else the user folder's, else the shipped
+// sample of the program folder. Damaged records are left out one by one; what they were is said
+// in the window once it shows.
+userproducts::HeatPumpFileState loadHeatPumps(db::TdataStore& store, const AppSettings& settings, std::string& message) {
+    const std::string path = userproducts::StartupHeatPumpFile(settings.hpFile, userFolder(), programFolder());
+    if (path.empty()) return {};
+    userproducts::HeatPumpOpenResult opened = userproducts::OpenHeatPumpFile(store, path, true);
+    if (!opened.opened) {
+        // No heat pumps are listed; the file stays, and a save to it asks first.
+        message = opened.state.damaged.empty() ? opened.error : userproducts::DamagedRecordsText(opened.state);
+        std::fprintf(stderr, "tavrel: %s\n", opened.error.c_str());
+        return opened.state;
     }
+    if (!opened.state.damaged.empty()) message = userproducts::DamagedRecordsText(opened.state);
+    return opened.state;
 }
 
 // Loads a heat-pump file named on the command line, which then becomes the settings' file;
-// returns why it could not be read (the settings' file is loaded instead), or nothing.
-std::optional<std::string> loadNamedHeatPumps(db::TdataStore& store, AppSettings& settings, const std::string& path) {
-    std::string error;
-    if (!QFileInfo(QString::fromStdString(path)).isFile()) {
-        error = "no such file";
-    } else {
-        try {
-            store.LoadHeatPumpFile(path);
-            settings.hpFile = path;
-            return std::nullopt;
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
+// when it cannot be read the settings' file is loaded instead and `message` says why.
+userproducts::HeatPumpFileState loadNamedHeatPumps(db::TdataStore& store, AppSettings& settings, const std::string& path,
+                                                   std::string& message) {
+    userproducts::HeatPumpOpenResult opened;
+    if (!QFileInfo(QString::fromStdString(path)).isFile())
+        opened.error = path + ": no such file";
+    else
+        opened = userproducts::OpenHeatPumpFile(store, path, false);
+    if (opened.opened) {
+        settings.hpFile = path;
+        if (!opened.state.damaged.empty()) message = userproducts::DamagedRecordsText(opened.state);
+        return opened.state;
     }
-    loadHeatPumps(store, settings);
-    std::string text = Translate("strHPFileUnread");
-    if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
-    text += " (" + error + ")";
-    std::fprintf(stderr, "tavrel: %s\n", text.c_str());
-    return text;
+    std::string ignored;
+    userproducts::HeatPumpFileState state = loadHeatPumps(store, settings, ignored);
+    message = Translate("strHPFileUnread");
+    if (auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, path);
+    message += " (" + opened.error + ")";
+    std::fprintf(stderr, "tavrel: %s
+", message.c_str());
+    return state;
 }
 
 }  // namespace
@@ -166,6 +169,7 @@ int RunTavrel(const LaunchOptions& options) {
         ReadWindowKeys(ini, settings);
         ReadSettings(ini, settings);
         ReadModelKeys(ini, settings);
+        RememberedWindowSizes().read(ini);
     } else {
         FirstRunChoice choice;
         if (options.reportStartup) {
@@ -186,11 +190,10 @@ int RunTavrel(const LaunchOptions& options) {
         splash.show();
         QApplication::processEvents();
     }
-    std::optional<std::string> heatPumpError;
-    if (options.heatPumpFile)
-        heatPumpError = loadNamedHeatPumps(*store, settings, *options.heatPumpFile);
-    else
-        loadHeatPumps(*store, settings);
+    std::string heatPumpMessage;
+    const userproducts::HeatPumpFileState heatPumpFile =
+        options.heatPumpFile ? loadNamedHeatPumps(*store, settings, *options.heatPumpFile, heatPumpMessage)
+                             : loadHeatPumps(*store, settings, heatPumpMessage);
     ApplyLanguage(options.language.value_or(settings.language), *store);
     if (options.language) settings.language = *options.language;
 
@@ -199,6 +202,7 @@ int RunTavrel(const LaunchOptions& options) {
     std::unique_ptr<MainController> controller;
     LaunchServices services(nullptr, [&controller] { return controller ? controller->settings().help : std::string(); });
     controller = std::make_unique<MainController>(*store, pool, services, settings);
+    controller->setHeatPumpFile(heatPumpFile);
     if (haveSettings) controller->compareList().LoadLayout(ini);  // the Selection List's columns
     TfrmActivity window(*controller, *store, settingsPath);
     ConnectStudyReports(*controller);
@@ -208,7 +212,7 @@ int RunTavrel(const LaunchOptions& options) {
     window.show();
     window.applyPlacement(settings.window);
     splash.finish(&window);
-    if (heatPumpError && !options.reportStartup) services.showError(*heatPumpError);
+    if (!heatPumpMessage.empty() && !options.reportStartup) services.showError(heatPumpMessage);
     if (options.project) services.openProject(window, *options.project);
     if (options.reportStartup) {
         // Measured once the first events (and the first paint) of the shown window are done.

@@ -1,9 +1,10 @@
 #include "ui/components_dialog.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
+#include "engine/views/circuit_diagram.h"
 #include "ui/controllers/services.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -34,123 +34,25 @@ QString text(const char* key, const char* fallback) {
     return qs(t.empty() ? std::string(fallback) : t);
 }
 
-constexpr int kDiagramWidth = 760, kDiagramHeight = 400;
-// The centres of the position pictures, in position order (Y P S T W U Z X).
-const QPoint kCentres[kCircuitPositionCount] = {{660, 170}, {200, 80}, {120, 80}, {70, 190},
-                                                {385, 300}, {455, 300}, {525, 300}, {590, 300}};
-const QColor kDischarge(170, 40, 40), kLiquid(30, 80, 170), kSuction(70, 150, 200);
-
-void valveBody(QPainter& p, QPoint c, bool vertical) {
-    QPolygon a, b;
-    if (vertical) {
-        a << QPoint(c.x() - 10, c.y() - 12) << QPoint(c.x() + 10, c.y() - 12) << c;
-        b << QPoint(c.x() - 10, c.y() + 12) << QPoint(c.x() + 10, c.y() + 12) << c;
-    } else {
-        a << QPoint(c.x() - 12, c.y() - 10) << QPoint(c.x() - 12, c.y() + 10) << c;
-        b << QPoint(c.x() + 12, c.y() - 10) << QPoint(c.x() + 12, c.y() + 10) << c;
-    }
-    p.drawPolygon(a);
-    p.drawPolygon(b);
-}
-
-void filter(QPainter& p, QPoint c) {
-    const QRect r(c.x() - 18, c.y() - 9, 36, 18);
-    p.drawRoundedRect(r, 8, 8);
-    for (int x = r.left() + 8; x < r.right() - 4; x += 6) p.drawLine(x, r.top() + 3, x - 4, r.bottom() - 3);
-}
-
-void picture(QPainter& p, int position) {
-    const QPoint c = kCentres[position];
-    p.setPen(QPen(Qt::black, 1.5));
-    p.setBrush(QColor(235, 235, 235));
-    switch (CircuitPositions()[static_cast<std::size_t>(position)].letter) {
-        case 'Y':  // oil separator: an upright vessel
-            p.drawRoundedRect(QRect(c.x() - 11, c.y() - 20, 22, 40), 10, 10);
-            p.drawLine(c.x() - 11, c.y() + 6, c.x() - 24, c.y() + 6);
-            break;
-        case 'P': case 'U':
-            filter(p, c);
-            break;
-        case 'S':  // solenoid valve: a valve with its coil
-            valveBody(p, c, false);
-            p.drawLine(c.x(), c.y(), c.x(), c.y() - 12);
-            p.drawRect(QRect(c.x() - 8, c.y() - 22, 16, 10));
-            break;
-        case 'T':  // expansion valve with its bulb line
-            valveBody(p, c, true);
-            p.drawLine(c.x(), c.y(), c.x() + 18, c.y());
-            p.drawEllipse(QPoint(c.x() + 22, c.y()), 4, 4);
-            break;
-        case 'W':  // pressure regulator: a valve with its spring
-            valveBody(p, c, false);
-            p.drawLine(c.x(), c.y(), c.x(), c.y() - 10);
-            for (int i = 0; i < 3; ++i) {
-                p.drawLine(c.x() - 5, c.y() - 10 - 4 * i, c.x() + 5, c.y() - 12 - 4 * i);
-                p.drawLine(c.x() + 5, c.y() - 12 - 4 * i, c.x() - 5, c.y() - 14 - 4 * i);
-            }
-            break;
-        case 'Z':  // accumulator: a tall vessel
-            p.drawRoundedRect(QRect(c.x() - 12, c.y() - 22, 24, 44), 10, 10);
-            break;
-        default:  // ball valve
-            valveBody(p, c, false);
-            p.setBrush(Qt::black);
-            p.drawEllipse(c, 4, 4);
-            break;
-    }
-}
-
-void coil(QPainter& p, const QRect& r, const QString& caption) {
-    p.setPen(QPen(Qt::black, 1.5));
-    p.setBrush(QColor(245, 245, 250));
-    p.drawRect(r);
-    QPainterPath path;
-    const int steps = 12;
-    path.moveTo(r.left() + 6, r.center().y());
-    for (int i = 0; i <= steps; ++i)
-        path.lineTo(r.left() + 6 + (r.width() - 12) * i / steps, i % 2 ? r.top() + 6 : r.bottom() - 6);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-    p.drawText(QRect(r.left(), r.bottom() + 2, r.width(), 16), Qt::AlignCenter, caption);
-}
-
 }  // namespace
 
 // ---- the diagram ----------------------------------------------------------------------------
 
 CircuitDiagram::CircuitDiagram(QWidget* parent) : QWidget(parent) {
     setObjectName("imgDiagram");
-    setFixedSize(kDiagramWidth, kDiagramHeight);
+    setFixedSize(kCircuitDiagramWidth, kCircuitDiagramHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect CircuitDiagram::pictureRect(int position) {
-    const QPoint c = kCentres[position];
-    return QRect(c.x() - 24, c.y() - 24, 48, 48);
-}
+QRect CircuitDiagram::pictureRect(int position) { return CircuitPictureRect(position); }
 
 void CircuitDiagram::paintEvent(QPaintEvent*) {
+    // The same painter as the printed and PDF sheets; the labels are the dialog's own widgets.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Qt::white);
-    auto line = [&](const QColor& colour, std::initializer_list<QPoint> points) {
-        p.setPen(QPen(colour, 3));
-        QPolygon poly;
-        for (QPoint q : points) poly << q;
-        p.drawPolyline(poly);
-    };
-    line(kDischarge, {{660, 266}, {660, 80}, {520, 80}});
-    line(kLiquid, {{260, 80}, {70, 80}, {70, 300}, {110, 300}});
-    line(kSuction, {{330, 300}, {626, 300}});
-    coil(p, QRect(260, 50, 260, 60), text("strCondenser", "Condenser"));
-    coil(p, QRect(110, 270, 220, 60), text("strEvaporator", "Evaporator"));
-    // The compressor.
-    p.setPen(QPen(Qt::black, 1.5));
-    p.setBrush(QColor(210, 220, 235));
-    p.drawEllipse(QPoint(660, 300), 34, 34);
-    p.drawLine(640, 280, 686, 300);
-    p.drawLine(640, 320, 686, 300);
-    for (int i = 0; i < kCircuitPositionCount; ++i) picture(p, i);
+    CircuitDiagramTexts texts;
+    texts.condenser = text("strCondenser", "Condenser").toStdString();
+    texts.evaporator = text("strEvaporator", "Evaporator").toStdString();
+    PaintCircuitDiagram(p, QRectF(rect()), texts, false);
 }
 
 void CircuitDiagram::mousePressEvent(QMouseEvent* event) {
@@ -206,21 +108,19 @@ TfrmComponents::TfrmComponents(UiServices& services, const ComponentsOpenInputs&
     for (int i = 0; i < kCircuitPositionCount; ++i) {
         auto* label = new QLabel(diagram_);
         label->setObjectName(QString("lblPos%1").arg(i + 1));
-        label->setAlignment(Qt::AlignCenter);
-        const QRect r = CircuitDiagram::pictureRect(i);
+        label->setFont(CircuitDiagramFont());
         const char letter = CircuitPositions()[static_cast<std::size_t>(i)].letter;
-        if (letter == 'Y' || letter == 'T')
-            label->setGeometry(letter == 'Y' ? r.left() - 120 : r.right() + 4, r.center().y() - 10, 110, 20);
-        else
-            label->setGeometry(r.center().x() - 40, letter == 'P' || letter == 'S' ? r.top() - 20 : r.bottom() + 8, 80, 20);
-        if (letter == 'Y') label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (letter == 'T') label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAlignment(letter == 'Y' ? Qt::AlignRight | Qt::AlignVCenter
+                            : letter == 'T' ? Qt::AlignLeft | Qt::AlignVCenter
+                                            : Qt::AlignCenter);
         labels_[static_cast<std::size_t>(i)] = label;
     }
     model_ = new QLabel(diagram_);
     model_->setObjectName("lblModel");
     model_->setAlignment(Qt::AlignCenter);
-    model_->setGeometry(580, 340, 160, 20);
+    QFont modelFont = CircuitDiagramFont();
+    modelFont.setBold(true);
+    model_->setFont(modelFont);
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const char* fallback, std::function<void()> handler) {
@@ -230,31 +130,15 @@ TfrmComponents::TfrmComponents(UiServices& services, const ComponentsOpenInputs&
         buttons->addWidget(b);
         return b;
     };
-    button("btnExcel", "Output to spreadsheet", [this] {
-        controller_.setDiagramPicture(diagramPicture());
-        controller_.onSpreadsheet();
-    });
-    button("btnPrnt", "to Printer", [this] {
-        controller_.setDiagramPicture(diagramPicture());
-        controller_.onPrinter();
-    });
-    button("btnPDF", "to PDF", [this] {
-        controller_.setDiagramPicture(diagramPicture());
-        controller_.onPdf();
-    });
+    button("btnExcel", "Output to spreadsheet", [this] { controller_.onSpreadsheet(); });
+    button("btnPrnt", "to Printer", [this] { controller_.onPrinter(); });
+    button("btnPDF", "to PDF", [this] { controller_.onPdf(); });
     buttons->addStretch();
     button("btnClear", "Clear selection", [this] { controller_.onClear(); });
     button("btnClose", "Close", [this] { reject(); });
     layout->addLayout(buttons);
     refresh();
-}
-
-std::string TfrmComponents::diagramPicture() const {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    diagram_->grab().save(&buffer, "PNG");
-    return bytes.toStdString();
+    FitWindow(this);
 }
 
 void TfrmComponents::act(const std::function<void()>& handler) {
@@ -266,10 +150,13 @@ void TfrmComponents::refresh() {
     const ComponentsViewState v = controller_.viewState();
     setWindowTitle(qs(v.caption));
     heading_->setText(qs(v.heading));
+    // Each label as wide as its text, where the printed diagram puts it.
     model_->setText(qs(v.model));
+    model_->setGeometry(CircuitModelRect(v.model, model_->font()).toAlignedRect());
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         labels_[i]->setText(qs(v.labels[i]));
         labels_[i]->setToolTip(qs(v.hints[i]));
+        labels_[i]->setGeometry(CircuitLabelRect(static_cast<int>(i), v.labels[i], labels_[i]->font()).toAlignedRect());
     }
     findChild<QPushButton*>("btnPrnt")->setEnabled(v.printOffered);
     findChild<QPushButton*>("btnPDF")->setEnabled(v.pdfOffered);
@@ -364,7 +251,7 @@ TfrmVerdChoice::TfrmVerdChoice(const VerdChoiceInputs& inputs, QWidget* parent) 
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    resize(680, 420);
+    FitWindow(this, QSize(680, 420));
     refresh();
 }
 
@@ -419,7 +306,7 @@ TdlgVerd::TdlgVerd(const std::string& message, QWidget* parent) : QDialog(parent
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    resize(420, 160);
+    FitWindow(this, QSize(420, 160));
 }
 
 bool TdlgVerd::dontShowAgain() const { return check_->isChecked(); }

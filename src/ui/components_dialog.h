@@ -59,8 +59,6 @@ public:
 
 private:
     void act(const std::function<void()>& handler);
-    // The diagram with its labels as PNG bytes.
-    std::string diagramPicture() const;
 
     UiServices& services_;
     reports::SpreadsheetComponentsOutput spreadsheet_;

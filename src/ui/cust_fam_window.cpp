@@ -1,4 +1,5 @@
 #include "ui/cust_fam_window.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 
@@ -61,6 +62,7 @@ TfrmAddFam::TfrmAddFam(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     top->addWidget(buttons);
+    FitWindow(this);
 }
 
 void TfrmAddFam::setName(const QString& name) { edName_->setText(name); }
@@ -150,7 +152,7 @@ TfrmCustFam::TfrmCustFam(UiServices& services, db::TdataStore& store, std::vecto
         refresh();
     });
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
-    resize(620, 440);
+    FitWindow(this, QSize(620, 440));
     refresh();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/custom_table_dialog.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 #include "ui/translate_window.h"
@@ -102,7 +103,7 @@ TfrmCustabDLG::TfrmCustabDLG(QWidget* parent) : QDialog(parent) {
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(900, 420);
+    FitWindow(this, QSize(900, 420));
 }
 
 void TfrmCustabDLG::buildAxis(QWidget* parent, TableAxis axis, AxisWidgets& w, const char* names[6]) {

@@ -1,4 +1,5 @@
 #include "ui/dialogs.h"
+#include "ui/window_fit.h"
 
 #include "core/folders.h"
 #include "core/translation.h"
@@ -118,6 +119,7 @@ TfrmFirstRun::TfrmFirstRun(const QStringList& languages, const QStringList& help
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     refreshRules();
+    FitWindow(this);
 }
 
 void TfrmFirstRun::refreshRules() {
@@ -174,6 +176,7 @@ TfrmProjectDetails::TfrmProjectDetails(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
     TranslateWindow(this);
     setWindowTitle(QString::fromStdString(Translate("strProjDetails")));
+    FitWindow(this);
 }
 
 void TfrmProjectDetails::setFields(const std::string (&fields)[7]) {

@@ -1,4 +1,5 @@
 #include "ui/frame_compare.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 #include "core/units.h"
@@ -117,7 +118,7 @@ TfrmColumnEditor::TfrmColumnEditor(ColumnEditorModel model, QWidget* parent) : Q
     });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    resize(520, 380);
+    FitWindow(this, QSize(520, 380));
     show();
 }
 
@@ -166,12 +167,19 @@ TframeCompare::TframeCompare(CompareListController& controller, Actor act, QWidg
     v->addWidget(lblError_);
     theGrid_ = new QTableWidget(this);
     theGrid_->setObjectName("theGrid");
-    theGrid_->horizontalHeader()->hide();
     theGrid_->verticalHeader()->hide();
     theGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     theGrid_->setSelectionMode(QAbstractItemView::NoSelection);
-    theGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
     theGrid_->verticalHeader()->setDefaultSectionSize(20);
+    // The headings and their units stay above the rows as they scroll: a click sorts by the
+    // column, a right click chooses its content.
+    QHeaderView* heads = theGrid_->horizontalHeader();
+    heads->setObjectName("hdrCompare");
+    heads->setSectionsClickable(true);
+    heads->setHighlightSections(false);
+    heads->setDefaultAlignment(Qt::AlignCenter);
+    heads->setTextElideMode(Qt::ElideRight);
+    heads->setContextMenuPolicy(Qt::CustomContextMenu);
     v->addWidget(theGrid_, 1);
 
     connect(btnClip_, &QPushButton::clicked, this,
@@ -179,17 +187,18 @@ TframeCompare::TframeCompare(CompareListController& controller, Actor act, QWidg
     connect(btnExcel_, &QPushButton::clicked, this, [this] { act_([this] { controller_.exportSpreadsheet(); }); });
     connect(btnRefrigerants_, &QPushButton::clicked, this, [this] { chooseRefrigerants(); });
     connect(btnRemoveMulti_, &QPushButton::clicked, this, [this] { act_([this] { controller_.ResetRefrigerants(); }); });
-    connect(theGrid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (filling_) return;
-        if (row == 0)
-            act_([this, column] { controller_.onHeadingClick(column); });
-        else if (row >= 2)
-            act_([this, row] { controller_.onRowClick(row - 2); });
+    connect(heads, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (!filling_ && column >= 0) act_([this, column] { controller_.onHeadingClick(column); });
+    });
+    connect(theGrid_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (!filling_ && row >= 0) act_([this, row] { controller_.onRowClick(row); });
     });
     connect(theGrid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (!filling_ && row >= 2) act_([this, row] { controller_.onRowDoubleClick(row - 2); });
+        if (!filling_ && row >= 0) act_([this, row] { controller_.onRowDoubleClick(row); });
     });
-    connect(theGrid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { headingMenu(at); });
+    connect(heads, &QWidget::customContextMenuRequested, this, [this, heads](const QPoint& at) {
+        headingMenu(heads->logicalIndexAt(at), heads->mapToGlobal(at));
+    });
 }
 
 void TframeCompare::retranslate() {
@@ -215,31 +224,30 @@ void TframeCompare::refresh() {
     const int columns = list.columnCount();
     const int fixed = static_cast<int>(list.fixedColumns().size());
     theGrid_->setColumnCount(columns);
-    theGrid_->setRowCount(list.rowCount() + 2);
+    theGrid_->setRowCount(list.rowCount());
     const int sorted = list.SortColumn();
-    const QColor headingColour(0xE8, 0xE8, 0xE8);
     QFont bold = theGrid_->font();
     bold.setBold(true);
     for (int c = 0; c < columns; ++c) {
-        auto* heading = new QTableWidgetItem(qs(list.Heading(c)));
-        heading->setBackground(headingColour);
-        heading->setFont(bold);
-        heading->setToolTip(heading->text());
-        if (c == sorted) heading->setIcon(sortMark());
-        theGrid_->setItem(0, c, heading);
-        auto* unit = new QTableWidgetItem(qs(list.UnitOf(c)));
-        unit->setBackground(headingColour);
-        unit->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        theGrid_->setItem(1, c, unit);
+        // Two lines: the heading and, below it, the unit.
+        const QString heading = qs(list.Heading(c)).trimmed();
+        auto* item = new QTableWidgetItem(heading + "\n" + qs(list.UnitOf(c)));
+        item->setFont(bold);
+        item->setToolTip(heading);
+        item->setTextAlignment(Qt::AlignCenter);
+        if (c == sorted) item->setIcon(sortMark());
+        theGrid_->setHorizontalHeaderItem(c, item);
     }
     const int marked = list.markedPosition();
     for (int p = 0; p < list.rowCount(); ++p) {
         const ListRow& row = list.RowAt(p);
         const unsigned colour = list.CellColour(row);
+        const QString reason = qs(list.RowReason(row));
         for (int c = 0; c < columns; ++c) {
             std::string text = list.CellText(p, c);
             if (c == 0) text = " " + text;
             auto* item = new QTableWidgetItem(qs(text));
+            if (!reason.isEmpty()) item->setToolTip(reason);
             if (c == 0 && p == marked) {
                 item->setForeground(QColor(0, 0, 0xFF));
                 item->setFont(bold);
@@ -251,15 +259,15 @@ void TframeCompare::refresh() {
                                  list.fixedColumns()[static_cast<std::size_t>(c)] == FixedColumn::Loading)) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
-            theGrid_->setItem(p + 2, c, item);
+            theGrid_->setItem(p, c, item);
         }
     }
-    const int mode = list.productMode();
+    // The identifying columns show every name whole (the marked one in bold too); a value
+    // column is as wide as its figures and its heading, within bounds.
     theGrid_->resizeColumnsToContents();
+    for (int c = 0; c < fixed; ++c) theGrid_->setColumnWidth(c, theGrid_->columnWidth(c) + 6);
     for (int c = fixed; c < columns; ++c) theGrid_->setColumnWidth(c, std::clamp(theGrid_->columnWidth(c), 72, 160));
-    theGrid_->setColumnWidth(0, 120);
-    if (fixed > 1) theGrid_->setColumnWidth(1, (mode == 1 || mode == 3 || mode == 7 || mode == 8) ? 120 : 64);
-    if (marked >= 0) theGrid_->scrollToItem(theGrid_->item(marked + 2, 0));
+    if (marked >= 0) theGrid_->scrollToItem(theGrid_->item(marked, 0));
     filling_ = false;
 }
 
@@ -268,10 +276,8 @@ void TframeCompare::showEvent(QShowEvent* event) {
     refresh();
 }
 
-void TframeCompare::headingMenu(const QPoint& at) {
-    const QModelIndex index = theGrid_->indexAt(at);
-    if (!index.isValid() || index.row() != 0) return;
-    const int column = index.column();
+void TframeCompare::headingMenu(int column, const QPoint& globalAt) {
+    if (column < 0) return;
     QMenu menu(this);
     auto addEntries = [&](QMenu* into, const std::vector<ColumnChoice>& entries) {
         for (const ColumnChoice& entry : entries) {
@@ -302,7 +308,7 @@ void TframeCompare::headingMenu(const QPoint& at) {
     } else {
         return;
     }
-    menu.exec(theGrid_->viewport()->mapToGlobal(at));
+    menu.exec(globalAt);
 }
 
 void TframeCompare::editColumns() {

@@ -1,5 +1,5 @@
 // The Selection List tab's frame: the buttons above the grid of every candidate, the grid with
-// its heading and unit rows, the column popups, the column editor and the refrigerant dialog.
+// its headings and units in the header above the rows, the column popups, the column editor and the refrigerant dialog.
 // It shows the state of a CompareListController and forwards every action through the main
 // window, which then shows the result everywhere.
 #pragma once
@@ -60,7 +60,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void headingMenu(const QPoint& at);
+    // The column menu of a heading, opened at a point of the screen.
+    void headingMenu(int column, const QPoint& globalAt);
     void chooseRefrigerants();
     void editColumns();
 

@@ -1,4 +1,5 @@
 #include "ui/heat_pump_windows.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 #include "ui/translate_window.h"
@@ -216,7 +217,7 @@ TfrmHPselcomp::TfrmHPselcomp(const db::TdataStore& store, const db::CompressorEn
     v->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(640, 420);
+    FitWindow(this, QSize(640, 420));
     TranslateWindow(this);
     showRows();
 }
@@ -374,7 +375,7 @@ TfrmHeatFile::TfrmHeatFile(db::TdataStore& store, db::HeatPumpEntry& heatPump, H
     labels_["lblCondD"]->setText(qs(Translate("strTdAt") + " 35 °C"));
     for (const char* name : {"lblTdMax", "lblCondMax"}) labels_[name]->setText(qs(Translate("strMaxTD")));
     for (const char* name : {"lblTdMin", "lblCondMin"}) labels_[name]->setText(qs(Translate("strMinTD")));
-    resize(980, 560);
+    FitWindow(this, QSize(980, 560));
     showState();
 }
 
@@ -459,7 +460,7 @@ TfrmHPAdmin::TfrmHPAdmin(db::TdataStore& store, HeatPumpEditorServices& services
         showState();
     });
     TranslateWindow(this);
-    resize(520, 380);
+    FitWindow(this, QSize(520, 380));
     showState();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/help_window.h"
+#include "ui/window_fit.h"
 
 #include "core/folders.h"
 #include "core/translation.h"
@@ -44,7 +45,7 @@ std::string HelpPagePath(const std::string& helpName, int context) {
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("frmHelp");
     setWindowTitle(QString::fromStdString(Translate("strHelpTitle")));
-    resize(720, 560);
+    FitWindow(this, QSize(720, 560));
     auto* layout = new QVBoxLayout(this);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName("helpBrowser");

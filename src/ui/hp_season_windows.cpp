@@ -2,6 +2,7 @@
 
 #include "ui/named_controls.h"
 #include "ui/scop_window.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 #include "engine/heat_pump.h"
@@ -85,6 +86,11 @@ TfrmPumpEffy::TfrmPumpEffy(HpSeasonController& controller, QWidget* parent) : QD
     btnExcel_->setAutoDefault(false);
     connect(btnExcel_, &QPushButton::clicked, this, [this] { controller_.exportSheet(today()); });
     head->addWidget(btnExcel_);
+    auto* close = new QPushButton(qs(Translate("btnClose")), this);
+    close->setObjectName("btnClose");
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    head->addWidget(close);
     top->addLayout(head);
 
     theGrid_ = new QTableWidget(this);
@@ -93,13 +99,14 @@ TfrmPumpEffy::TfrmPumpEffy(HpSeasonController& controller, QWidget* parent) : QD
     theGrid_->verticalHeader()->setVisible(false);
     theGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     theGrid_->verticalHeader()->setDefaultSectionSize(18);
-    theGrid_->setMinimumHeight(28 * 18 + 6);
+    // On a low screen the table scrolls; on a tall one it shows all its rows.
+    theGrid_->setMinimumHeight(8 * 18 + 6);
     theGrid_->setItemDelegate(new RuleDelegate(theGrid_));
     top->addWidget(theGrid_, 1);
     theGraph_ = new ScopChart("theGraph", [this](QPainter& p, const QRect& r) { paintChart(p, r); }, this);
-    theGraph_->setMinimumHeight(190);
+    theGraph_->setMinimumHeight(150);
     top->addWidget(theGraph_);
-    resize(1000, 760);
+    FitWindow(this, QSize(1000, 760));
 }
 
 void TfrmPumpEffy::refresh() {
@@ -317,6 +324,7 @@ TfrmPumpCost::TfrmPumpCost(HpSeasonController& controller, QWidget* parent) : QD
     results_ = new TfrmPumpEffy(controller_, this);
     results_->setWindowFlag(Qt::Window, true);
     refresh();
+    FitWindow(this);
 }
 
 void TfrmPumpCost::refresh() {

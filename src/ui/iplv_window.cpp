@@ -1,5 +1,8 @@
 #include "ui/iplv_window.h"
 #include "ui/named_controls.h"
+#include "ui/window_fit.h"
+
+#include <algorithm>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -79,7 +82,6 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
             const int box = c * 3 + r;
             boxes_[box] = new QComboBox(this);
             boxes_[box]->setObjectName(IplvController::kModelBoxes[box]);
-            boxes_[box]->setMinimumWidth(170);
             models->addWidget(boxes_[box], r + 1, c + 1);
             connect(boxes_[box], &QComboBox::currentIndexChanged, this, [this, box](int item) {
                 if (showing_) return;
@@ -189,20 +191,24 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
         controller_.setExpert(on);
         refresh();
     });
-    QLabel* answer = label("lblAnswer");
-    QFont big = answer->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    answer->setFont(big);
-    actions->addSpacing(20);
-    actions->addWidget(answer, 1);
-    actions->addWidget(label("lblFan"));
-    actions->addWidget(label("lblWater"));
+    actions->addStretch(1);
     actions->addWidget(button("btnHelp", T("Help"), &IplvController::help));
     auto* close = new QPushButton(T("Close"), this);
     close->setObjectName("btnClose");
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     actions->addWidget(close);
+    // The answer with the fan and pump figures on a line of their own.
+    auto* answers = new QHBoxLayout;
+    top->addLayout(answers);
+    QLabel* answer = label("lblAnswer");
+    QFont big = answer->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    answer->setFont(big);
+    answers->addWidget(answer, 1);
+    answers->addWidget(label("lblFan"));
+    answers->addSpacing(12);
+    answers->addWidget(label("lblWater"));
     top->addWidget(label("lblNote"));
 
     // ---- grids ----
@@ -218,7 +224,7 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     pane->addWidget(summaryGrid_, 2);
     top->addWidget(expertPane_, 1);
 
-    resize(1200, 900);
+    FitWindow(this, QSize(1200, 900));
     refresh();
 }
 
@@ -265,12 +271,10 @@ void TfrmIPLV::fillGrid(QTableWidget* grid, const std::vector<std::vector<std::s
             item->setFont(f);
             item->setTextAlignment(caption ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
         }
-    if (!summary && cols > 0) {
-        grid->setColumnWidth(0, 230);
-        for (int c = 1; c < cols; ++c) grid->setColumnWidth(c, 90);
-    } else {
-        grid->resizeColumnsToContents();
-    }
+    // Every caption and figure shows whole.
+    grid->resizeColumnsToContents();
+    if (!summary)
+        for (int c = 1; c < cols; ++c) grid->setColumnWidth(c, std::max(grid->columnWidth(c) + 6, 72));
 }
 
 void TfrmIPLV::refresh() {

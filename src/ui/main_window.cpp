@@ -51,6 +51,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 namespace tavrel::ui {
@@ -75,11 +76,14 @@ public:
         if (watched == widget() && event->type() == QEvent::LayoutRequest) fitHeight();
         return handled;
     }
+    // A height the pane keeps even while it needs less (room for a panel that may show).
+    std::function<int()> reserved;
     // Follows the height of the inputs.
     void fitHeight() {
         if (!widget()) return;
         const QSize need = widget()->minimumSizeHint();
         int h = std::max(need.height(), widget()->sizeHint().height());
+        if (reserved) h = std::max(h, reserved());
         if (need.width() > viewport()->width()) h += horizontalScrollBar()->sizeHint().height();
         if (h == height()) return;
         setFixedHeight(h);
@@ -115,6 +119,20 @@ TfrmActivity::TfrmActivity(MainController& controller, db::TdataStore& store, st
     buildMenus();
     buildTop(top);
     topScroll_->setWidget(top);
+    // The line losses (compressors) and the network totals (networked units) show below the
+    // refrigerant and supply when they apply: the pane keeps their room in those modes, so that
+    // the window neither grows nor moves its lower pane when they show.
+    topScroll_->reserved = [this] {
+        auto* db = findChild<QWidget*>("boxDB");
+        QWidget* panel = nullptr;
+        if (controller_.productMode() == 0) panel = findChild<QWidget*>("grpLosses");
+        if (auto* network = findChild<QWidget*>("btnNetwork"); network && network->isVisibleTo(this)) panel = findChild<QWidget*>("netBox");
+        if (!db || !panel) return 0;
+        const int width = std::max(db->width(), db->sizeHint().width());
+        const int height = panel->hasHeightForWidth() ? panel->heightForWidth(width) : panel->sizeHint().height();
+        const int spacing = db->parentWidget() && db->parentWidget()->layout() ? db->parentWidget()->layout()->spacing() : 6;
+        return db->sizeHint().height() + std::max(0, spacing) + height;
+    };
     top->installEventFilter(topScroll_);
     buildBottom(bottom);
     buildStatusBar();
@@ -290,6 +308,7 @@ void TfrmActivity::connectInputs() {
     }
     connect(findChild<QPushButton*>("btnSCOP"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.openScop(); }); });
     connect(findChild<QPushButton*>("btnPack"), &QPushButton::clicked, this, [this] { act([this] { openPack(); }); });
+    connect(findChild<QPushButton*>("btnRunCost"), &QPushButton::clicked, this, [this] { act([this] { openSeasonalStudy(); }); });
     // The network box: the network window, its units and "Clear".
     connect(findChild<QPushButton*>("btnNetwork"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.openNetwork(); }); });
     connect(findChild<QPushButton*>("btnClearPack"), &QPushButton::clicked, this, [this, &c] { act([&c] { c.clearNetwork(); }); });
@@ -399,6 +418,9 @@ void TfrmActivity::retranslate() {
         auto loaded = LookupLoaded(pageKeys[i][0]);
         tabFamily_->setTabText(i, qs(loaded ? *loaded : pageKeys[i][1]));
     }
+    // The preset buttons are as narrow as their captions in this language.
+    for (const char* name : {"btnLT", "btnMT", "btnHT", "btnCert", "btnHP1", "btnHP2", "btnHP3", "btnHP4"})
+        if (auto* b = findChild<QPushButton*>(name)) narrow(b);
     // The chart's legend is made of texts: it is set up again when next shown.
     if (frameEnv_) {
         envelopeShown_ = false;
@@ -583,6 +605,7 @@ void TfrmActivity::apply(const MainViewState& view) {
     statusVersion_->setText(qs(view.statusVersion));
     statusText_->setText(qs(view.statusText));
     statusUnits_->setText(qs(view.statusUnits));
+    steadyTopPane();
     topScroll_->fitHeight();
     applying_ = false;
 }

@@ -87,6 +87,10 @@ private:
     void openPack();
     // Drops the layout sizes cached while other components were shown.
     void relayout();
+    // Holds the top pane's columns at the widths their captions take in any unit system and
+    // whichever of the captions that share a place shows, so that no input moves when an
+    // option changes.
+    void steadyTopPane();
 
     MainController& controller_;
     db::TdataStore& store_;

@@ -24,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +36,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QScrollArea>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -52,6 +55,105 @@
 namespace tavrel::ui {
 
 using namespace window_detail;
+
+namespace {
+
+// A caption as wide as it may become in any unit system: a unit label at its end (or before a
+// colon) is replaced by the widest label of the same quantity.
+QString widestUnitVariant(const QString& text, const QFontMetrics& fm) {
+    // Worked out once per caption: the window asks on every refresh.
+    static QHash<QString, QString> known;
+    if (auto it = known.constFind(text); it != known.constEnd()) return *it;
+    QString best = text;
+    int bestWidth = fm.horizontalAdvance(text);
+    for (int kind = 0; kind <= 60; ++kind) {
+        for (int system = 1; system <= 3; ++system) {
+            const QString unit = qs(UnitLabel(kind, system));
+            if (unit.isEmpty()) continue;
+            int at = -1;
+            if (text == unit)
+                at = 0;
+            else if (text.endsWith(" " + unit))
+                at = static_cast<int>(text.size() - unit.size());
+            else if (int colon = static_cast<int>(text.indexOf(" " + unit + ":")); colon >= 0)
+                at = colon + 1;
+            if (at < 0) continue;
+            for (int other = 1; other <= 3; ++other) {
+                QString variant = text;
+                variant.replace(at, unit.size(), qs(UnitLabel(kind, other)));
+                const int width = fm.horizontalAdvance(variant);
+                if (width > bestWidth) {
+                    best = variant;
+                    bestWidth = width;
+                }
+            }
+        }
+    }
+    known.insert(text, best);
+    return best;
+}
+
+// The width a component takes with its widest caption in any unit system.
+int steadyWidth(const QWidget* w) {
+    if (const auto* box = qobject_cast<const QComboBox*>(w)) {
+        int text = 0;
+        for (int i = 0; i < box->count(); ++i)
+            text = std::max(text, box->fontMetrics().horizontalAdvance(widestUnitVariant(box->itemText(i), box->fontMetrics())));
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        const QSize contents(text + 4, box->fontMetrics().height());
+        return std::max(box->sizeHint().width(),
+                        box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, box).width());
+    }
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        const int margins = l->contentsMargins().left() + l->contentsMargins().right() + 2 * l->margin() + 2 * l->indent();
+        return std::max(l->sizeHint().width(), l->fontMetrics().horizontalAdvance(widestUnitVariant(l->text(), l->fontMetrics())) +
+                                                   std::max(0, margins));
+    }
+    return w->sizeHint().width();
+}
+
+}  // namespace
+
+void TfrmActivity::steadyTopPane() {
+    // The captions of the condition inputs share one column: it is as wide as the widest of
+    // them, shown or not, in any unit system.
+    int captions = 0;
+    for (const char* name : {"boxEvap", "lblEvap", "boxCond", "lblAmbient", "boxSGR", "boxUseAll", "boxLiq", "lblCoolGas"})
+        if (auto* w = findChild<QWidget*>(name)) captions = std::max(captions, steadyWidth(w));
+    if (conditionGrid_->columnMinimumWidth(0) != captions) conditionGrid_->setColumnMinimumWidth(0, captions);
+    // The capacity choice is as wide as its widest caption in this product mode (a system
+    // rating names the evaporator capacity).
+    if (auto* radio = findChild<QRadioButton*>("radCapacity")) {
+        const QFontMetrics fm = radio->fontMetrics();
+        const int current = fm.horizontalAdvance(radio->text());
+        int widest = current;
+        if (controller_.productMode() == 0)  // elsewhere the caption changes with the product mode only
+            for (const char* key : {"strReqCap", "strReqEvapCap"}) widest = std::max(widest, fm.horizontalAdvance(qs(Translate(key))));
+        const int width = radio->minimumSizeHint().width() - current + widest;
+        if (radio->minimumWidth() != width) radio->setMinimumWidth(width);
+    }
+    // The study buttons keep their places while any is offered (valves have none).
+    if (auto* studies = findChild<QWidget*>("pnlStudies")) {
+        bool any = false;
+        for (const char* name : {"btnNetwork", "btnPack", "btnSCOP", "btnRunCost", "btnComponents"})
+            if (auto* b = findChild<QWidget*>(name)) any = any || !b->isHidden();
+        if (studies->isHidden() == any) studies->setVisible(any);
+    }
+    // Line losses wrap within the width of the refrigerant and supply.
+    if (auto* losses = findChild<QWidget*>("grpLosses"); losses && findChild<QWidget*>("boxDB")) {
+        const int width = findChild<QWidget*>("boxDB")->sizeHint().width();
+        if (losses->maximumWidth() != width) losses->setMaximumWidth(width);
+    }
+    // The other captions with a unit keep the width of their widest unit.
+    for (const char* name : {"lblCapunits", "lblWaterOut", "lblBrineInlet", "lblHPsuperheat", "lblHPsubcool", "boxRefrig"}) {
+        auto* w = findChild<QWidget*>(name);
+        if (!w) continue;
+        const int width = steadyWidth(w);
+        if (w->minimumWidth() != width) w->setMinimumWidth(width);
+    }
+}
 
 void TfrmActivity::buildTop(QWidget* top) {
     auto* row = new QHBoxLayout(top);
@@ -189,14 +291,24 @@ void TfrmActivity::buildTop(QWidget* top) {
     auto* erp = make<QCheckBox>(cap, "chkSEPR");
     erp->setText("ErP models only");
     sg->addWidget(erp, 5, 0, 1, 2);
-    auto* studies = new QWidget(cap);
+    auto* studies = make<QWidget>(cap, "pnlStudies");
     auto* sh = new QGridLayout(studies);
     sh->setContentsMargins(0, 0, 0, 0);
-    int position = 0;
-    for (auto [name, caption] : {std::pair{"btnNetwork", "Network"}, std::pair{"btnPack", "Pack"}, std::pair{"btnSCOP", "SCOP"},
-                                 std::pair{"btnRunCost", "Cost"}, std::pair{"btnComponents", "Components"}}) {
-        sh->addWidget(button(studies, name, caption), position / 3, position % 3);
-        ++position;
+    sh->setVerticalSpacing(2);
+    // The network, pack and SCOP buttons belong to different products and share one place; a
+    // study button that is not offered keeps its place, so that the others never move.
+    const struct {
+        const char* name;
+        const char* caption;
+        int row, column;
+    } studyButtons[] = {{"btnNetwork", "Network", 0, 0}, {"btnPack", "Pack", 0, 0},         {"btnSCOP", "SCOP", 0, 0},
+                        {"btnRunCost", "Cost", 0, 1},    {"btnComponents", "Components", 1, 0}};
+    for (const auto& s : studyButtons) {
+        QPushButton* b = button(studies, s.name, s.caption);
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
+        sh->addWidget(b, s.row, s.column);
     }
     sg->addWidget(studies, 6, 0, 1, 2);
     sg->setRowStretch(7, 1);
@@ -213,7 +325,11 @@ void TfrmActivity::buildTop(QWidget* top) {
     first->addWidget(net);
     auto* losses = make<QGroupBox>(top, "grpLosses");
     losses->setTitle("Line Losses");
+    // Compact: the panel takes the room below the refrigerant and supply without making the
+    // pane higher.
     auto* lv = new QVBoxLayout(losses);
+    lv->setSpacing(1);
+    lv->setContentsMargins(6, 2, 6, 4);
     for (const char* name : {"lblSuctLoss", "lblDiscLoss", "lblLiqRise"}) {
         QLabel* l = label(losses, name, "");
         l->setWordWrap(true);

@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -52,12 +55,33 @@ inline QPushButton* button(QWidget* parent, const char* name, const char* captio
     return b;
 }
 
+// A number edit as wide as the widest number any unit system or range gives it, so that the
+// inputs keep their places when the unit system or the range changes.
+class SteadyNumber : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QSize sizeHint() const override { return steady(QDoubleSpinBox::sizeHint()); }
+    QSize minimumSizeHint() const override { return steady(QDoubleSpinBox::minimumSizeHint()); }
+
+private:
+    QSize steady(QSize hint) const {
+        QStyleOptionSpinBox option;
+        initStyleOption(&option);
+        const QSize text(fontMetrics().horizontalAdvance(QStringLiteral("-9999.9")) + 2, hint.height());
+        hint.setWidth(style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, this).width());
+        // As high as a mode box, so that a row keeps its height whichever caption it shows.
+        if (comboHeight_ == 0) comboHeight_ = QComboBox().sizeHint().height();
+        hint.setHeight(std::max(hint.height(), comboHeight_));
+        return hint;
+    }
+    mutable int comboHeight_ = 0;
+};
+
 inline QDoubleSpinBox* number(QWidget* parent, const char* name) {
-    auto* e = make<QDoubleSpinBox>(parent, name);
+    auto* e = make<SteadyNumber>(parent, name);
     e->setKeyboardTracking(false);  // one change per finished entry
     e->setRange(-1e6, 1e6);
     e->setDecimals(1);
-    e->setMinimumWidth(80);
     e->setAlignment(Qt::AlignRight);
     return e;
 }
@@ -82,7 +106,8 @@ inline QTableWidget* grid(QWidget* parent, const char* name, int columns) {
 }
 
 
-// A push button as narrow as its caption (the preset buttons), below the style's usual minimum.
+// A push button as narrow as its caption (the preset buttons), below the style's usual minimum;
+// done again whenever the caption changes.
 inline void narrow(QPushButton* b) { b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24); }
 
 struct TabPage {

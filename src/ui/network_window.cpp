@@ -1,4 +1,5 @@
 #include "ui/network_window.h"
+#include "ui/window_fit.h"
 
 #include "core/folders.h"
 #include "core/translation.h"
@@ -221,7 +222,7 @@ TfrmNetPack::TfrmNetPack(QWidget* parent) : QDialog(parent), controller_(*this) 
     button("btnOK", "OK")->setDefault(true);
     button("btnCancel", "Cancel");
     top->addLayout(row);
-    resize(860, 600);
+    FitWindow(this, QSize(860, 600));
 
     // Wiring.
     NetworkWindowController& c = controller_;

@@ -3,6 +3,7 @@
 #include "core/translation.h"
 #include "ui/named_controls.h"
 #include "ui/translate_window.h"
+#include "ui/window_fit.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -94,9 +95,8 @@ void PackPainting::paintEvent(QPaintEvent*) {
     p.drawText(QRect(kLeft, 6, width() - kLeft, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(view_.heading));
     p.setFont(font());
     p.setPen(Qt::black);
-    // The capacity heading may reach over the name column (it has no heading of its own), so
-    // that a long caption is never cut.
-    p.drawText(QRect(nameX, 30, kNameWidth + kNumberWidth, 20), Qt::AlignRight | Qt::AlignVCenter, qs(view_.capacityHeading));
+    // The capacity heading may reach over the name column: it is never cut.
+    p.drawText(QRect(nameX, 30, capX + kNumberWidth - nameX, 20), Qt::AlignRight | Qt::AlignVCenter, qs(view_.capacityHeading));
     p.drawText(QRect(totalX, 30, kNumberWidth, 20), Qt::AlignRight | Qt::AlignVCenter, qs(view_.totalHeading));
     int y = kFirstLine;
     for (std::size_t i = 0; i < view_.lines.size(); ++i) {
@@ -127,23 +127,28 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
     setWindowTitle("Pack");
     auto* top = new QVBoxLayout(this);
 
-    // The header: total, temperatures, refrigerant, subcooling and superheat.
-    auto* header = new QHBoxLayout;
+    // The header: total, temperatures and refrigerant on one line, subcooling and superheat on
+    // the next, each value in a column of its own so that nothing moves as the total grows.
+    auto* header = new QGridLayout;
+    header->setHorizontalSpacing(6);
     const std::pair<const char*, const char*> heads[] = {{"lblTotalCap", "strTotal"},     {"lblTemps", "lblCondit"},
                                                          {"lblRefrig", "strRefrig"},      {"lblSubcool", "lblSubcool"},
                                                          {"lblSuperheat", "lblSuperheat"}};
+    int at = 0;
     for (auto [name, key] : heads) {
-        header->addWidget(new QLabel(qs(Translate(key)) + ":", this));
+        const int line = at / 3, column = 3 * (at % 3);
+        ++at;
+        header->addWidget(new QLabel(qs(Translate(key)) + ":", this), line, column);
         QLabel* value = MakeNamedLabel(this, name, QString(), labels_);
         QFont f = value->font();
         f.setBold(true);
         value->setFont(f);
-        // Room for the longest value, so that the header does not move as the total grows.
+        // Room for the longest value.
         value->setMinimumWidth(QFontMetrics(f).horizontalAdvance("-100.0 / -100.0  °F") + 4);
-        header->addWidget(value);
-        header->addSpacing(12);
+        header->addWidget(value, line, column + 1);
+        header->setColumnMinimumWidth(column + 2, 12);
     }
-    header->addStretch(1);
+    header->setColumnStretch(9, 1);
     top->addLayout(header);
 
     auto* body = new QHBoxLayout;
@@ -170,14 +175,11 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
 
     theGrid_ = new QTableWidget(0, 2, this);
     theGrid_->setObjectName("theGrid");
-    theGrid_->setColumnWidth(0, 125);
-    theGrid_->setColumnWidth(1, 90);
     theGrid_->verticalHeader()->hide();
     theGrid_->verticalHeader()->setDefaultSectionSize(20);
     theGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     theGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     theGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    theGrid_->setMinimumWidth(240);
     body->addWidget(theGrid_);
 
     btnAdd_ = button(this, "btnAdd", ">>", Translate("hntAddToPack"));
@@ -247,7 +249,7 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
         if (!rover_->hasFocus()) closeCountEditor(false);
     });
     painting_->onCountClicked = [this](int line) { openCountEditor(line); };
-    resize(900, 480);
+    FitWindow(this, QSize(900, 480));
 }
 
 TfrmPack::~TfrmPack() = default;
@@ -265,6 +267,9 @@ bool TfrmPack::open(const PackOpenInputs& inputs) {
         cap->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         theGrid_->setItem(r, 1, cap);
     }
+    // Every name and capacity shows whole; the grid is as wide as its columns.
+    theGrid_->resizeColumnsToContents();
+    for (int c = 0; c < 2; ++c) theGrid_->setColumnWidth(c, theGrid_->columnWidth(c) + 8);
     theGrid_->setCurrentCell(-1, -1);
     filling_ = false;
     closeCountEditor(false);

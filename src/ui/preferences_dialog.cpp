@@ -1,4 +1,5 @@
 #include "ui/preferences_dialog.h"
+#include "ui/window_fit.h"
 
 #include "ui/translate_window.h"
 #include "core/translation.h"
@@ -140,7 +141,7 @@ TfrmPreferences::TfrmPreferences(PreferencesController& controller, QWidget* par
         takeEdits();
         controller_.SetPage(page);
     });
-    resize(560, 420);
+    FitWindow(this, QSize(560, 420));
 }
 
 void TfrmPreferences::buildTables(QWidget* page) {

@@ -1,4 +1,5 @@
 #include "ui/refprop_dialog.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 #include "refrigerants/trefrigerant.h"
@@ -71,6 +72,7 @@ TfrmRefPropDlg::TfrmRefPropDlg(QWidget* parent) : QDialog(parent) {
             emptyRows({"lblCondTempH", "lblPressH", "lblDewH", "lblBubH", "lblVapEnthH", "lblVapVolH", "lblLiqTempH", "lblLiqEnthH"}));
     addRows(grpLowSide_, lowGrid_, emptyRows({"lblEvapTempL", "lblPressL", "lblBubL", "lblDewL", "lblVapTempL", "lblVapVolL", "lblVapEnthL"}));
     TranslateWindow(this);
+    FitWindow(this);
 }
 
 void TfrmRefPropDlg::addRows(QGroupBox* box, QGridLayout* grid, const std::vector<RefPropRow>& rows) {

@@ -6,6 +6,7 @@
 #include "ui/season_graphs.h"
 #include "ui/season_window.h"
 #include "ui/translate_window.h"
+#include "ui/window_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,6 +94,10 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     btnReset_ = button("btnResetLoads", "btnResetLoads", false);
     btnCompare_ = button("btnCompare", "btnCompare", true);
     btnDetails_ = button("btnSeasonDetails", "btnSeasonDetails", false);
+    buttons->addStretch(1);
+    QPushButton* close = button("btnClose", "btnClose", false);
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* results = new QGridLayout;
     lblTotkWh_ = label(this, "lblTotkWh");
@@ -160,11 +165,9 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     nightLoads_ = new BinGraph(QColor(210, 255, 255), qs(Translate("strLoad") + " - " + Translate("lblNight")), true, this);
     dayGraph_->setObjectName("dayGraph");
     nightGraph_->setObjectName("nightGraph");
-    auto* graphs = new QGridLayout;
-    graphs->addWidget(dayGraph_, 0, 0);
-    graphs->addWidget(nightGraph_, 0, 1);
-    graphs->addWidget(dayLoads_, 1, 0);
-    graphs->addWidget(nightLoads_, 1, 1);
+    // The four graphs side by side: the inputs and the comparison keep the height.
+    auto* graphs = new QHBoxLayout;
+    for (BinGraph* g : {dayGraph_, nightGraph_, dayLoads_, nightLoads_}) graphs->addWidget(g, 1);
 
     auto* middle = new QHBoxLayout;
     middle->addLayout(inputs);
@@ -227,7 +230,7 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     });
     connect(btnDetails_, &QPushButton::clicked, this, [this] { showDetails(); });
     TranslateWindow(this);
-    resize(980, 820);
+    FitWindow(this, QSize(980, 820));
 }
 
 void TfrmRunning::refill(const std::vector<TCModel*>& alternatives) {

@@ -1,5 +1,6 @@
 #include "ui/scop_window.h"
 #include "ui/named_controls.h"
+#include "ui/window_fit.h"
 
 #include "core/translation.h"
 
@@ -178,9 +179,9 @@ TfrmHPscop::TfrmHPscop(UiServices& services, const ScopOpenInputs& inputs, QWidg
     theGrid_->setMinimumHeight(7 * 20 + 6);
     top->addWidget(theGrid_);
     theGraph_ = new ScopChart("theGraph", [this](QPainter& p, const QRect& r) { paintCapacity(p, r); }, this);
-    theGraph_->setMinimumHeight(220);
+    theGraph_->setMinimumHeight(160);
     top->addWidget(theGraph_, 1);
-    resize(1010, 720);
+    FitWindow(this, QSize(1010, 720));
     refresh();
 }
 

@@ -27,7 +27,9 @@ void BinAxis(double lowest, double highest, int& bottom, int& top, int& step) {
 
 BinGraph::BinGraph(QColor background, QString caption, bool loads, QWidget* parent)
     : QWidget(parent), background_(background), caption_(std::move(caption)), loads_(loads) {
-    setMinimumSize(260, 170);
+    // Small enough that four graphs side by side and the inputs fit a small screen; the axes
+    // and their labels stay readable.
+    setMinimumSize(200, 150);
 }
 
 void BinGraph::setBins(std::vector<BinBar> bins, bool showA, bool showB) {

@@ -5,6 +5,7 @@
 #include "engine/model.h"
 #include "refrigerants/trefrigerant.h"
 #include "ui/translate_window.h"
+#include "ui/window_fit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,30 +58,39 @@ TfrmSeason::TfrmSeason(QWidget* parent) : QDialog(parent) {
     lblOptions_ = label("lblOptions");
     lblProblems_ = label("lblProblems");
     lblProblems_->setStyleSheet("color: red");
-    auto* body = new QHBoxLayout;
-    auto* splitter = new QSplitter(Qt::Vertical, this);
+    // The bin tables beside the comparison of every candidate; the user moves the borders.
+    auto* body = new QSplitter(Qt::Horizontal, this);
+    body->setObjectName("splitCompare");
+    auto* splitter = new QSplitter(Qt::Vertical, body);
     gridA_ = makeGrid(splitter, "theGrid");
     gridB_ = makeGrid(splitter, "theGridB");
     splitter->addWidget(gridA_);
     splitter->addWidget(gridB_);
-    body->addWidget(splitter, 1);
-    gridCompare_ = makeGrid(this, "compGrid");
+    body->addWidget(splitter);
+    gridCompare_ = makeGrid(body, "compGrid");
     gridCompare_->setColumnCount(2);
     gridCompare_->setHorizontalHeaderLabels({qs(Translate("strModel")), qs(Translate("strSeason"))});
     gridCompare_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridCompare_->setMinimumWidth(230);
     gridCompare_->horizontalHeader()->setStretchLastSection(true);
     body->addWidget(gridCompare_);
-    top->addLayout(body, 1);
+    body->setStretchFactor(0, 3);
+    body->setStretchFactor(1, 1);
+    body->setChildrenCollapsible(false);
+    top->addWidget(body, 1);
     auto* buttons = new QHBoxLayout;
     auto* copy = new QPushButton(qs(Translate("btnSeasonCopy")), this);
     copy->setObjectName("btnCopy");
     auto* exportButton = new QPushButton(qs(Translate("btnSeasonExport")), this);
     exportButton->setObjectName("btnExcel");
+    auto* close = new QPushButton(qs(Translate("btnClose")), this);
+    close->setObjectName("btnClose");
+    close->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(copy);
     buttons->addWidget(exportButton);
+    buttons->addWidget(close);
     top->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     connect(copy, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setPixmap(grab()); });
     connect(exportButton, &QPushButton::clicked, this, [this] {
@@ -95,7 +105,7 @@ TfrmSeason::TfrmSeason(QWidget* parent) : QDialog(parent) {
         if (row >= 0 && row < static_cast<int>(comparison_.size())) chosen_ = comparison_[static_cast<std::size_t>(row)].model;
     });
     TranslateWindow(this);
-    resize(1100, 640);
+    FitWindow(this, QSize(1100, 640));
 }
 
 void TfrmSeason::fillTable(QTableWidget* grid, const SeasonTable& table, int bins) {
@@ -106,9 +116,6 @@ void TfrmSeason::fillTable(QTableWidget* grid, const SeasonTable& table, int bin
     for (int b = 1; b <= bins; ++b) headers << QString::number(b);
     headers << QString::fromStdString(Translate("strTotal"));
     grid->setHorizontalHeaderLabels(headers);
-    grid->setColumnWidth(0, 200);
-    for (int b = 1; b <= bins; ++b) grid->setColumnWidth(b, 48);
-    grid->setColumnWidth(bins + 1, 70);
     for (int r = 0; r < static_cast<int>(table.rows.size()); ++r) {
         const SeasonRow& row = table.rows[static_cast<std::size_t>(r)];
         QColor background = row.night ? QColor(225, 240, 255) : QColor(255, 250, 225);
@@ -130,6 +137,9 @@ void TfrmSeason::fillTable(QTableWidget* grid, const SeasonTable& table, int bin
             grid->setItem(r, c + 1, item);
         }
     }
+    // Every figure shows whole: the columns take the width of their widest cell.
+    grid->resizeColumnsToContents();
+    for (int c = 1; c < grid->columnCount(); ++c) grid->setColumnWidth(c, grid->columnWidth(c) + 4);
 }
 
 void TfrmSeason::showCase(const RunningCostResult& result, double dayPrice, double nightPrice, const std::string& currency,
@@ -192,6 +202,7 @@ void TfrmSeason::runComparison() {
         v->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         gridCompare_->setItem(r, 1, v);
     }
+    gridCompare_->resizeColumnToContents(0);
 }
 
 std::string TfrmSeason::exportText() const {
@@ -246,7 +257,8 @@ TfrmLoadDlg::TfrmLoadDlg(LoadsController& loads, QWidget* parent) : QDialog(pare
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     fill();
     TranslateWindow(this);
-    resize(560, 420);
+    grid_->resizeColumnsToContents();
+    FitWindow(this, QSize(560, 420));
 }
 
 void TfrmLoadDlg::fill() {

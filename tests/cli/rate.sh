@@ -53,6 +53,23 @@ expect_ok "family" "\"family\"" "\"models\"" "QA048C-405" "QA048C-466" "QV066H-4
     rate --family "Scroll compressors for AC" --evap 5 --cond 50 --json
 expect_ok "transcritical CO2" "\"status\": 0" "\"condPressure\": 90.0" -- rate --model XH030X-405 --preset r744 --json
 
+# A point the refrigerant cannot be rated at is an error of the input, told as the window tells
+# it (R404A: critical pressure 37.35 bar); a product's own status
+# (outside its envelope, above) is a result with exit code 0.
+expect_error "discharge pressure above the critical pressure" \
+    "Condensing pressure at or above the critical pressure: no condensing at this point (R404A: " \
+    rate --model "$model" --evap -10 --discharge-pressure 40
+expect_error "condensing temperature above the critical temperature" \
+    "Condensing temperature at or above the critical temperature: no condensing at this point (R404A: " \
+    rate --model "$model" --evap -10 --cond 80
+expect_error "the same with --json" "at or above the critical pressure" rate --model "$model" --evap -10 --discharge-pressure 40 --json
+
+# A solenoid valve too small for the capacity: its pressure drop, and the valve's own words.
+expect_ok "undersized solenoid valve" '"status": -3' '"statusText": "Pressure drop too high: the valve is undersized"' -- \
+    rate --model VSN-01A --evap -10 --cond 40 --capacity 20 --json
+drop=$("$cli" rate --model VSN-01A --evap -10 --cond 40 --capacity 20 --json | json_value 15)
+awk -v d="$drop" 'BEGIN { exit !(d > 0.75) }' || fail "the undersized valve's pressure drop: $drop bar"
+
 # Errors: one line, non-zero exit.
 expect_error "unknown model" "unknown model" rate --model NO-SUCH-MODEL --evap -10 --cond 45
 expect_error "unknown refrigerant" "unknown refrigerant" rate --model "$model" --refrigerant R999 --evap -10 --cond 45

@@ -77,6 +77,62 @@ expect_ok "custom" "Wrote" -- report custom --model $model --sections 1,1,0,2 --
 expect_ok "custom empty" "Wrote" -- report custom --model $model --sections 0,0,0 --pdf "$scratch/empty.pdf"
 [ -z "$(pdftotext "$scratch/empty.pdf" - | tr -d '[:space:]\f')" ] || fail "custom empty: text on the page"
 
+# The preset is used as given: the EN low-temperature point is -35 °C evaporating.
+expect_ok "model en-lt" "Wrote" -- report model --model $model --preset en-lt --pdf "$scratch/lt.pdf"
+pdftotext -layout "$scratch/lt.pdf" - | grep -E "Evaporating Temp +-35.0 °C" >/dev/null || fail "model en-lt: no -35.0 °C"
+
+# A heat pump's data sheet speaks of heating over source and water outlet temperatures; its
+# cells are the heat pump's rating at them.
+hp=B1-6-R407C
+expect_ok "heat-pump datasheet" "Wrote" -- report datasheet --model $hp --pdf "$scratch/hp.pdf"
+pdftotext -layout -f 1 -l 1 "$scratch/hp.pdf" "$scratch/hp.txt"
+grep -qE "Brine Inlet Temp °C +Water Outlet Temp °C" "$scratch/hp.txt" || fail "heat-pump datasheet: axes not named"
+grep -q "Heating Capacity kW" "$scratch/hp.txt" && grep -q "COP" "$scratch/hp.txt" || fail "heat-pump datasheet: no heating capacity or COP"
+grep -q "Condensing Temp" "$scratch/hp.txt" && fail "heat-pump datasheet: a condensing axis"
+# The cells of the capacity table as "source water value": a value stands right-aligned under its
+# column heading, so it belongs to the heading whose right end is nearest its own.
+cells=$(awk '
+    function ends(line, pos, text,    n, rest, at, offset) {
+        n = 0; offset = 0; rest = line
+        while (match(rest, /[^ ]+/)) {
+            n++; at = offset + RSTART + RLENGTH - 1; pos[n] = at; text[n] = substr(rest, RSTART, RLENGTH)
+            offset += RSTART + RLENGTH - 1; rest = substr(rest, RSTART + RLENGTH)
+        }
+        return n
+    }
+    /Heating Capacity kW/ { on = 1; getline; nw = ends($0, wpos, wtext); next }
+    /Power Input/ { on = 0 }
+    on && NF > 1 {
+        nc = ends($0, cpos, ctext)
+        for (i = 2; i <= nc; i++) {
+            best = 1
+            for (w = 2; w <= nw; w++) if ((wpos[w] - cpos[i])^2 < (wpos[best] - cpos[i])^2) best = w
+            print ctext[1], wtext[best], ctext[i]
+        }
+    }' "$scratch/hp.txt")
+checked=0
+while read -r source water value; do
+    checked=$((checked + 1))
+    [ $((checked % 5)) = 1 ] || continue
+    rated=$("$cli" rate --model $hp --source "$source" --water-out "$water" --json | jq -r '.results."11".display')
+    [ "${rated// /}" = "$value" ] || fail "heat-pump datasheet: $source/$water rated '$rated', printed '$value'"
+done <<<"$cells"
+[ $checked -ge 20 ] || fail "heat-pump datasheet: only $checked cells"
+
+# A valve's sheets: tables and lists do not apply (refused, no file); the data sheet names its
+# connections under their captions.
+valve=VEB-03A
+expect_error "valve tables" "does not apply to valves" report tables --model $valve --pdf "$scratch/vt.pdf"
+expect_error "valve list" "does not apply to valves" report list --model $valve --pdf "$scratch/vl.pdf"
+expect_error "valve custom tables" "does not apply to valves" report custom --model $valve --sections 1,3 --pdf "$scratch/vc.pdf"
+[ -e "$scratch/vt.pdf" ] || [ -e "$scratch/vl.pdf" ] || [ -e "$scratch/vc.pdf" ] && fail "a refused valve report wrote a file"
+expect_ok "valve datasheet" "Wrote" -- report datasheet --model $valve --pdf "$scratch/valve.pdf"
+pdftotext -layout "$scratch/valve.pdf" - | grep -qE "Inlet connection +ODF 3/8 in" || fail "valve datasheet: connection without its caption"
+
+# The document says what it is: title and creator, author and subject in the XMP metadata.
+pdfinfo "$scratch/sheet.pdf" | grep -qE "^Title: +Datasheet $model" || fail "datasheet: no title"
+pdfinfo -meta "$scratch/sheet.pdf" | grep -q "<rdf:li>$model</rdf:li>" || fail "datasheet: no subject in the XMP metadata"
+
 # Bad input: one-line errors, no file.
 expect_error "unknown report" "unknown report" report flyer --model $model --pdf "$scratch/x.pdf"
 expect_error "missing folder" "Unable to write to" report datasheet --model $model --pdf "$scratch/no/such/x.pdf"

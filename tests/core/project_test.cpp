@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 using namespace tavrel;
 using tavrel::testing_support::ScratchFolder;
 
@@ -158,4 +161,89 @@ TEST(Project, AFileWithoutProjectKeysIsNoProjectAndUnreadableValuesAreNamed) {
             EXPECT_LE(r.unitSystem, 3);
         }
     }
+}
+
+// Texts typed in any script come back as typed; a project of the old 8-bit encoding still reads;
+// family sets keep one byte per family, beyond 127 for families above 63.
+TEST(Project, TextsInAnyScriptAndFamilyBytesSurviveTheFile) {
+    ScratchFolder folder;
+    const std::string path = folder.file("Łódź.sel");
+    ProjectData d = unitProject();
+    d.details.name = "Chłodnia Łódź";
+    d.details.company = "Kälte Łódź GmbH";
+    d.details.address1 = "€ 5 Straße";
+    d.details.contact = "Ελένη";
+    d.group = ParseFamilySet(std::string{'B', static_cast<char>(64 + 100)});
+    ASSERT_TRUE(WriteProject(path, d));
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path));
+    const ProjectRead r = ReadProject(ini, 0, 1, "R22", TConditions{});
+    EXPECT_EQ(r.details.name, "Chłodnia Łódź");
+    EXPECT_EQ(r.details.company, "Kälte Łódź GmbH");
+    EXPECT_EQ(r.details.address1, "€ 5 Straße");
+    EXPECT_EQ(r.details.contact, "Ελένη");
+    EXPECT_TRUE(r.group.test(2));
+    EXPECT_TRUE(r.group.test(100));
+    EXPECT_EQ(r.group.count(), 2u);
+
+    IniFile old;
+    old.parse("[DEFAULTS]\r\nproject=K\xE4ltezentrale\r\ncurrency=\x80\r\n");
+    const ProjectRead o = ReadProject(old, 0, 1, "R22", TConditions{});
+    EXPECT_EQ(o.details.name, "Kältezentrale");
+    EXPECT_EQ(o.details.currency, "€");
+}
+
+// A project cut short says what could and could not be read; a whole one is not damaged.
+TEST(Project, ACutShortFileNamesWhatItLacks) {
+    ScratchFolder folder;
+    const std::string path = folder.file("whole.sel");
+    ASSERT_TRUE(WriteProject(path, unitProject()));
+    const std::string whole = ScratchFolder::read(path);
+    const ProjectRead full = ReadProjectBytes(whole, 0, 1, "R22", TConditions{});
+    EXPECT_FALSE(full.damaged());
+    EXPECT_TRUE(full.keptLines.empty());
+    EXPECT_EQ(ProjectDamageText(full, path), "");
+
+    const std::size_t group = whole.find("group=");
+    ASSERT_NE(group, std::string::npos);
+    for (std::size_t cut : {group + 3, whole.find("\r\n", whole.size() / 2) - 1}) {
+        const std::string part = whole.substr(0, cut);
+        const ProjectRead r = ReadProjectBytes(part, 0, 1, "R22", TConditions{});
+        SCOPED_TRACE(cut);
+        EXPECT_TRUE(r.recognised);
+        EXPECT_TRUE(r.cutShort);
+        EXPECT_TRUE(r.damaged());
+        EXPECT_NE(std::find(r.missingKeys.begin(), r.missingKeys.end(), "group"), r.missingKeys.end());
+        EXPECT_GT(r.keysRead, 0u);
+        const std::string text = ProjectDamageText(r, path);
+        EXPECT_NE(text.find("group"), std::string::npos) << text;
+        EXPECT_NE(text.find("whole.sel.damaged"), std::string::npos) << text;
+    }
+    // A file that ends with a whole line but lacks keys (one made by hand) is read with their
+    // defaults, without a word.
+    const ProjectRead partial = ReadProjectBytes(whole.substr(0, group), 0, 1, "R22", TConditions{});
+    EXPECT_FALSE(partial.damaged());
+    EXPECT_NE(std::find(partial.missingKeys.begin(), partial.missingKeys.end(), "group"), partial.missingKeys.end());
+}
+
+// Keys the program does not read (another version's, another tool's) are written back.
+TEST(Project, KeysThisProgramDoesNotReadAreKept) {
+    IniFile ini;
+    ini.parse("[DEFAULTS]\r\nproject=P\r\nnotes=call back\r\n[settings]\r\nmode=1\r\nfuture=7\r\nfuture=8\r\n"
+              "[Extra]\r\na=1\r\n");
+    const ProjectRead r = ReadProject(ini, 0, 1, "R22", TConditions{});
+    const std::vector<ProjectLine> expected = {{"DEFAULTS", "notes", "call back"}, {"settings", "future", "7"}, {"Extra", "a", "1"}};
+    EXPECT_EQ(r.keptLines, expected);
+
+    ScratchFolder folder;
+    const std::string path = folder.file("p.sel");
+    ProjectData d = unitProject();
+    d.keptLines = r.keptLines;
+    ASSERT_TRUE(WriteProject(path, d));
+    IniFile back;
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back.readString("DEFAULTS", "notes"), "call back");
+    EXPECT_EQ(back.readString("settings", "future"), "7");
+    EXPECT_EQ(back.readString("Extra", "a"), "1");
+    EXPECT_EQ(ReadProject(back, 0, 1, "R22", TConditions{}).keptLines, expected);
 }

@@ -142,9 +142,9 @@ TEST(Settings, WriteThenReadGivesTheSameSettings) {
     s.groupU = ParseFamilySet("T");
     s.groupV = ParseFamilySet("h");
     s.groupP = ParseFamilySet(std::string(1, static_cast<char>(0xC6)));
-    s.dealer.company = "Kälte GmbH";  // written as Latin-1, read back as UTF-8
+    s.dealer.company = "Kälte GmbH";
     s.dealer.email = "a@b.c";
-    s.customer.currency = "€";        // written in Windows-1252, read back as the euro sign
+    s.customer.currency = "€";
     s.customer.electricity = "0.31";
     s.customer.currencyFormat = 3;
     s.conditions.evapTemp = -12.5;
@@ -318,4 +318,47 @@ TEST(FirstRun, CondensingUnitsStartOnTheStandAloneUnitsOfTheChosenLines) {
         choice.semiHermetic = k.semi;
         EXPECT_EQ(FamilySetLetters(FirstRunSettings(choice, families, false).groupU), k.groupU) << k.scroll << k.semi;
     }
+}
+
+// Texts typed in any script come back as typed through a saved file; a file of the old 8-bit
+// encoding still reads; family sets keep one byte per family, beyond 127 for families above 63.
+TEST(Settings, TextsInAnyScriptAndFamilyBytesSurviveTheFile) {
+    ScratchFolder folder;
+    const std::string path = folder.file("tavrel71.ini");
+    AppSettings s;
+    s.dealer.company = "Kälte Łódź GmbH";
+    s.dealer.address1 = "Ulica 5, 90-001 Łódź €";
+    s.dealer.salesman = "Ηλίας Παπαδόπουλος";
+    s.customer.currency = "€";
+    s.customer.place = "Zürich";
+    s.hpFile = "/home/u/Łódź/pompy.ZPT";
+    s.modelName = "QR021A-405";
+    s.groupP = ParseFamilySet(std::string{static_cast<char>(64 + 70), static_cast<char>(64 + 134)});
+    s.group = ParseFamilySet("C");
+    IniFile ini;
+    WriteSettings(ini, s);
+    ASSERT_TRUE(ini.save(path));
+
+    IniFile back;
+    ASSERT_TRUE(back.load(path));
+    const AppSettings r = readAll(back);
+    EXPECT_EQ(r.dealer.company, "Kälte Łódź GmbH");
+    EXPECT_EQ(r.dealer.address1, "Ulica 5, 90-001 Łódź €");
+    EXPECT_EQ(r.dealer.salesman, "Ηλίας Παπαδόπουλος");
+    EXPECT_EQ(r.customer.currency, "€");
+    EXPECT_EQ(r.customer.place, "Zürich");
+    EXPECT_EQ(r.hpFile, "/home/u/Łódź/pompy.ZPT");
+    EXPECT_TRUE(r.groupP.test(70));
+    EXPECT_TRUE(r.groupP.test(134));
+    EXPECT_EQ(r.groupP.count(), 2u);
+    // The family set is the bytes 64 + 70 and 64 + 134 in the file.
+    EXPECT_NE(ScratchFolder::read(path).find(std::string("groupP=") + static_cast<char>(134) + static_cast<char>(198)),
+              std::string::npos);
+
+    // A file of the old encoding: Windows-1252 bytes (ä = E4, € = 80).
+    const AppSettings old = readAll(parsed("[DEALER]\r\ncompany=K\xE4lte GmbH\r\naddress1=Preis \x80 5\r\n"
+                                           "[CUST]\r\ncurrency=\x80\r\n"));
+    EXPECT_EQ(old.dealer.company, "Kälte GmbH");
+    EXPECT_EQ(old.dealer.address1, "Preis € 5");
+    EXPECT_EQ(old.customer.currency, "€");
 }

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <unistd.h>
 
@@ -755,9 +757,13 @@ codec::Bytes heatPumpFile(const std::vector<HeatPumpRecord>& records) {
 
 TEST(CatalogueHeatPumps, AreLinkedToTheirCompressorAndFamily) {
     TdataStore s = loadFixture(CatalogueFixture{});
-    s.LoadHeatPumps(heatPumpFile({heatPump("Ground 1", 101, 'W'), heatPump("No compressor", 999, 'A'),
-                                  heatPump("Air 1", 101, 'A')}));
+    const HeatPumpFileRead read = s.LoadHeatPumps(heatPumpFile({heatPump("Ground 1", 101, 'W'), heatPump("No compressor", 999, 'A'),
+                                                                heatPump("Air 1", 101, 'A')}));
     ASSERT_EQ(s.heatPumps.size(), 2u);
+    EXPECT_EQ(read.records, 3u);
+    EXPECT_EQ(read.listed, 2u);
+    EXPECT_EQ(read.unlinked, 1u);
+    EXPECT_EQ(read.unread(), 1u);
     const auto& air = *s.heatPumps[1];
     EXPECT_EQ(air.name, "Air 1");
     EXPECT_EQ(air.catalogueId, 2u);  // the record number as written
@@ -772,7 +778,32 @@ TEST(CatalogueHeatPumps, AreLinkedToTheirCompressorAndFamily) {
     EXPECT_TRUE(s.heatPumps.empty());
     s.LoadHeatPumps(codec::ByteView());  // an empty file
     EXPECT_TRUE(s.heatPumps.empty());
-    EXPECT_THROW(s.LoadHeatPumps(codec::Bytes(200, 0)), codec::FormatError);
+    // A header and a cut-short record: nothing listed, the short record named.
+    const HeatPumpFileRead cut = s.LoadHeatPumps(codec::Bytes(200, 0));
+    EXPECT_TRUE(s.heatPumps.empty());
+    EXPECT_EQ(cut.droppedBytes, 23u);
+    ASSERT_EQ(cut.damaged.size(), 1u);
+    EXPECT_NE(cut.damaged[0].find("heat pump 1 is cut short"), std::string::npos) << cut.damaged[0];
+}
+
+TEST(CatalogueHeatPumps, ADamagedRecordIsLeftOutAloneAndAnUnreadableFileLeavesTheList) {
+    TdataStore s = loadFixture(CatalogueFixture{});
+    codec::Bytes file = heatPumpFile({heatPump("First", 101, 'W'), heatPump("Broken", 101, 'W'), heatPump("Third", 101, 'A')});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(file.data() + 2 * 177 + 65, &nan, sizeof nan);  // e1 of the second heat pump
+    const HeatPumpFileRead read = s.LoadHeatPumps(file);
+    ASSERT_EQ(s.heatPumps.size(), 2u);
+    EXPECT_EQ(s.heatPumps[0]->name, "First");
+    EXPECT_EQ(s.heatPumps[1]->name, "Third");
+    ASSERT_EQ(read.damaged.size(), 1u);
+    EXPECT_EQ(read.damaged[0].rfind("heat pump 2 \"Broken\": field 'e1'", 0), 0u) << read.damaged[0];
+
+    // A file that exists but cannot be read leaves the list as it was.
+    auto folder = std::filesystem::temp_directory_path() / ("tavrel-hp-dir-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    EXPECT_THROW(s.LoadHeatPumpFile(folder.string()), codec::FormatError);
+    EXPECT_EQ(s.heatPumps.size(), 2u);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CatalogueHeatPumps, SavingKeepsTheirNumbersAndCutsLongNames) {

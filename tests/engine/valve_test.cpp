@@ -1,6 +1,7 @@
 // Valves and controls: the correction tables, every sizing kind, the valve grid and tables.
 #include "comp_fixture.h"
 
+#include "core/translation.h"
 #include "engine/table.h"
 #include "engine/valve.h"
 
@@ -136,7 +137,10 @@ TEST(Valve, SolenoidPressureDrop) {
         EXPECT_NEAR(f.valve.GetValue(15), k.drop, 1e-12) << k.capacity;
         EXPECT_EQ(f.valve.GetValue(1), 0.0);
         EXPECT_EQ(f.valve.GetValue(12), 40.0);
+        // Its status speaks of the valve, not of a compressor's envelope.
+        EXPECT_EQ(StatusTextOf(f.valve), k.status == 0 ? StatusText(0) : ValveMessage(-k.status)) << k.capacity;
     }
+    EXPECT_EQ(ValveMessage(3), "Pressure drop too high: the valve is undersized");
     // The duty of a solenoid valve is its drop, kept by the failed sizing too (selection skips
     // failed sizings by their status).
     EXPECT_NEAR(f.valve.DutyValue(4), 0.0375, 1e-12);

@@ -3,13 +3,18 @@
 // printed capacity cell, the rating of that cell rounded as the sheet prints it.
 #include "report_helpers.h"
 
+#include "core/atomic_file.h"
 #include "core/units.h"
 #include "engine/table.h"
 #include "reports/report_canvas.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <regex>
 
@@ -170,6 +175,50 @@ TEST(CompressorDataSheet, AFolderThatCannotBeWrittenGivesTheWarningAndNoFile) {
     EXPECT_LT(composer.run(order), 0);
     EXPECT_EQ(composer.error().rfind("Error writing " + file, 0), 0u) << composer.error();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// A full disk or a failing device at any step, and a read-only old file, for every output
+// route: the report fails with the system's reason, the old file stays, no other file appears.
+TEST(CompressorDataSheet, EveryOutputFailsWholeWithTheSystemsReason) {
+    ASSERT_TRUE(catalogue().problem.empty()) << catalogue().problem;
+    TComp* model = catalogue().models->compressors().front().get();
+    QTemporaryDir dir;
+    Treport composer(&catalogue().store, catalogue().folder);
+    const struct {
+        ReportKind kind;
+        ReportOutput output;
+        const char* name;
+    } routes[] = {{ReportKind::DataSheet, ReportOutput::Pdf, "sheet.pdf"},
+                  {ReportKind::Tables, ReportOutput::Pdf, "tables.pdf"},
+                  {ReportKind::Tables, ReportOutput::Spreadsheet, "tables.xls"}};
+    const struct {
+        WriteStep step;
+        int reason;
+    } faults[] = {{WriteStep::Write, ENOSPC}, {WriteStep::Sync, EIO}, {WriteStep::Rename, ENOSPC}, {WriteStep::Open, EROFS}};
+    for (const auto& r : routes) {
+        const std::string file = dir.filePath(r.name).toStdString();
+        ReportOrder order = orderFor(*model, r.kind, r.output, file);
+        ASSERT_EQ(composer.run(order), 0) << composer.error();
+        QFile written(QString::fromStdString(file));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray old = written.readAll();
+        written.close();
+        for (const auto& f : faults) {
+            SCOPED_TRACE(std::string(r.name) + ": " + std::strerror(f.reason));
+            injectWriteFault(f.step, f.reason);
+            EXPECT_LT(composer.run(order), 0);
+            EXPECT_NE(composer.error().find(std::strerror(f.reason)), std::string::npos) << composer.error();
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(written.readAll(), old);
+            written.close();
+        }
+        // A read-only old file is refused the same way for every route.
+        QFile::setPermissions(QString::fromStdString(file), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        EXPECT_LT(composer.run(order), 0);
+        EXPECT_NE(composer.error().find("Permission denied"), std::string::npos) << composer.error();
+        QFile::setPermissions(QString::fromStdString(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(), 3);
 }
 
 TEST(CompressorDataSheet, CancellingAfterTheFirstPageLeavesNoFile) {

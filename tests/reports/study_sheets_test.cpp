@@ -118,20 +118,24 @@ TEST(PackSheet, OnePageWithEveryCompressorAndTotalsThatAreTheSumsOfTheSingleRati
     int compressors = 0;
     for (const PackLine& line : lines) {
         SCOPED_TRACE(line.candidate.name);
-        // count, name, single capacity and power, count × each.
+        // count, name, single capacity and power as every report rounds them, count × each.
         const std::vector<double> n = numbersAfter(text, " " + line.candidate.name + " ");
         ASSERT_EQ(n.size(), 4u) << text;
-        EXPECT_NEAR(n[0], line.candidate.capacity, 0.005);
-        EXPECT_NEAR(n[1], line.candidate.power, 0.005);
-        EXPECT_NEAR(n[2], line.count * line.candidate.capacity, 0.005);
-        capacity += line.count * line.candidate.capacity;
-        power += line.count * line.candidate.power;
+        EXPECT_NEAR(n[0], PrintedValue(1, kUnitsSI, line.candidate.capacity), 1e-6);
+        EXPECT_NEAR(n[0], line.candidate.capacity, 0.05);
+        EXPECT_NEAR(n[1], PrintedValue(2, kUnitsSI, line.candidate.power), 1e-6);
+        EXPECT_NEAR(n[2], line.count * n[0], 1e-9);
+        EXPECT_NEAR(n[3], line.count * n[1], 1e-9);
+        capacity += n[2];
+        power += n[3];
         compressors += line.count;
     }
+    // The printed lines add up to the printed totals.
     const std::vector<double> total = numbersAfter(text, Translate("strPackTotal"));
     ASSERT_EQ(total.size(), 2u) << text;
-    EXPECT_NEAR(total[0], capacity, 0.005);
-    EXPECT_NEAR(total[1], power, 0.005);
+    EXPECT_NEAR(total[0], capacity, 1e-9);
+    EXPECT_NEAR(total[1], power, 1e-9);
+    EXPECT_NEAR(total[0], report.totalCapacity, 0.05 * compressors);
     EXPECT_TRUE(std::regex_search(text, std::regex("(^|\\n)\\s*" + std::to_string(compressors) + "\\s+" + Translate("strPackTotal"))))
         << "the number of compressors leads the total line";
     EXPECT_NE(text.find(Translate("strSuggested") + " " + Translate("strPackage")), std::string::npos);
@@ -152,7 +156,7 @@ TEST(PackSheet, OnePageWithEveryCompressorAndTotalsThatAreTheSumsOfTheSingleRati
     EXPECT_EQ(pageCount(run.file), 2);
     const std::vector<double> longTotal = numbersAfter(pdfText(run.file, 2), Translate("strPackTotal"));
     ASSERT_EQ(longTotal.size(), 2u);
-    EXPECT_NEAR(longTotal[0], longReport.totalCapacity, 0.005);
+    EXPECT_NEAR(longTotal[0], longReport.totalCapacity, 0.05 * 40);
     keepPdf(run.file, "pack_long");
 
     // Without a printer set up printing fails with the printer warning.
@@ -218,10 +222,11 @@ TEST(NetworkSheet, OnePageWithMasterSlavesAndTotalsThatAreTheSumsOfTheSingleRati
     ASSERT_EQ(slave.size(), 4u) << text;
     EXPECT_EQ(master[0], 1);
     EXPECT_EQ(slave[0], p.slaves);
-    EXPECT_NEAR(master[1], mq, 0.005);
-    EXPECT_NEAR(master[2], mp, 0.005);
-    EXPECT_NEAR(slave[1], sq, 0.005);
-    EXPECT_NEAR(slave[2], sp, 0.005);
+    // The single ratings as every report rounds them.
+    EXPECT_NEAR(master[1], PrintedValue(1, kUnitsSI, mq), 1e-6);
+    EXPECT_NEAR(master[2], PrintedValue(2, kUnitsSI, mp), 1e-6);
+    EXPECT_NEAR(slave[1], PrintedValue(1, kUnitsSI, sq), 1e-6);
+    EXPECT_NEAR(slave[2], PrintedValue(2, kUnitsSI, sp), 1e-6);
     // The total line: "Total", the number of units, capacity and power.
     std::vector<double> total;
     const std::regex totalLine("^\\s*" + Translate("strTotal") + "\\s+\\d");
@@ -229,8 +234,10 @@ TEST(NetworkSheet, OnePageWithMasterSlavesAndTotalsThatAreTheSumsOfTheSingleRati
         if (total.empty() && std::regex_search(line, totalLine)) total = numbersAfter(line, Translate("strTotal"));
     ASSERT_EQ(total.size(), 3u) << text;
     EXPECT_EQ(total[0], 1 + p.slaves);
-    EXPECT_NEAR(total[1], mq + p.slaves * sq, 0.006);
-    EXPECT_NEAR(total[2], mp + p.slaves * sp, 0.006);
+    // The printed members add up to the printed totals.
+    EXPECT_NEAR(total[1], master[1] + p.slaves * slave[1], 1e-9);
+    EXPECT_NEAR(total[2], master[2] + p.slaves * slave[2], 1e-9);
+    EXPECT_NEAR(total[1], mq + p.slaves * sq, 0.05 * (1 + p.slaves));
     EXPECT_NEAR(report.totalCapacity, p.total, 1e-6);
 
     keepPdf(file, "network");
@@ -261,18 +268,8 @@ TEST(ComponentsSheetPdf, OnePageWithTheDiagramAndEveryChosenComponent) {
         break;
     }
     ASSERT_FALSE(sheet.model.empty());
-    QImage diagram(760, 380, QImage::Format_ARGB32);
-    diagram.fill(Qt::white);
-    {
-        QPainter p(&diagram);
-        p.drawRect(20, 20, 720, 340);
-        p.drawText(40, 60, "Condenser");
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    diagram.save(&buffer, "PNG");
-    sheet.diagramPng = png.toStdString();
+    // A long model name: the diagram gives it the width it needs.
+    sheet.model = "Compressor pack of " + sheet.model + " and two more";
 
     CanvasComponentsOutput output;
     EXPECT_TRUE(output.offers(SheetOutputKind::Pdf));
@@ -285,10 +282,20 @@ TEST(ComponentsSheetPdf, OnePageWithTheDiagramAndEveryChosenComponent) {
     EXPECT_EQ(pageCount(file), 1);
     const std::string text = pdfText(file);
     EXPECT_NE(text.find(sheet.heading), std::string::npos) << text;
-    EXPECT_EQ(text.find("Condenser"), std::string::npos) << "the diagram is drawn as a picture, not text";
+    // The diagram is painted at the PDF's resolution: its texts are text, the model's name whole.
+    EXPECT_NE(text.find(Translate("strCondenser")), std::string::npos) << text;
+    EXPECT_NE(text.find(sheet.model), std::string::npos) << text;
+    // The component lines follow the diagram: the last line naming each valve is its table line.
+    auto lastLineWith = [&](const std::string& key) {
+        std::string found;
+        for (const std::string& line : lines(text))
+            if (line.find(key) != std::string::npos) found = line;
+        return found;
+    };
     for (const auto& ch : sheet.chosen) {
         if (!ch || !ch->valve) continue;
-        const std::vector<double> n = numbersAfter(text, " " + ch->valve->name() + " ");
+        EXPECT_NE(text.find(ch->valve->name()), text.rfind(ch->valve->name())) << "named in the diagram and the table";
+        const std::vector<double> n = numbersAfter(lastLineWith(" " + ch->valve->name() + " "), " " + ch->valve->name() + " ");
         ASSERT_GE(n.size(), 2u) << ch->valve->name() << "\n" << text;
         EXPECT_NEAR(n[0], ch->capacity(), 0.005);
     }

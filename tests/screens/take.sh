@@ -100,6 +100,14 @@ if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" network "* ]]; then
         QT_QPA_PLATFORM=offscreen LC_ALL=C "$build/bin/tavrel_ui_tests" --gtest_filter='NetworkWidget.*' >/dev/null &&
         printf '%s\n' "$out/network-base-load.png" "$out/network-base-load-outside.png" "$out/network-running-cost.png"
 fi
+# Every window at 1024 x 768 in every language file and unit system, as the screen-fit test opens
+# them (fit-*.png), and the main window before and after each option that shows or changes its
+# inputs (steady-*-before.png, steady-*-after.png): the test's offscreen screen is 1024 x 768.
+if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" fit "* ]]; then
+    TAVREL_DATA="$build/share/tavrel" TAVREL_USER_DIR="$user" TAVREL_DOCUMENTS="$user" TAVREL_SCREENS="$out" \
+        QT_QPA_PLATFORM=offscreen LC_ALL=C "$build/bin/tavrel_ui_tests" --gtest_filter='UnitSystems/ScreenFit.*:UnitSystems/SteadyMainWindow.*' >/dev/null
+    ls "$out"/fit-*.png "$out"/steady-*.png 2>/dev/null
+fi
 # The corrections of the main window.
 cu='evap=-1000\r\nambient=3200\r\nsgr=2000\r\nuseSGR=true'
 shot fix-units-first-run "mode=1\r\nrefrigerant=R404A\r\ngroupU=TUX\r\nActivity=0" "$cu\r\ncapacity=2000"

@@ -219,11 +219,13 @@ TEST(ScopCatalogue, VariableSpeedMatchedPerPointAndRestored) {
     hp->SetSpeed(speed);
     ScopInput in = CatalogueInput(*hp);
     in.byDesignLoad = false;  // a variable-speed heat pump is rated at a design load all the same
-    in.designLoad = 12;
+    // A load the smallest sample unit falls short of at -7 °C, so that the bivalent temperature
+    // lies between the points (the declared points below take it as given).
+    in.designLoad = 16;
     const ScopResult r = CalculateScop(in);
     ASSERT_TRUE(r.calculated) << r.error;
     EXPECT_TRUE(r.variableSpeed);
-    EXPECT_EQ(r.designLoad, 12);
+    EXPECT_EQ(r.designLoad, 16);
     EXPECT_FALSE(r.points[kScopF].used);
     EXPECT_EQ(hp->speed(), speed);
     for (int i = 0; i <= kScopE; ++i) {

@@ -5,6 +5,7 @@
 
 #include "core/ini_file.h"
 #include "core/tab_separated.h"
+#include "core/translation.h"
 #include "core/units.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,42 @@ TEST(SelectionList, TextLinesShowDisplayValuesAndADashForEveryValueOfAFailedRow)
     EXPECT_EQ(list.CellColour(list.RowAt(1)), 0xFFE6D7u);
     EXPECT_EQ(list.CellColour(list.RowAt(0)), 0xFFFFFFu);
     EXPECT_EQ(TabSeparatedText({{"a", "b\tc"}, {}}), "a\tb c\r\n\r\n");
+}
+
+// A solenoid valve that fails because it is too small keeps the pressure drop it would give: the
+// list shows that drop, and the row says why it failed in the valve's own words.
+class FixedValve : public TCModel {
+public:
+    FixedValve(std::string name, double drop, int status) : TCModel(std::move(name), 2, 'V'), drop_(drop), fixed_(status) {
+        Calculate({}, 4);
+    }
+    int Calculate(TConditions, int) override {
+        mutableResults() = {};
+        mutableResults()[15] = drop_;
+        setStatus(fixed_);
+        return fixed_;
+    }
+
+private:
+    double drop_;
+    int fixed_;
+};
+
+TEST(SelectionList, AFailedSolenoidValveShowsItsPressureDropAndWhy) {
+    FixedValve good("VSN-04A", 0.3, 0), small("VSN-01A", 3.9, -3), none("VSN-00A", 0.0, -1);
+    SelectionListInput in;
+    in.models = {&good, &small, &none};
+    in.productMode = 4;
+    SelectionList list;
+    list.Fill(in, nullptr);
+    list.SetColumns({{'P', 15}});
+    list.SortByKind(15);
+    ASSERT_EQ(namesInOrder(list), (std::vector<std::string>{"VSN-04A", "VSN-01A", "VSN-00A"}));
+    EXPECT_EQ(list.CellText(1, 1), shown(15, 3.9));
+    EXPECT_EQ(list.CellText(2, 1), "");  // no drop to show
+    EXPECT_EQ(list.RowReason(list.RowAt(0)), "");
+    EXPECT_EQ(list.RowReason(list.RowAt(1)), ValveMessage(3));
+    EXPECT_EQ(list.RowReason(list.RowAt(2)), ValveMessage(1));
 }
 
 TEST(SelectionList, TheSettingsLayoutFallsBackToTheDefaultsWhenItIsNotSound) {

@@ -12,6 +12,8 @@
 #include "ui/frame_compare.h"
 #include "command_line.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -278,22 +280,30 @@ TEST_F(CompareListTest, TheFrameShowsTheRowsAndForwardsClicksOnHeadingsAndRows) 
     frame.show();
     frame.refresh();
     QTableWidget* grid = frame.grid();
-    ASSERT_EQ(grid->rowCount(), list().rowCount() + 2);
+    // The headings and units sit in the header above the rows: every grid row is a model.
+    ASSERT_EQ(grid->rowCount(), list().rowCount());
     ASSERT_EQ(grid->columnCount(), list().columnCount());
+    ASSERT_TRUE(grid->horizontalHeader()->isVisible());
     const int first = static_cast<int>(list().fixedColumns().size());
-    EXPECT_EQ(grid->item(0, first)->text().toStdString(), list().Heading(first));
-    EXPECT_EQ(grid->item(1, first)->text().toStdString(), "kW");
-    // The marked row's name is drawn in blue; value cells carry the status colour.
+    EXPECT_EQ(grid->horizontalHeaderItem(first)->text().toStdString(), list().Heading(first) + "\nkW");
+    EXPECT_EQ(grid->item(0, 0)->text().toStdString(), " " + list().RowAt(0).model().name());
+    // The marked row's name is drawn in blue and bold, whole; value cells carry the status colour.
     const int marked = list().markedPosition();
     ASSERT_GE(marked, 0);
-    EXPECT_EQ(grid->item(marked + 2, 0)->foreground().color(), QColor(0, 0, 255));
+    QTableWidgetItem* name = grid->item(marked, 0);
+    EXPECT_EQ(name->foreground().color(), QColor(0, 0, 255));
+    EXPECT_GE(grid->columnWidth(0), QFontMetrics(name->font()).horizontalAdvance(name->text()));
     const unsigned colour = list().CellColour(list().RowAt(marked));
-    EXPECT_EQ(grid->item(marked + 2, first)->background().color().rgb() & 0xFFFFFFu, colour);
+    EXPECT_EQ(grid->item(marked, first)->background().color().rgb() & 0xFFFFFFu, colour);
+    // Scrolled to the end, the headings are still shown above the rows.
+    grid->scrollToBottom();
+    EXPECT_TRUE(grid->horizontalHeader()->isVisible());
+    EXPECT_EQ(grid->horizontalHeader()->mapTo(grid, QPoint(0, 0)).y(), grid->frameWidth());
 
-    emit grid->cellClicked(0, first);  // sort by capacity
+    emit grid->horizontalHeader()->sectionClicked(first);  // sort by capacity
     EXPECT_EQ(list().SortColumn(), first);
-    EXPECT_FALSE(grid->item(0, first)->icon().isNull());
-    emit grid->cellClicked(2, 0);  // the first row becomes the model
+    EXPECT_FALSE(grid->horizontalHeaderItem(first)->icon().isNull());
+    emit grid->cellClicked(0, 0);  // the first row becomes the model
     EXPECT_EQ(main->currentModel(), &list().RowAt(0).model());
     EXPECT_EQ(actions, 2);
     EXPECT_FALSE(frame.findChild<QLabel*>("lblError")->isVisible());

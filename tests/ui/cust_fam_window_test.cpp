@@ -15,6 +15,8 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <filesystem>
+#include <tuple>
 
 using namespace tavrel;
 using namespace tavrel::ui;
@@ -155,6 +157,73 @@ TEST_F(CustFamTest, AFamilyLivesThroughTheSettingsUntilDeleted) {
         auto c = std::make_unique<MainController>(catalogue.store, *catalogue.pool, services, scroll(catalogue));
         EXPECT_FALSE(listedAt(*c, "Two of mine").has_value()) << start;
         ASSERT_TRUE(c->writeSettings(path, WindowPlacement{}));
+    }
+}
+
+// A ticked family is ticked again after a restart, so that the window opens on its model and
+// not on an empty list; unticked, it stays unticked.
+TEST_F(CustFamTest, ATickedFamilyIsTickedAgainAfterARestart) {
+    const std::string path = folders.user.path() + "/settings.ini";
+    auto itemOf = [](const MainController& c, const std::string& name) -> std::optional<std::tuple<FamilyBoxId, int, int, bool>> {
+        const FamilyLists& lists = c.familyLists();
+        for (int b = 0; b < kFamilyBoxCount; ++b)
+            for (std::size_t s = 0; s < lists.boxes[static_cast<std::size_t>(b)].size(); ++s)
+                for (std::size_t i = 0; i < lists.boxes[static_cast<std::size_t>(b)][s].size(); ++i) {
+                    const FamilyItem& item = lists.boxes[static_cast<std::size_t>(b)][s][i];
+                    if (item.custom && item.custom->name == name)
+                        return std::tuple{static_cast<FamilyBoxId>(b), static_cast<int>(s), static_cast<int>(i), item.checked};
+                }
+        return std::nullopt;
+    };
+    std::string model;
+    for (bool tick : {true, false}) {
+        {
+            TestCatalogue catalogue;
+            AppSettings s = scroll(catalogue);
+            s.autoSelect = false;
+            auto c = std::make_unique<MainController>(catalogue.store, *catalogue.pool, services, s);
+            services.onCustomFamilies = [&](db::TdataStore& store, const std::vector<const db::ModelEntry*>& available) {
+                CustFamController ctl(services, store, available);
+                ASSERT_TRUE(ctl.addFamily("Mine", 0));
+                ctl.addMembers({1});
+            };
+            c->openCustomFamilies();
+            auto item = itemOf(*c, "Mine");
+            ASSERT_TRUE(item.has_value());
+            auto [box, section, index, checked] = *item;
+            if (tick) {
+                c->onFamilyTicked(box, section, index, true);
+                // Only the user family is ticked: its one model is listed and shown.
+                const FamilyLists& lists = c->familyLists();
+                for (int b = 0; b < kFamilyBoxCount; ++b)
+                    for (std::size_t sec = 0; sec < lists.boxes[static_cast<std::size_t>(b)].size(); ++sec)
+                        for (std::size_t i = 0; i < lists.boxes[static_cast<std::size_t>(b)][sec].size(); ++i)
+                            if (lists.boxes[static_cast<std::size_t>(b)][sec][i].family &&
+                                lists.boxes[static_cast<std::size_t>(b)][sec][i].checked)
+                                c->onFamilyTicked(static_cast<FamilyBoxId>(b), static_cast<int>(sec), static_cast<int>(i), false);
+                ASSERT_EQ(c->candidates().size(), 1u);
+                ASSERT_NE(c->currentModel(), nullptr);
+                model = c->currentModel()->name();
+            }
+            ASSERT_TRUE(c->writeSettings(path, WindowPlacement{}));
+        }
+        IniFile ini;
+        ASSERT_TRUE(ini.load(path));
+        TestCatalogue catalogue;
+        catalogue.store.LoadUserFamilies(ini);
+        AppSettings s;
+        ReadWindowKeys(ini, s);
+        ReadSettings(ini, s);
+        ReadModelKeys(ini, s);
+        auto c = std::make_unique<MainController>(catalogue.store, *catalogue.pool, services, s);
+        auto item = itemOf(*c, "Mine");
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(std::get<3>(*item), tick);
+        if (tick) {
+            ASSERT_NE(c->currentModel(), nullptr);
+            EXPECT_EQ(c->currentModel()->name(), model);
+        }
+        std::filesystem::remove(path);
     }
 }
 

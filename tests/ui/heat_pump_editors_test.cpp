@@ -14,7 +14,9 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
 using namespace tavrel;
 using namespace tavrel::ui;
@@ -378,6 +380,65 @@ TEST_F(HeatPumpEditorTest, MainWindowRatesItsHeatPumpsAgainAndAsksBeforeLeavingA
     main.openHeatPumpFile();
     ASSERT_EQ(catalogue.store.heatPumps.size(), 1u);
     EXPECT_EQ(catalogue.store.heatPumps[0]->name, "Brine/water 8 kW");
+}
+
+// A damaged heat-pump file opened in the window: the good heat pumps are listed and the damaged
+// one named in the window; "Save" asks before writing fewer heat pumps and keeps the original
+// as ".damaged". A file of which nothing can be read leaves the list and its file alone. The
+// shipped sample of the program folder is saved to the user folder.
+TEST_F(HeatPumpEditorTest, MainWindowLosesNoHeatPumpOfADamagedOrUnreadableFile) {
+    HeatPumpFileServices services;
+    AppSettings s = FirstRun(catalogue, FirstRunChoice::Application::Refrigeration);
+    s.productMode = 8;
+    MainController main(catalogue.store, *catalogue.pool, services, s);
+    const std::size_t count = catalogue.store.heatPumps.size();
+    ASSERT_GE(count, 2u);
+
+    // The list as the shipped sample of the program folder: "Save" writes to the user folder.
+    const std::string shipped = folders.program.path() + "/hpump7.ZPT";
+    const codec::Bytes good = catalogue.store.HeatPumpFileBytes();
+    folders.program.write("hpump7.ZPT", std::string(good.begin(), good.end()));
+    main.setHeatPumpFile({shipped, count, 0, {}});
+    ASSERT_TRUE(main.saveHeatPumpFile());
+    const std::string mine = folders.user.path() + "/hpump7.ZPT";
+    EXPECT_EQ(main.heatPumpFilePath(), mine);
+    EXPECT_EQ(*db::readWholeFile(mine), good);
+    EXPECT_EQ(*db::readWholeFile(shipped), good);
+
+    // The user's file gets a damaged record (a NaN auxiliary power in the second heat pump).
+    codec::Bytes damaged = good;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(damaged.data() + 2 * 177 + 53, &nan, sizeof nan);
+    folders.user.write("hpump7.ZPT", std::string(damaged.begin(), damaged.end()));
+    services.heatPumpOpen = mine;
+    main.openHeatPumpFile();
+    EXPECT_EQ(catalogue.store.heatPumps.size(), count - 1);
+    ASSERT_FALSE(services.errors.empty());
+    EXPECT_NE(services.errors.back().find("heat pump 2"), std::string::npos) << services.errors.back();
+    EXPECT_NE(services.errors.back().find("hpump7.ZPT.damaged"), std::string::npos) << services.errors.back();
+
+    // A file of which nothing can be read: the list and its file stay.
+    const std::size_t errors = services.errors.size();
+    services.heatPumpOpen = folders.user.write("notes.ZPT", "not a heat-pump file");
+    main.openHeatPumpFile();
+    EXPECT_EQ(services.errors.size(), errors + 1);
+    EXPECT_EQ(catalogue.store.heatPumps.size(), count - 1);
+    EXPECT_EQ(main.heatPumpFilePath(), mine);
+
+    // "Save" asks first: No writes nothing, Yes keeps the original beside the new file.
+    services.yesNo = {false};
+    EXPECT_FALSE(main.saveHeatPumpFile());
+    EXPECT_EQ(*db::readWholeFile(mine), damaged);
+    EXPECT_FALSE(std::filesystem::exists(mine + ".damaged"));
+    services.yesNo = {true};
+    EXPECT_TRUE(main.saveHeatPumpFile());
+    EXPECT_NE(services.questions.back().find("hpump7.ZPT.damaged"), std::string::npos) << services.questions.back();
+    EXPECT_EQ(*db::readWholeFile(mine + ".damaged"), damaged);
+    EXPECT_EQ(db::readWholeFile(mine)->size(), count * 177);
+    // Saved once, the file holds the list: the next save asks nothing.
+    const std::size_t questions = services.questions.size();
+    EXPECT_TRUE(main.saveHeatPumpFile());
+    EXPECT_EQ(services.questions.size(), questions);
 }
 
 // ---- the Qt windows ---------------------------------------------------------------------------

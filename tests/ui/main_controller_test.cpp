@@ -307,6 +307,31 @@ TEST_F(MainControllerTest, ChoosingR744ForCompressorsAppliesTheTranscriticalDefa
     EXPECT_NEAR(*view.control("edLiq").value, 35.0, 1e-9);
 }
 
+// Carbon dioxide's preset sets the liquid as a temperature; leaving it gives the user's own
+// subcooling input back instead of a liquid temperature (and so a subcooling) nobody typed:
+// R404A at 2 K -> R744 -> 60 bar -> R449A -> R407C rates at 2 K of subcooling.
+TEST_F(MainControllerTest, LeavingR744GivesBackTheUsersSubcoolingInput) {
+    auto c = make(refrigerationScroll());
+    ASSERT_FALSE(c->conditions().liquidAsTemp);
+    c->onEdit("edLiq", 2.0);
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R744"));
+    ASSERT_TRUE(c->conditions().liquidAsTemp);
+    c->onEdit("edCond", 60);
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R449A"));
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R407C"));
+    EXPECT_FALSE(c->conditions().liquidAsTemp);
+    EXPECT_NEAR(c->conditions().subcooling, 2.0, 1e-9);
+    const MainViewState view = c->viewState();
+    EXPECT_EQ(view.control("boxLiq").index, 0);
+    EXPECT_NEAR(*view.control("edLiq").value, 2.0, 1e-9);
+
+    // A liquid temperature the user chose himself stays his choice.
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R744"));
+    c->onChoice("boxLiq", 1);
+    c->onRefrigerant(refrigerantIndex(c->viewState(), "R404A"));
+    EXPECT_TRUE(c->conditions().liquidAsTemp);
+}
+
 TEST_F(MainControllerTest, PresetsSetStandardConditionsAndAreReleasedByAnEdit) {
     auto c = make(refrigerationScroll());
     c->onPreset(PresetButton::HT);
@@ -645,6 +670,39 @@ TEST_F(MainControllerTest, ANewProjectWhoseSaveIsCancelledHasNoPath) {
     EXPECT_EQ(c->projectDetails().postcode, "1234567890");
     EXPECT_TRUE(c->projectPath().empty());
     EXPECT_EQ(c->title(), Translate("strTavrel"));
+}
+
+// A project cut short opens with what it holds and says what it lacks; its next save keeps the
+// file as it was beside it, and keys the window does not read survive the save.
+TEST_F(MainControllerTest, ACutShortProjectSaysWhatItLacksAndItsSaveLosesNothing) {
+    auto c = make(refrigerationScroll());
+    services.savePath = folders.user.file("whole.sel");
+    ASSERT_TRUE(c->saveProjectAs());
+    const std::string whole = tavrel::testing_support::ScratchFolder::read(*services.savePath);
+    const std::string cut = whole.substr(0, whole.find("group=") + 3);
+    const std::string path = folders.user.write("cut.sel", "[Notes]\r\nmine=keep me\r\n" + cut);
+
+    auto other = make(refrigerationScroll());
+    services.openPath = path;
+    other->openProject();
+    EXPECT_EQ(other->projectPath(), path);
+    ASSERT_FALSE(services.messages.empty());
+    const std::string& text = services.messages.back();
+    EXPECT_NE(text.find("groupU"), std::string::npos) << text;
+    EXPECT_NE(text.find(Translate("strProjectCutShort")), std::string::npos) << text;
+    EXPECT_NE(text.find("cut.sel.damaged"), std::string::npos) << text;
+
+    services.yesNo = {true};
+    ASSERT_TRUE(other->saveProject());
+    EXPECT_EQ(tavrel::testing_support::ScratchFolder::read(path + ".damaged"), "[Notes]\r\nmine=keep me\r\n" + cut);
+    IniFile saved;
+    ASSERT_TRUE(saved.load(path));
+    EXPECT_EQ(saved.readString("Notes", "mine"), "keep me");
+    EXPECT_TRUE(saved.hasKey("settings", "groupU"));
+    // The file is whole now: the next save keeps nothing more.
+    std::filesystem::remove(path + ".damaged");
+    ASSERT_TRUE(other->saveProject());
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
 }
 
 TEST_F(MainControllerTest, SavingAskedAndDeclinedWritesNothing) {

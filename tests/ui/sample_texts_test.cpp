@@ -44,8 +44,8 @@ std::string pdfText(const std::filesystem::path& path) {
     return document.getAllText(0).text().simplified().toStdString();
 }
 
-// Each drawing of the sample is titled with the code of what it draws, and a compressor drawing
-// gives the suction and discharge connections its model's technical data give.
+// Each drawing of the sample is titled with the name of its file, and a compressor drawing gives
+// the suction and discharge connections that the technical data of every model it serves give.
 TEST(SampleTexts, DrawingsShowTheConnectionsOfTheirTechnicalData) {
     std::map<std::string, std::vector<std::string>> modelsOf;  // drawing file -> models
     for (const auto& d : readSource("drawings.json")) {
@@ -60,28 +60,51 @@ TEST(SampleTexts, DrawingsShowTheConnectionsOfTheirTechnicalData) {
         SCOPED_TRACE(file);
         const std::string text = pdfText(kData / "program" / "Drawings" / "files" / file);
         ASSERT_FALSE(text.empty()) << "no text in the drawing";
-        // The title: the code the file is named after, which names the drawn models.
         const std::string code = file.substr(0, file.rfind('.'));
         EXPECT_EQ(text.rfind(code + " ", 0), 0u) << text;
-        std::string drawn;
-        for (const auto& m : models)
-            if (m.rfind(code, 0) == 0) {
-                drawn = m;
-                break;
+        for (const std::string& model : models) {
+            for (auto [label, heading] : {std::pair{"Suction", 4}, {"Discharge", 5}}) {
+                const auto it = technical.find({model, heading});
+                const std::regex shown(std::string(label) + " ([0-9 /]+)\"");
+                std::smatch m;
+                if (it == technical.end()) {
+                    EXPECT_FALSE(std::regex_search(text, m, shown)) << label << " shown without technical data of " << model;
+                    continue;
+                }
+                ASSERT_TRUE(std::regex_search(text, m, shown)) << label << " not shown: " << text;
+                EXPECT_EQ(m[1].str() + " in", it->second) << label << " of " << model;
             }
-        ASSERT_FALSE(drawn.empty()) << "no model of the drawing's code " << code;
-        for (auto [label, heading] : {std::pair{"Suction", 4}, {"Discharge", 5}}) {
-            const auto it = technical.find({drawn, heading});
-            const std::regex shown(std::string(label) + " ([0-9 /]+)\"");
-            std::smatch m;
-            if (it == technical.end()) {
-                EXPECT_FALSE(std::regex_search(text, m, shown)) << label << " shown without technical data";
-                continue;
-            }
-            ASSERT_TRUE(std::regex_search(text, m, shown)) << label << " not shown: " << text;
-            EXPECT_EQ(m[1].str() + " in", it->second) << label << " of " << drawn;
         }
     }
+}
+
+// Every language file gives the captions of the circuit's points with the point's tag, as the
+// built-in English does: the tag names the point on the circuit diagram.
+TEST(SampleTexts, EveryLanguageTagsThePointCaptions) {
+    const char* const keys[] = {"strVOTemp", "strLiqTempLI", "strLiqTempLO", "strLiqTempLX"};
+    std::map<std::string, std::string> tagOf;
+    for (const char* key : keys) {
+        const auto english = BuiltInEnglish(key);
+        ASSERT_TRUE(english.has_value()) << key;
+        const std::string s(*english);
+        tagOf[key] = s.substr(s.rfind('('));
+        ASSERT_EQ(tagOf[key].size(), 4u) << key << ": " << s;
+    }
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kData / "languages")) {
+        if (entry.path().extension() != ".lng") continue;
+        ++files;
+        const std::string content = readFile(entry.path());
+        for (const auto& [key, tag] : tagOf) {
+            const std::regex line("(^|\n)" + key + "=([^\r\n]*)");
+            std::smatch m;
+            if (!std::regex_search(content, m, line)) continue;  // not translated: the English shows
+            const std::string text = m[2].str();
+            EXPECT_TRUE(text.size() >= tag.size() && text.compare(text.size() - tag.size(), tag.size(), tag) == 0)
+                << entry.path().filename().string() << " " << key << " lacks " << tag;
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 // The rating note gives, for each standard and level, the point and suction condition that the

@@ -13,7 +13,6 @@
 #include "ui/controllers/components_window.h"
 #include "ui/report_sink.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,13 +126,6 @@ TEST_F(StudyOutputsTest, APacksComponentsAreSizedForItsTotalAndGoToAPdf) {
     }
     EXPECT_GE(proposed, 1);
 
-    // The diagram as the dialog paints it.
-    CircuitDiagram diagram;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    diagram.grab().save(&buffer, "PNG");
-    ctl.setDiagramPicture(png.toStdString());
     QTemporaryDir dir;
     services.pdf = dir.filePath("components.pdf").toStdString();
     ctl.onPdf();

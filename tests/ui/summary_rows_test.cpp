@@ -97,3 +97,34 @@ TEST(SummaryRows, ACompressorSizedToPartLoadSaysAtWhichLoading) {
         EXPECT_EQ(SummaryValue(c.viewState(), Translate("strLoadingSummary")), std::to_string(rated->modulationPercent())) << name;
     }
 }
+
+// A solenoid valve too small for the capacity fails, and says so in the valve's own words, with
+// the pressure drop it would give: 30 kW through SV-6 (6 kW nominal) is far above 0.75 bar.
+TEST(SummaryRows, AFailedSolenoidValveShowsItsPressureDropAndWhy) {
+    TestCatalogue catalogue;
+    TCModel* valve = catalogue.pool->modelFor(catalogue.entry("SV-6"));
+    ASSERT_NE(valve, nullptr);
+    ASSERT_NE(valve->refrigerant(), nullptr);
+    TConditions c;
+    c.evapTemp = c.satSuctionTemp = -10;
+    c.condTemp = c.satDischargeTemp = 40;
+    c.capacity = 30;
+    ASSERT_EQ(valve->Calculate(c, 4), -3);
+    const double drop = valve->GetValue(15);
+    ASSERT_GT(drop, 0.75);
+    SummaryContext x;
+    x.productMode = 4;
+    x.status = -3;
+    x.conditions = c;
+    const GridRows rows = SummaryRows(*valve, x);
+    std::string caption, value;
+    valve->DescribeValue(15, x.unitSystem, caption, value, c, 4);
+    bool reason = false, shown = false;
+    for (const auto& row : rows) {
+        reason = reason || row[1] == ValveMessage(3);
+        shown = shown || (row[0] == caption && row[1] == value);
+    }
+    EXPECT_TRUE(reason) << "no row says the valve is undersized";
+    EXPECT_TRUE(shown) << "no row shows the pressure drop " << value;
+    EXPECT_EQ(StatusTextOf(*valve), ValveMessage(3));
+}

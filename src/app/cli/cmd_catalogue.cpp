@@ -252,7 +252,9 @@ void dump(const DumpOptions& o) {
     if (store.usable()) {
         if (auto path = tavrel::resolveFileIn(o.folder, db::kHeatPumpFile.fileName)) {
             try {
-                store.LoadHeatPumpFile(*path);
+                const db::HeatPumpFileRead read = store.LoadHeatPumpFile(*path);
+                for (const std::string& line : read.damaged)
+                    heatPumpError += (heatPumpError.empty() ? "" : "; ") + line + " (left out)";
             } catch (const tavrel::codec::FormatError& e) {
                 heatPumpError = e.what();
             }

@@ -23,6 +23,8 @@
 
 #include <cstdio>
 #include <QImage>
+
+#include "reports/checked_output.h"
 #include <QPainter>
 #endif
 
@@ -66,7 +68,8 @@ void writeChartPng(tavrel::TComp& model, const tavrel::TConditions& c, int produ
         QPainter painter(&image);
         tavrel::PaintEnvelopeChart(painter, image.rect(), chart, tavrel::EnvelopeChartStyle::Screen, true);
     }
-    if (!image.save(QString::fromStdString(o.png), "PNG")) throw CliError("cannot write the picture '" + o.png + "'");
+    std::string error;
+    if (!tavrel::reports::SaveImage(image, o.png, &error)) throw CliError(error);
 #else
     (void)model, (void)c, (void)productMode, (void)o;
     throw CliError("--png: this tavrel-cli was built without Qt and cannot draw charts");

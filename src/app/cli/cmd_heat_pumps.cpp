@@ -5,11 +5,14 @@
 //   tavrel-cli heat-pumps add --file hpump7.ZPT --name "Brine 8" --compressor NAME --source ground
 //              --td-a 8 --td-b 7 --cond-60 5 --cond-35 3 [--copy-of ID] ...
 //   tavrel-cli heat-pumps delete --file hpump7.ZPT --id 3
+// Damaged records are left out and named on standard error; add and delete refuse to write a
+// file that held records they could not read unless --drop-unread is given.
 #include "command.h"
 
 #include "core/folders.h"
 #include "database/data_files.h"
 #include "database/data_store.h"
+#include "userproducts/heat_pump_file.h"
 #include "userproducts/heat_pump_form.h"
 #include "userproducts/heat_pump_list.h"
 
@@ -38,6 +41,7 @@ struct HeatPumpOptions {
     bool sourceGiven = false;
     std::optional<long> family, copyOf;
     std::map<std::string, std::string> fields;  // option name → text as typed
+    bool dropUnread = false;                    // write even when records could not be read
 };
 
 // The catalogue the heat pumps are built on (compressors and heat-pump families).
@@ -51,22 +55,32 @@ db::TdataStore loadCatalogue(const HeatPumpOptions& o) {
     return store;
 }
 
-void readFile(db::TdataStore& store, const std::string& path, bool mayBeMissing) {
+// Reads the file; damaged records are left out one by one and, when `warn`, named on standard
+// error (a command that writes names them in its refusal instead).
+up::HeatPumpFileState readFile(db::TdataStore& store, const std::string& path, bool mayBeMissing, bool warn = true) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        if (mayBeMissing) return;
+        if (mayBeMissing) return {};
         throw CliError(path + ": no such file");
     }
-    try {
-        store.LoadHeatPumpFile(path);
-    } catch (const std::exception& e) {
-        throw CliError(path + ": not a heat-pump file (" + std::string(e.what()) + ")");
-    }
+    up::HeatPumpOpenResult opened = up::OpenHeatPumpFile(store, path, mayBeMissing);
+    if (!opened.opened) throw CliError(opened.error);
+    if (warn)
+        for (const std::string& line : opened.state.damaged) std::cerr << "warning: " << path << ": " << line << " (left out)\n";
+    return opened.state;
 }
 
-void writeFile(db::TdataStore& store, const std::string& path) {
+// Writes the list. Heat pumps of the file that could not be read are not dropped unless the
+// user says so; the file as it was is then kept beside it as "<file>.damaged".
+void writeFile(db::TdataStore& store, const up::HeatPumpFileState& state, const HeatPumpOptions& o) {
+    if (state.unread > 0 && !o.dropUnread)
+        throw CliError(fmt::format("{}: {} heat pump(s) of the file could not be read and would not be written again ({}); "
+                                   "--drop-unread writes the others and keeps the file as it was as {}.damaged",
+                                   o.file, state.unread,
+                                   state.damaged.empty() ? std::string("no compressor in the catalogue") : state.damaged.front(),
+                                   o.file));
     try {
-        store.SaveHeatPumpFile(path);
+        up::SaveHeatPumpFile(store, state, o.file);
     } catch (const std::exception& e) {
         throw CliError(std::string(e.what()));
     }
@@ -171,7 +185,7 @@ const char* const kFieldOptions[] = {"aux-power",  "superheat", "subcooling", "t
 
 void add(const HeatPumpOptions& o) {
     db::TdataStore store = loadCatalogue(o);
-    readFile(store, o.file, true);
+    const up::HeatPumpFileState state = readFile(store, o.file, true, false);
     if (o.source != "ground" && o.source != "air") throw CliError("--source must be ground or air, not '" + o.source + "'");
     const bool ground = o.source == "ground";
     std::unique_ptr<db::HeatPumpEntry> h;
@@ -214,7 +228,7 @@ void add(const HeatPumpOptions& o) {
     if (auto error = up::ApplyForm(store, opened, edited, *h)) throw CliError(*error);
     if (!h->compressor) throw CliError("the heat pump has no compressor");
     db::HeatPumpEntry& added = up::AddHeatPump(store, std::move(h));
-    writeFile(store, o.file);
+    writeFile(store, state, o);
     if (cli::globals().json)
         std::cout << details(added).dump(2) << '\n';
     else
@@ -223,12 +237,12 @@ void add(const HeatPumpOptions& o) {
 
 void remove(const HeatPumpOptions& o) {
     db::TdataStore store = loadCatalogue(o);
-    readFile(store, o.file, false);
+    const up::HeatPumpFileState state = readFile(store, o.file, false, false);
     const db::HeatPumpEntry& h = chosen(store, o);
     const std::uint32_t id = h.catalogueId;
     const std::string name = h.name;
     up::DeleteHeatPump(store, &h);
-    writeFile(store, o.file);
+    writeFile(store, state, o);
     if (cli::globals().json)
         std::cout << ordered_json{{"deleted", id}, {"name", name}, {"remaining", store.heatPumps.size()}}.dump(2) << '\n';
     else
@@ -257,6 +271,8 @@ void setupHeatPumps(CLI::App& app) {
     auto* d = cmd->add_subcommand("delete", "Delete one heat pump; the others keep their ids");
     common(d);
     which(d);
+    d->add_flag("--drop-unread", options.dropUnread,
+                "Write even when heat pumps of the file could not be read (the file as it was is kept as <file>.damaged)");
     d->callback([] { remove(options); });
     auto* a = cmd->add_subcommand("add", "Add a heat pump (new or a copy); the fields by name as the editor takes them");
     common(a);
@@ -265,6 +281,8 @@ void setupHeatPumps(CLI::App& app) {
     auto* source = a->add_option("--source", options.source, "ground (brine or water) or air (default ground)");
     a->add_option("--family", options.family, "Heat-pump family number (default: the first of the source's range)");
     a->add_option("--copy-of", options.copyOf, "Id of a heat pump to copy");
+    a->add_flag("--drop-unread", options.dropUnread,
+                "Write even when heat pumps of the file could not be read (the file as it was is kept as <file>.damaged)");
     for (const char* field : kFieldOptions)
         a->add_option_function<std::string>(std::string("--") + field, [field](const std::string& v) { options.fields[field] = v; },
                                              "Editor field (td-a/td-b: evaporator TD at 0/-5 degC ground, +7/-7 degC air; "

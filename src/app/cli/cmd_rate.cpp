@@ -9,6 +9,7 @@
 #include "core/translation.h"
 #include "core/units.h"
 #include "refrigerants/complete_conditions.h"
+#include "refrigerants/operating_point.h"
 #include "refrigerants/trefrigerant.h"
 
 #include <fmt/format.h>
@@ -49,7 +50,7 @@ struct Rated {
     bool calculated = false;  // false when the conditions could not be completed
 };
 
-Rated rateModel(const cli::LoadedCatalogue& catalogue, TComp& model, const RateOptions& o, int productMode) {
+Rated rateModel(const cli::LoadedCatalogue& catalogue, TComp& model, const RateOptions& o, int productMode, int unitSystem) {
     Rated rated;
     rated.model = &model;
     rated.entry = catalogue.models->entryOf(model);
@@ -69,6 +70,12 @@ Rated rateModel(const cli::LoadedCatalogue& catalogue, TComp& model, const RateO
 
     rated.completeResult = tavrel::Complete(c, model.refrigerant());
     rated.conditions = c;
+    // A point the refrigerant cannot be rated at (a pressure or temperature at or above its
+    // critical point, or no completion at all) is an error of the input, told as the window
+    // tells it; a product's own status (outside its envelope) is a result.
+    const tavrel::PointProblem problem =
+        tavrel::CheckOperatingPoint(c, model.refrigerant(), rated.completeResult, productMode, unitSystem);
+    if (problem.invalid()) throw CliError(problem.text);
     if (c.invalid) {
         // The point cannot be completed for this refrigerant: no rating.
         rated.result.status = -5;
@@ -201,7 +208,7 @@ void run(const RateOptions& o) {
     const std::vector<TComp*> models = modelsToRate(*catalogue, o, supply);
 
     std::vector<Rated> ratings;
-    for (TComp* m : models) ratings.push_back(rateModel(*catalogue, *m, o, productMode));
+    for (TComp* m : models) ratings.push_back(rateModel(*catalogue, *m, o, productMode, unitSystem));
 
     if (cli::globals().json) {
         if (o.family.empty()) {

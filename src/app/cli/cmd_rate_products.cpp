@@ -11,7 +11,9 @@
 #include "core/units.h"
 #include "database/data_files.h"
 #include "refrigerants/complete_conditions.h"
+#include "refrigerants/operating_point.h"
 #include "refrigerants/trefrigerant.h"
+#include "userproducts/heat_pump_file.h"
 
 #include <fmt/format.h>
 
@@ -67,18 +69,20 @@ std::string unitOf(int kind, int unitSystem) {
 std::unique_ptr<ProductSet> productsOf(LoadedCatalogue& catalogue, const ConditionOptions& options) {
     auto set = std::make_unique<ProductSet>();
     set->catalogue = &catalogue;
-    // The user's heat pumps: the heat-pump file of the program folder.
+    // The user's heat pumps: the user folder's heat-pump file, else the shipped sample of the
+    // program folder (or of the folder named by --data).
     const std::string folder = given(options.data) ? options.data : programFolder();
-    try {
-        db::FolderSource source(folder);
-        if (auto bytes = source.read("hpump7.ZPT")) {
-            const HeatPumpFileReport report = LoadHeatPumpBytes(catalogue.store, codec::ByteView(*bytes));
-            if (report.droppedBytes > 0)
-                set->heatPumpNote = fmt::format("hpump7.ZPT: a partial last record of {} bytes was left out",
-                                                report.droppedBytes);
+    const std::string path = given(options.data)
+                                 ? resolveFileIn(folder, userproducts::kHeatPumpFileName).value_or(std::string())
+                                 : userproducts::StartupHeatPumpFile(std::string(), userFolder(), folder);
+    if (!path.empty()) {
+        const userproducts::HeatPumpOpenResult opened = userproducts::OpenHeatPumpFile(catalogue.store, path, true);
+        if (!opened.opened) {
+            set->heatPumpNote = "the heat-pump file could not be read: " + opened.error;
+        } else if (!opened.state.damaged.empty()) {
+            set->heatPumpNote = path + ": left out: " + opened.state.damaged.front();
+            for (std::size_t i = 1; i < opened.state.damaged.size(); ++i) set->heatPumpNote += "; " + opened.state.damaged[i];
         }
-    } catch (const std::exception& e) {
-        set->heatPumpNote = std::string("the heat-pump file could not be read: ") + e.what();
     }
     set->products = std::make_unique<ProductCatalogue>(catalogue.store, *catalogue.models);
     return set;
@@ -334,6 +338,9 @@ bool rateProduct(LoadedCatalogue& catalogue, const std::string& name, const Cond
     const RatingControl control = controlFromOptions(*model, speed, loading, c);
     const int completed = Complete(c, model->refrigerant());
     int completeResult = completed;
+    // As for compressors: a point the refrigerant cannot be rated at is an error of the input.
+    const PointProblem problem = CheckOperatingPoint(c, model->refrigerant(), completed, productMode, unitSystem);
+    if (problem.invalid()) throw CliError(problem.text);
     if (c.invalid) {
         throw CliError(fmt::format("the conditions cannot be completed for {} (code {})", model->refrigerant()->name(),
                                    completed));

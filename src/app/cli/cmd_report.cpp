@@ -10,6 +10,8 @@
 
 #include "core/folders.h"
 #include "core/translation.h"
+#include "engine/heat_pump.h"
+#include "reports/checked_output.h"
 #include "reports/report_canvas.h"
 #include "reports/report_composer.h"
 #include "refrigerants/complete_conditions.h"
@@ -35,6 +37,7 @@ namespace rp = tavrel::reports;
 
 struct ReportOptions {
     cli::ConditionOptions conditions;
+    cli::ProductRateOptions product;
     std::string kind, model, kinds, sections, pdf, tsv, png, units, grid, family, speed, loading, match;
     bool ari = false, projectDetails = false;
 };
@@ -118,15 +121,35 @@ void run(const ReportOptions& o) {
     TCModel* model = cli::findModel(*set, o.model, o.conditions);
     if (model == nullptr) throw CliError("unknown model '" + o.model + "'");
     const int productMode = cli::productModeFor(*model, o.conditions);
+    const std::string product = cli::productKindOf(*model);
+    if (const std::string why = rp::NotApplicable(kind, productMode); !why.empty()) throw CliError(why);
+    if (kind == rp::ReportKind::Custom && !o.sections.empty())
+        for (int section : numberList(o.sections, "--sections"))
+            if (const std::string why = rp::SectionNotApplicable(section, productMode); !why.empty()) throw CliError(why);
+    // A preset sets the conditions as given; without one, the sheets are made at -10/40 °C (a
+    // unit at -10 °C evaporating and its ambient, a heat pump at its source and water outlet).
     cli::ConditionOptions conditions = o.conditions;
-    if (conditions.evap.empty()) conditions.evap = "-10";
-    if (conditions.cond.empty() && conditions.dischargePressure.empty()) conditions.cond = "40";
+    const bool preset = !conditions.preset.empty();
+    if (!preset && conditions.evap.empty() && product != "heatPump") conditions.evap = "-10";
+    if (!preset && conditions.cond.empty() && conditions.dischargePressure.empty() && product != "condensingUnit" &&
+        product != "heatPump")
+        conditions.cond = "40";
     const tavrel::db::RefrigerantEntry* refrigerant = model->entry() ? model->entry()->refrigerant : nullptr;
     if (refrigerant == nullptr || model->refrigerant() == nullptr || !model->refrigerant()->bound())
         throw CliError("model '" + model->name() + "' has no usable refrigerant");
-    cli::PresetContext context = cli::presetContextFor(*refrigerant, productMode);
-    if (model->entry()) context.applicationCode = model->entry()->ratingPreset == 1 ? 1 : 2;
-    TConditions c = cli::readConditions(conditions, context);
+    TConditions c;
+    if (product == "compressor") {
+        if (!o.product.ambient.empty() || !o.product.waterOut.empty() || !o.product.source.empty() || !o.product.capacity.empty())
+            throw CliError("--ambient, --water-out, --source and --capacity apply to units, heat pumps and valves");
+        cli::PresetContext context = cli::presetContextFor(*refrigerant, productMode);
+        if (model->entry()) context.applicationCode = model->entry()->ratingPreset == 1 ? 1 : 2;
+        c = cli::readConditions(conditions, context);
+    } else {
+        cli::ProductRateOptions given = o.product;
+        if (product == "heatPump" && given.source.empty()) given.source = "-10";
+        if (product == "heatPump" && given.waterOut.empty()) given.waterOut = "30";
+        c = cli::productConditions(*model, conditions, given, productMode);
+    }
     // The control of every rating of the report: a stated speed and loading (each where it
     // applies; full load by default), or matched to a capacity.
     tavrel::RatingControl control = tavrel::RatingControl::Stated(0.0, 0);
@@ -168,7 +191,9 @@ void run(const ReportOptions& o) {
     order.control = control;
     order.model = model;
     order.projectDetails = o.projectDetails;
-    order.valueKinds = o.kinds.empty() ? std::vector<int>{1, 2, 3, 7} : numberList(o.kinds, "--kinds");
+    // A heat pump's kinds by default: heating capacity, power input, COP and current.
+    const std::vector<int> defaultKinds = product == "heatPump" ? std::vector<int>{11, 2, 4, 3} : std::vector<int>{1, 2, 3, 7};
+    order.valueKinds = o.kinds.empty() ? defaultKinds : numberList(o.kinds, "--kinds");
     if (!o.sections.empty()) {
         const std::vector<int> pages = numberList(o.sections, "--sections");
         if (pages.size() > order.customPages.size()) throw CliError("--sections: at most 20 sections");
@@ -188,6 +213,11 @@ void run(const ReportOptions& o) {
         if (cli::productKindOf(*model) == "condensingUnit")
             for (const auto& unit : set->products->condensingUnits())
                 if (unit->familyNumber() == model->familyNumber()) members.push_back(unit.get());
+        if (const auto* pump = dynamic_cast<const tavrel::THeatPump*>(model))
+            for (const auto& hp : set->products->heatPumps())
+                if (hp->familyNumber() == pump->familyNumber() && hp->refrigerantId() == pump->refrigerantId() &&
+                    (hp->sourceKind == 'W') == (pump->sourceKind == 'W'))
+                    members.push_back(hp.get());
         if (members.empty()) members.push_back(model);
         // Each row rated at the report's control, on a copy of its model.
         for (TCModel* m : members) {
@@ -211,7 +241,8 @@ void run(const ReportOptions& o) {
         if (status == 0) {
             for (std::size_t i = 0; i < device->pages().size(); ++i) {
                 const std::string path = fmt::format("{}-{}.png", o.png, i + 1);
-                if (!device->pages()[i].save(QString::fromStdString(path))) throw CliError("cannot write " + path);
+                std::string error;
+                if (!rp::SaveImage(device->pages()[i], path, &error)) throw CliError(error);
             }
             pages = static_cast<int>(device->pages().size());
         }
@@ -237,6 +268,7 @@ void setupReport(CLI::App& app) {
     cmd->add_option("report", options.kind, "datasheet, tables, model, list, eup or custom")->required();
     cmd->add_option("--model", options.model, "Model name");
     cli::addConditionOptions(*cmd, options.conditions);
+    cli::addProductRateOptions(*cmd, options.product);
     cmd->add_option("--kinds", options.kinds, "Value kinds of tables, model sheet and list (default 1,2,3,7)");
     cmd->add_option("--sections", options.sections, "Custom report sections: up to 20 of 0 empty, 1 cover, 2 data sheet, "
                                                      "3 tables, 4 model sheet, 5 list");

@@ -13,6 +13,7 @@
 #include "engine/unit.h"
 #include "engine/valve.h"
 #include "refrigerants/complete_conditions.h"
+#include "refrigerants/operating_point.h"
 #include "refrigerants/trefrigerant.h"
 #include "studies/selection_list.h"
 
@@ -155,7 +156,10 @@ TConditions selectionConditions(SelectOptions o, const db::RefrigerantEntry& ref
     }
     c.capacity = cli::parseNumber(o.capacity, "--capacity");
     if (!(c.capacity > 0.0) || !std::isfinite(c.capacity)) throw CliError("--capacity: a capacity must be above 0 kW");
-    tavrel::Complete(c, refrigerant.properties.get());
+    const int completed = tavrel::Complete(c, refrigerant.properties.get());
+    // A point the refrigerant cannot be rated at: the cause, as the window gives it.
+    const tavrel::PointProblem problem = tavrel::CheckOperatingPoint(c, refrigerant.properties.get(), completed, mode, 1);
+    if (problem.invalid()) throw CliError(problem.text);
     if (c.invalid) throw CliError("the conditions cannot be completed for " + refrigerant.name);
     return c;
 }

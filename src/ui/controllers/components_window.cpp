@@ -121,8 +121,10 @@ reports::ComponentsSheet ComponentsController::sheet() const {
     };
     const char* degrees = u == kUnitsImperial ? "degreeF" : "degreeC";
     const char* kelvin = u == kUnitsImperial ? "degreeF" : "degreeK";
-    if (in_.model && in_.model->refrigerant())
-        s.conditions.emplace_back(Translate("strREFRIGERANT"), in_.model->refrigerant()->name());
+    if (in_.model && in_.model->refrigerant()) {
+        s.refrigerant = in_.model->refrigerant()->name();
+        s.conditions.emplace_back(Translate("strREFRIGERANT"), s.refrigerant);
+    }
     s.conditions.emplace_back(Translate("strEvapTemp"), value(9, c.evapTemp, degrees));
     s.conditions.emplace_back(Translate("strCondTemp"), value(9, c.condTemp, degrees));
     s.conditions.emplace_back(Translate("lblSuperheat"), value(41, c.superheat, kelvin));
@@ -132,7 +134,6 @@ reports::ComponentsSheet ComponentsController::sheet() const {
     s.capacity = circuit_.target;
     s.unitSystem = u;
     s.chosen = chosen_;
-    s.diagramPng = diagramPng_;
     return s;
 }
 

@@ -86,8 +86,6 @@ public:
     void onPrinter();      // btnPrnt
     void onPdf();          // btnPDF
 
-    // The diagram as the window paints it (PNG bytes), for the printed and PDF sheets.
-    void setDiagramPicture(std::string png) { diagramPng_ = std::move(png); }
     // The sheet the outputs receive.
     reports::ComponentsSheet sheet() const;
     bool closed() const { return closed_; }
@@ -104,7 +102,6 @@ private:
     std::string heading_;
     std::array<std::optional<ComponentCandidate>, kCircuitPositionCount> chosen_;
     bool closed_ = false;
-    std::string diagramPng_;
 };
 
 }  // namespace tavrel::ui

@@ -130,6 +130,18 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
         }
         return false;
     };
+    // A valve or control that fails says why in its own words; one that was sized but is over- or
+    // undersized also shows the pressure drop it gives, which is why it fails.
+    auto valveStop = [&] {
+        const std::string reason = model.status() == status ? StatusTextOf(model) : StatusText(status);
+        if (!stop(reason.empty() ? Translate("strOpCondOutLim") : reason)) return false;
+        if (x.invalidPoint.empty() && model.GetValue(15) > 0.0) {
+            std::string caption, value;
+            model.DescribeValue(15, x.unitSystem, caption, value, x.conditions, mode);
+            addRow(rows, caption, value);
+        }
+        return true;
+    };
     if (mode == 0 || mode == 2) {
         addRow(rows, Translate("strCompressor"), model.name());
         if (model.IsVariableSpeed()) addRow(rows, ValueCaption(27, x.unitSystem, mode, x.conditions.advanced, x.conditions.useAll) + ", Hz",
@@ -180,7 +192,7 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
         addRow(rows, Translate("strValve"), model.name());
         const db::ValveEntry* valve = valveEntry(model);
         if (valve && !valve->secondName.empty()) addRow(rows, Translate("strOrifice"), valve->secondName);
-        if (stop(Translate("strOpCondOutLim"))) return rows;
+        if (valveStop()) return rows;
         std::string caption, value;
         if (mode == 3) {
             model.DescribeValue(1, x.unitSystem, caption, value, x.conditions, mode);
@@ -201,7 +213,7 @@ GridRows SummaryRows(const TCModel& model, const SummaryContext& x) {
         addRow(rows, Translate("strComponent"), model.name());
         const db::ValveEntry* valve = valveEntry(model);
         if (mode == 5 && valve && !valve->secondName.empty()) addRow(rows, Translate("strOrifice"), valve->secondName);
-        if (stop(Translate("strOpCondOutLim"))) return rows;
+        if (valveStop()) return rows;
         for (int kind : {1, 15}) {
             std::string caption, value;
             model.DescribeValue(kind, x.unitSystem, caption, value, x.conditions, mode);

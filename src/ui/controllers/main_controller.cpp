@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/ini_file.h"
 #include "core/translation.h"
+#include "core/window_sizes.h"
 #include "core/units.h"
 #include "core/version.h"
 #include "database/catalogue_source.h"
@@ -22,6 +23,7 @@
 #include "ui/controllers/hp_season_window.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
@@ -42,6 +44,8 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     unitSystem_ = (settings_.unitSystem >= 1 && settings_.unitSystem <= 3) ? settings_.unitSystem : 1;
     capacityMode_ = settings_.autoSelect;
     activeTab_ = settings_.activity >= 0 && settings_.activity < kTabCount ? settings_.activity : 0;
+    heatPumpFile_.path = userproducts::StartupHeatPumpFile(settings_.hpFile, userFolder(), programFolder());
+    heatPumpFile_.held = store_.heatPumps.size();
 
     // The refrigerant list holds every catalogued refrigerant; an unknown name takes the first.
     for (const auto& r : store_.refrigerants) refrigerants_.push_back(r.get());
@@ -58,6 +62,11 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     compressorPageSlot_ = unitPageSlot_ = settings_.group;
     lists_ = PlaceFamilies(store_);
     recheckFamilies();
+    // A user family keeps its tick in its own record.
+    for (auto& box : lists_.boxes)
+        for (auto& section : box)
+            for (FamilyItem& item : section)
+                if (item.custom) item.checked = item.custom->ticked && !item.custom->deleted;
     compOnUnitPage_ = productMode_ == 0 && lists_.anyChecked(kBoxCUscroll, 1);
     settleUnitTicks();
     familyPage_ = PageOfMode(productMode_, compOnUnitPage_);
@@ -576,6 +585,7 @@ void MainController::onChoice(const std::string& name, int index) {
         if (pressed_ == PresetButton::Certified) pressed_.reset();
     } else if (name == "boxLiq") {
         c.liquidAsTemp = index == 1;
+        liquidBeforePreset_.reset();  // the user's own choice from now on
         if (pressed_ == PresetButton::Certified) pressed_.reset();
     } else if (name == "boxUseAll") {
         TConditions next = c;
@@ -603,8 +613,21 @@ void MainController::onRefrigerant(int index) {
     if (chosen == refrigerant_) return;
     refrigerant_ = chosen;
     if (refrigerant_->properties) FitPointToRefrigerant(conditions_, *refrigerant_->properties);
+    if (!refrigerant_->isCarbonDioxide() && liquidBeforePreset_) {
+        // Leaving the refrigerant whose preset set the liquid as a temperature: the user's own
+        // liquid input comes back, not a liquid temperature (and so a subcooling) nobody typed.
+        if (conditions_.liquidAsTemp && !liquidBeforePreset_->asTemperature) {
+            conditions_.liquidAsTemp = false;
+            conditions_.subcooling = liquidBeforePreset_->subcooling;
+            conditions_.compSubcooling = liquidBeforePreset_->compSubcooling;
+        }
+        liquidBeforePreset_.reset();
+    }
     if (refrigerant_->isCarbonDioxide() && productMode_ == 0 && !compOnUnitPage_) {
+        const LiquidInput before{conditions_.liquidAsTemp, conditions_.subcooling, conditions_.compSubcooling,
+                                 conditions_.liquidTemp};
         applyR744Default();
+        if (conditions_.liquidAsTemp && !before.asTemperature && !liquidBeforePreset_) liquidBeforePreset_ = before;
     } else {
         completeConditions();
         releasePresets();
@@ -805,10 +828,23 @@ AppSettings MainController::currentSettings(const WindowPlacement& placement) co
 
 bool MainController::writeSettings(const std::string& path, const WindowPlacement& placement, std::string* error) const {
     IniFile ini;
-    ini.load(path);  // keeps the sections others own; a missing file starts empty
+    // Keeps the sections others own; a missing file starts empty. A file that is there but
+    // cannot be read is not replaced by what this window alone knows.
+    std::string readError;
+    std::error_code ec;
+    if (!ini.load(path, &readError) && std::filesystem::exists(path, ec)) {
+        if (error) *error = readError;
+        return false;
+    }
     WriteSettings(ini, currentSettings(placement));
+    // The user families keep their ticks in their own records.
+    for (const auto& box : lists_.boxes)
+        for (const auto& section : box)
+            for (const FamilyItem& item : section)
+                if (item.custom) item.custom->ticked = item.checked;
     store_.SaveUserFamilies(ini);
     compare_.SaveLayout(ini);
+    RememberedWindowSizes().write(ini);
     return ini.save(path, error);
 }
 

@@ -20,6 +20,7 @@
 #include "ui/controllers/services.h"
 #include "ui/controllers/table_view.h"
 #include "ui/controllers/view_state.h"
+#include "userproducts/heat_pump_file.h"
 
 #include <array>
 #include <functional>
@@ -151,8 +152,12 @@ public:
     bool saveHeatPumpFile();    // mnuSaveHPfile
     bool saveHeatPumpFileAs();  // mnuSaveHPfileAs
     bool heatPumpFileChanged() const { return heatPumpFileChanged_; }
-    // The heat-pump file in use: the settings' file, else the program folder's standard one.
+    // The heat-pump file the list came from (the settings' file, the user folder's, or the
+    // shipped sample of the program folder), and what of it could not be read.
     std::string heatPumpFilePath() const;
+    const userproducts::HeatPumpFileState& heatPumpFile() const { return heatPumpFile_; }
+    // The file the start-up read the list from.
+    void setHeatPumpFile(userproducts::HeatPumpFileState state);
 
     // ---- closing ----
     // Asks about an unsaved project; true when closing may go ahead.
@@ -288,6 +293,14 @@ private:
     TConditions conditions_;
     int completeResult_ = 0;
     bool wasTranscritical_ = false;  // the last completed point was a transcritical one
+    // The user's liquid input (subcooling or liquid temperature) before a refrigerant's preset
+    // set the liquid as a temperature (carbon dioxide); given back when another refrigerant is
+    // chosen, unless the user chose the liquid input himself in between.
+    struct LiquidInput {
+        bool asTemperature = false;
+        double subcooling = 0, compSubcooling = 0, liquidTemp = 0;
+    };
+    std::optional<LiquidInput> liquidBeforePreset_;
     PointProblem pointProblem_;      // why the point cannot be rated, when it cannot
     int productMode_ = 0;
     int unitSystem_ = 1;
@@ -344,10 +357,13 @@ private:
     std::string notesFolder_;
 
     bool heatPumpFileChanged_ = false;
+    userproducts::HeatPumpFileState heatPumpFile_;
 
     ProjectDetails details_;
     ComponentsOpenInputs componentsInputs(TCModel* model, const TConditions& conditions, int productMode);
     std::string projectPath_;
+    std::vector<ProjectLine> projectKept_;  // keys of the project file the window does not read
+    bool projectDamaged_ = false;           // the project file was damaged when it was opened
     std::string title_;
     std::string browseHint_;
     NetworkPanel network_;

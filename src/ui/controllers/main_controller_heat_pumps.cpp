@@ -14,20 +14,15 @@ namespace tavrel::ui {
 using main_detail::textOr;
 
 namespace {
-constexpr const char* kStandardHeatPumpFile = "hpump7.ZPT";
-
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 }  // namespace
 
-std::string MainController::heatPumpFilePath() const {
-    std::error_code ec;
-    if (settings_.hpFile.size() > 4 && std::filesystem::exists(settings_.hpFile, ec)) return settings_.hpFile;
-    if (auto standard = resolveProgramFile(kStandardHeatPumpFile)) return *standard;
-    return settings_.hpFile.size() > 4 ? settings_.hpFile : std::string();
-}
+std::string MainController::heatPumpFilePath() const { return heatPumpFile_.path; }
+
+void MainController::setHeatPumpFile(userproducts::HeatPumpFileState state) { heatPumpFile_ = std::move(state); }
 
 void MainController::heatPumpsReloaded() {
     // The heat-pump models are built again: nothing may keep pointing at the old ones.
@@ -72,27 +67,37 @@ bool MainController::askToSaveHeatPumpFile() {
 void MainController::openHeatPumpFile() {
     if (!askToSaveHeatPumpFile()) return;
     const std::string current = heatPumpFilePath();
-    auto path = services_.openHeatPumpPath(current.empty() ? userFolder() : folderOf(current));
+    const std::string start = current.empty() || userproducts::InProgramFolder(current, programFolder()) ? userFolder() : folderOf(current);
+    auto path = services_.openHeatPumpPath(start);
     if (!path) return;
     // The old heat-pump models go before the file replaces the entries they read.
-    if (productMode_ == 7 || productMode_ == 8) {
+    const bool heatPumps = productMode_ == 7 || productMode_ == 8;
+    if (heatPumps && current_) remembered_[GroupOfMode(productMode_)] = current_->name();
+    if (heatPumps) {
         current_ = nullptr;
         candidates_.clear();
         statusOverride_.clear();
     }
-    try {
-        store_.LoadHeatPumpFile(*path);
-        settings_.hpFile = *path;
-        heatPumpFileChanged_ = false;
-    } catch (const std::exception& e) {
-        services_.showError(*path + ": " + e.what());
+    userproducts::HeatPumpOpenResult opened = userproducts::OpenHeatPumpFile(store_, *path, false);
+    if (!opened.opened) {
+        // The list in hand and its file stay as they were.
+        services_.showError(opened.error + "\n" +
+                            textOr("strHPOpenFailed", "The heat pumps listed stay as they were."));
+        heatPumpsReloaded();
+        return;
     }
+    heatPumpFile_ = std::move(opened.state);
+    settings_.hpFile = *path;
+    heatPumpFileChanged_ = false;
     heatPumpsReloaded();
+    if (!heatPumpFile_.damaged.empty()) services_.showError(userproducts::DamagedRecordsText(heatPumpFile_));
 }
 
 bool MainController::writeHeatPumpFile(const std::string& path) {
+    if (auto question = userproducts::LossQuestion(heatPumpFile_, path); question && !services_.askYesNo(*question))
+        return false;
     try {
-        store_.SaveHeatPumpFile(path);
+        heatPumpFile_ = userproducts::SaveHeatPumpFile(store_, heatPumpFile_, path);
     } catch (const std::exception& e) {
         services_.showError(e.what());
         return false;
@@ -103,14 +108,16 @@ bool MainController::writeHeatPumpFile(const std::string& path) {
 }
 
 bool MainController::saveHeatPumpFile() {
-    const std::string path = heatPumpFilePath();
-    if (path.empty()) return saveHeatPumpFileAs();
-    return writeHeatPumpFile(path);
+    // The shipped sample of the program folder is only read: its first save goes to the user folder.
+    const auto target = userproducts::SaveTarget(heatPumpFile_, userFolder(), programFolder());
+    if (!target) return saveHeatPumpFileAs();
+    return writeHeatPumpFile(*target);
 }
 
 bool MainController::saveHeatPumpFileAs() {
     const std::string current = heatPumpFilePath();
-    auto path = services_.saveHeatPumpPath(current.empty() ? userFolder() : folderOf(current));
+    const std::string start = current.empty() || userproducts::InProgramFolder(current, programFolder()) ? userFolder() : folderOf(current);
+    auto path = services_.saveHeatPumpPath(start);
     if (!path) return false;
     return writeHeatPumpFile(*path);
 }

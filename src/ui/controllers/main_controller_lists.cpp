@@ -213,6 +213,7 @@ void MainController::onAdvanced() {
     next.condAsPressure = 0;
     next.liquidAsTemp = true;
     next.useReturnGas = true;
+    liquidBeforePreset_.reset();  // the user chose the liquid temperature
     tableInputs_.reset();
     table_.InputsChanged();
     SetConditions(next);

@@ -2,6 +2,7 @@
 // discarded, and the window title of a project.
 #include "ui/controllers/main_controller.h"
 
+#include "core/atomic_file.h"
 #include "core/folders.h"
 #include "core/ini_file.h"
 #include "core/translation.h"
@@ -47,11 +48,19 @@ bool MainController::writeProjectTo(const std::string& path) {
         data.model = model;
     }
     std::string error;
+    const bool sameFile = path == projectPath_;
+    data.keptLines = projectKept_;
+    // A damaged project file stays beside the new one: nothing of it is lost unseen.
+    if (sameFile && projectDamaged_ && !copyFileAtomically(path, path + ".damaged", &error)) {
+        services_.showError(error);
+        return false;
+    }
     if (!WriteProject(path, data, &error)) {
         services_.showError(error.empty() ? "The project could not be saved: " + path : error);
         return false;
     }
     projectPath_ = path;
+    projectDamaged_ = false;
     modified_ = false;
     return true;
 }
@@ -67,6 +76,8 @@ void MainController::newProject() {
     details_.postcode.clear();
     if (details_.electricity.empty()) details_.electricity = "1";
     projectPath_.clear();
+    projectKept_.clear();
+    projectDamaged_ = false;
     title_ = Translate("strTavrel");
     editProjectDetails();
 }
@@ -100,14 +111,18 @@ void MainController::openProjectFile(const std::string& path) {
         services_.showError(error.empty() ? "The project could not be read: " + path : error);
         return;
     }
-    const ProjectRead r = ReadProject(ini, productMode_, unitSystem_, refrigerant_ ? refrigerant_->name : std::string(), conditions_);
+    const ProjectRead r =
+        ReadProjectBytes(ini.serialize(), productMode_, unitSystem_, refrigerant_ ? refrigerant_->name : std::string(), conditions_);
     if (!r.recognised) {
         // Another program's file: nothing is taken from it, and saving never overwrites it.
         services_.showError(Translate("strNotAProject") + "\n" + path);
         return;
     }
-    std::vector<std::string> notes = r.badValues;
+    std::vector<std::string> notes;
     projectPath_ = path;
+    // What the window cannot show is written back; a damaged file is kept as it was on the next save.
+    projectKept_ = r.keptLines;
+    projectDamaged_ = r.damaged();
     details_ = r.details;
     if (!r.help.empty()) {
         const std::string help = NormaliseHelpName(r.help);
@@ -154,11 +169,13 @@ void MainController::openProjectFile(const std::string& path) {
         }
     }
     modified_ = false;
+    // What could not be read comes first; the note on the refrigerant after it.
+    std::string text = ProjectDamageText(r, path);
     if (!notes.empty()) {
-        std::string text = Translate("strProjectBadValues");
+        if (text.empty()) text = Translate("strProjectBadValues");
         for (const std::string& note : notes) text += "\n" + note;
-        services_.showMessage(text);
     }
+    if (!text.empty()) services_.showMessage(text);
 }
 
 bool MainController::saveProject() {

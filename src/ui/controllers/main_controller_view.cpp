@@ -331,14 +331,16 @@ MainViewState MainController::viewState() const {
         range.hint = Translate("hntRangeBox");
         ctl["chkSEPR"].checked = erpOnly_;
         show("chkSEPR", mode == 1);
-        // The study and dialog buttons: their windows come later.
+        // The study and dialog buttons.
         show("btnPack", mode == 0 || mode == 2);
         show("btnNetwork", mode == 1 && networkMode_);
         show("btnSCOP", heatPumps);
         show("btnRunCost", !valves);
         show("btnComponents", modeIn(mode, 0, 2) || heatPumps);
         show("btnEditHP", heatPumps);
-        enable("btnRunCost", false);
+        // The seasonal study of the model (the heat-pump editor for a heat-pump compressor):
+        // with a model, in SI units, at a point that is not transcritical.
+        enable("btnRunCost", current_ != nullptr && u == kUnitsSI && !trans && (modeIn(mode, 0, 2) || heatPumps));
         enable("btnEditHP", heatPumps);
         enable("btnPack", packAvailable());
         enable("btnNetwork", networkAvailable());

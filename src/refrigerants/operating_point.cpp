@@ -1,4 +1,4 @@
-#include "ui/controllers/operating_point.h"
+#include "refrigerants/operating_point.h"
 
 #include "core/translation.h"
 #include "core/units.h"
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
-namespace tavrel::ui {
+namespace tavrel {
 
 namespace {
 
@@ -61,4 +61,4 @@ void FitPointToRefrigerant(TConditions& c, const Trefrigerant& r) {
     }
 }
 
-}  // namespace tavrel::ui
+}  // namespace tavrel
