@@ -95,8 +95,7 @@ userproducts::HeatPumpFileState loadNamedHeatPumps(db::TdataStore& store, AppSet
     message = Translate("strHPFileUnread");
     if (auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, path);
     message += " (" + opened.error + ")";
-    std::fprintf(stderr, "tavrel: %s
-", message.c_str());
+    std::fprintf(stderr, "tavrel: %s\n", message.c_str());
     return state;
 }
 
