@@ -4,7 +4,8 @@
 // the comparison list, the performance table, the printed comparison list and the study windows
 // (running cost and seasonal efficiency, packs, the chiller study) give the same figures in both
 // states, equal to tavrel-cli; the main window's own figures equal tavrel-cli at the speed or
-// loading the window shows; and the catalogue model is never rated by the window.
+// loading the window shows; and the catalogue model is never rated by the window. The heat-pump
+// season of a variable-speed and a fixed-speed heat pump ignores the speed typed in the main window.
 #include "ui_fixture.h"
 
 #include "command_line.h"
@@ -13,12 +14,14 @@
 #include "engine/table.h"
 #include "reports/report_composer.h"
 #include "engine/comp.h"
+#include "engine/heat_pump.h"
 #include "studies/iplv.h"
 #include "studies/pack.h"
 #include "studies/places.h"
 #include "studies/selection_list.h"
 #include "ui/controllers/main_controller.h"
 #include "ui/controllers/report_tab.h"
+#include "ui/controllers/hp_season_window.h"
 #include "ui/controllers/iplv_window.h"
 #include "ui/controllers/pack_window.h"
 #include "ui/controllers/season_study.h"
@@ -44,6 +47,7 @@ struct Shipped {
     std::unique_ptr<ModelPool> pool;
     Shipped() {
         store.load(programFolder(), nullptr, EngineLoadOptions());
+        if (store.usable()) LoadHeatPumpFile(store, programFolder() + "/hpump7.ZPT");  // the shipped heat pumps
         if (store.usable()) pool = std::make_unique<ModelPool>(store);
     }
 };
@@ -531,6 +535,108 @@ TEST_F(RatingControlTest, StudiesIgnoreTheMainWindowsStateAndEqualTheCommandLine
             EXPECT_NEAR(iplv["points"][p]["capacity"].get<double>(), first.iplvCapacities[p], 1e-9 * first.iplvCapacities[p]) << p;
             EXPECT_EQ(iplv["points"][p]["speed"].get<double>(), first.iplvSpeeds[p]) << p;
         }
+    }
+}
+
+// What the heat-pump season window gives for the main window's current heat pump, at Oslo, for a
+// 12 kW building with a 35 °C outlet.
+struct SeasonFigures {
+    double scop = 0;
+    std::vector<double> speeds, capacities, direct;
+    std::size_t unmet = 0;
+    bool operator==(const SeasonFigures&) const = default;
+};
+
+SeasonFigures seasonFrom(MainController& main, FakeServices& services, HpSeasonInput* used) {
+    SeasonFigures f;
+    services.onHpSeason = [&](const HpSeasonOpenInputs& in) {
+        HpSeasonController ctl(services, LoadProgramPlaces());
+        ctl.open(in);
+        for (int i = 0; i < static_cast<int>(ctl.places().size()); ++i)
+            if (ctl.places()[static_cast<std::size_t>(i)].name() == "Oslo") ctl.setPlace(i);
+        ctl.setField("edDemand", "12");
+        ctl.setField("edHeatWater", "35");
+        ASSERT_TRUE(ctl.calculate());
+        const HpSeasonResult& r = ctl.result();
+        f.scop = r.scop;
+        for (const HpSeasonBin& b : r.bins) {
+            f.speeds.push_back(b.heating.speed);
+            f.capacities.push_back(b.heating.capacity);
+            f.direct.push_back(b.heating.direct);
+        }
+        f.unmet = r.unmet.size();
+        *used = ctl.resultInput();
+    };
+    main.openHpSeason();
+    services.onHpSeason = nullptr;
+    return f;
+}
+
+// The heat-pump season of a variable-speed and a fixed-speed air heat pump is the same whether the
+// main window runs it at its nominal speed or at a speed typed there, and equals tavrel-cli.
+TEST_F(RatingControlTest, HeatPumpSeasonIgnoresTheMainWindowsSpeedAndEqualsTheCommandLine) {
+    AppSettings s;
+    s.productMode = 7;
+    s.refrigerant = "R410A";
+    s.powerSupply = 1;
+    s.autoSelect = false;
+    s.groupP.reset();
+    for (const auto& f : shipped().store.families)
+        if (f->kind == 'P') s.groupP.set(f->number);
+    auto main = std::make_unique<MainController>(shipped().store, *shipped().pool, services, s);
+    main->refreshCompareList();
+    ASSERT_EQ(main->productMode(), 7);
+    std::vector<TCModel*> pumps;
+    for (bool variable : {true, false})
+        for (TCModel* m : main->candidates())
+            if (dynamic_cast<THeatPump*>(m) != nullptr && m->IsVariableSpeed() == variable) {
+                pumps.push_back(m);
+                break;
+            }
+    ASSERT_EQ(pumps.size(), 2u) << "the sample has no variable-speed or no fixed-speed R410A air heat pump";
+    for (TCModel* hp : pumps) {
+        SCOPED_TRACE(hp->name());
+        main->onEdit("edRPM", 50);
+        main->SetModel(hp);
+        ASSERT_TRUE(main->hpSeasonAvailable());
+        HpSeasonInput in;
+        const SeasonFigures first = seasonFrom(*main, services, &in);
+        // The main window runs its variable-speed heat pumps at 67 Hz.
+        main->onEdit("edRPM", 67);
+        main->SetModel(hp);
+        if (hp->IsVariableSpeed()) {
+            EXPECT_EQ(main->ratedModel(hp)->speed(), 67.0f);
+        }
+        EXPECT_EQ(hp->speed(), 0.0f);
+        const SeasonFigures second = seasonFrom(*main, services, &in);
+        EXPECT_TRUE(first == second);
+        EXPECT_GT(first.scop, 2.0);
+        ASSERT_FALSE(first.speeds.empty());
+        for (std::size_t b = 0; b < first.speeds.size(); ++b) {
+            if (hp->IsVariableSpeed() && first.capacities[b] > 0) {
+                EXPECT_GT(first.speeds[b], 0) << b;
+            }
+            if (!hp->IsVariableSpeed()) {
+                EXPECT_EQ(first.speeds[b], 0) << b;
+            }
+        }
+
+        const nlohmann::json doc = cli(" hp-season --model '" + hp->name() + "' --place Oslo --design-load " +
+                                           std::to_string(in.demand) + " --design-ambient " + std::to_string(in.atAmbient) +
+                                           " --max-ambient " + std::to_string(in.maxAmbient) + " --indoor " +
+                                           std::to_string(in.indoor) + " --outlet " + std::to_string(in.heatWater) +
+                                           " --dhw-load " + std::to_string(in.dhwLoad) + " --dhw-outlet " +
+                                           std::to_string(in.dhwOutlet),
+                                       true);
+        ASSERT_TRUE(doc.contains("bins")) << doc.dump();
+        EXPECT_NEAR(doc["scop"].get<double>(), first.scop, 1e-12 * first.scop);
+        ASSERT_EQ(doc["bins"].size(), first.speeds.size());
+        for (std::size_t b = 0; b < first.speeds.size(); ++b) {
+            EXPECT_EQ(doc["bins"][b]["heating"]["speed"].get<double>(), first.speeds[b]) << b;
+            EXPECT_NEAR(doc["bins"][b]["heating"]["capacity"].get<double>(), first.capacities[b], 1e-12) << b;
+            EXPECT_NEAR(doc["bins"][b]["heating"]["direct"].get<double>(), first.direct[b], 1e-9) << b;
+        }
+        EXPECT_EQ(doc["unmet"].size(), first.unmet);
     }
 }
 
