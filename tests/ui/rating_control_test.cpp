@@ -5,7 +5,8 @@
 // (running cost and seasonal efficiency, packs, the chiller study) give the same figures in both
 // states, equal to tavrel-cli; the main window's own figures equal tavrel-cli at the speed or
 // loading the window shows; and the catalogue model is never rated by the window. The heat-pump
-// season of a variable-speed and a fixed-speed heat pump ignores the speed typed in the main window.
+// season of a variable-speed and a fixed-speed heat pump ignores the speed typed in the main window,
+// and a network on a modulated master the loading the main window runs its units at.
 #include "ui_fixture.h"
 
 #include "command_line.h"
@@ -20,6 +21,8 @@
 #include "studies/places.h"
 #include "studies/selection_list.h"
 #include "ui/controllers/main_controller.h"
+#include "ui/controllers/network_window.h"
+#include "ui/controllers/family_lists.h"
 #include "ui/controllers/report_tab.h"
 #include "ui/controllers/hp_season_window.h"
 #include "ui/controllers/iplv_window.h"
@@ -28,10 +31,12 @@
 
 #include <QTemporaryDir>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -638,6 +643,109 @@ TEST_F(RatingControlTest, HeatPumpSeasonIgnoresTheMainWindowsSpeedAndEqualsTheCo
         }
         EXPECT_EQ(doc["unmet"].size(), first.unmet);
     }
+}
+
+// The network window's services: the PDF's report and the running cost's order are kept.
+class NetworkOutputs : public NetworkServices {
+public:
+    std::optional<NetworkReport> report;
+    std::optional<TConditions> costRecord;
+    Tunit *costMaster = nullptr, *costSlave = nullptr;
+    int costCount = 0;
+    std::optional<std::string> saveReportPath(NetworkOutput, const std::string& proposed) override { return proposed; }
+    bool choosePrinter() override { return false; }
+    bool reportComposerAvailable() const override { return true; }
+    int composeNetworkReport(const NetworkReport& r, int, const std::string&, std::string*) override {
+        report = r;
+        return 0;
+    }
+    void showError(const std::string&) override {}
+    void showNetworkRunningCost(Tunit* master, Tunit* slave, int count, int, const TConditions& record) override {
+        costMaster = master, costSlave = slave, costCount = count, costRecord = record;
+    }
+};
+
+class NetworkHandingServices : public FakeServices {
+public:
+    std::function<bool(const NetworkOpenInputs&, NetworkHandOver&)> answer;
+    bool showNetwork(const NetworkOpenInputs& in, NetworkHandOver& chosen) override { return answer && answer(in, chosen); }
+};
+
+// What the network window and the main window give for a 40 kW network on a modulated master.
+struct NetworkFigures {
+    double gridTotal = 0, gridMaster = 0;
+    double reportTotal = 0, reportMaster = 0;
+    std::string cost;  // the running cost's design capacity and efficiency
+    std::string mainTotal;  // the main window's network box after the hand-over
+    bool modulated = false;  // the master is modulated
+    bool operator==(const NetworkFigures&) const = default;
+};
+
+NetworkFigures networkFrom(MainController& main, NetworkHandingServices& services) {
+    NetworkFigures f;
+    services.answer = [&](const NetworkOpenInputs& in, NetworkHandOver& h) {
+        NetworkOutputs outputs;
+        NetworkWindowController window(outputs);
+        window.open(in);
+        window.setKind(NetworkKind::Modulated);
+        window.setRequired(40);
+        const TnetPack* chosen = window.chosen();
+        if (chosen == nullptr) return false;
+        f.gridTotal = chosen->total;
+        f.gridMaster = chosen->masterCapacity;
+        f.modulated = chosen->masterUnit() != nullptr && chosen->masterUnit()->IsModulated();
+        window.output(NetworkOutput::Pdf);
+        if (outputs.report) {
+            f.reportTotal = outputs.report->totalCapacity;
+            f.reportMaster = outputs.report->master.capacity;
+        }
+        window.runningCost();
+        if (outputs.costRecord) {
+            RunningCostController running(LoadProgramPlaces(), StudySettings{});
+            running.openForNetwork(outputs.costMaster, outputs.costSlave, outputs.costCount, *outputs.costRecord);
+            const RunningView v = running.view();
+            f.cost = v.design + " | " + v.efficiency;
+        }
+        const auto handOver = window.ok();
+        if (!handOver) return false;
+        h = *handOver;
+        return true;
+    };
+    main.openNetwork();
+    services.answer = nullptr;
+    f.mainTotal = main.viewState().controls.at("lblNetCap").text.value_or("");
+    return f;
+}
+
+// A network on a modulated master: the grid, the PDF, the running cost and the main window's
+// network box after the hand-over give the same figures whether the main window runs its units at
+// full load or sized to 8 kW at 63 % loading.
+TEST_F(RatingControlTest, NetworksIgnoreTheMainWindowsLoading) {
+    std::vector<FamilyRef> families;
+    for (const auto& f : shipped().store.families) families.push_back({f->kind, f->number, f->range()});
+    FirstRunChoice choice;
+    choice.application = FirstRunChoice::Application::CondensingUnits;
+    NetworkHandingServices handing;
+    auto main = std::make_unique<MainController>(shipped().store, *shipped().pool, handing, FirstRunSettings(choice, families, false));
+    main->onFamilyPage(kPageCond);
+    main->onFamilyTicked(kBoxCUEasy, 1, 0, true);
+    ASSERT_TRUE(main->networkAvailable());
+    const NetworkFigures first = networkFrom(*main, handing);
+    if (first.gridTotal == 0) GTEST_SKIP() << "no modulated network at the main window's point";
+    EXPECT_TRUE(first.modulated);
+    EXPECT_NEAR(first.reportTotal, first.gridTotal, 1e-9 * first.gridTotal);
+    EXPECT_NEAR(first.reportMaster, first.gridMaster, 1e-9 * first.gridMaster);
+    EXPECT_EQ(first.mainTotal, fmt::format("Capacity: {:.2f} kW", first.gridTotal));
+    EXPECT_FALSE(first.cost.empty());
+
+    main->onEdit("edCap", 8);
+    main->onCapacityMode(false);
+    main->onEdit("edLoading", 63);
+    EXPECT_EQ(main->conditions().loadingPercent, 63);
+    const NetworkFigures second = networkFrom(*main, handing);
+    EXPECT_TRUE(first == second) << first.gridTotal << " " << first.reportTotal << " " << first.mainTotal << " " << first.cost
+                                 << " / " << second.gridTotal << " " << second.reportTotal << " " << second.mainTotal << " "
+                                 << second.cost;
 }
 
 }  // namespace
