@@ -106,12 +106,14 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     lblTotalHR_ = label(this, "lblTotalHR");
     lblError_ = label(this, "lblError");
     lblError_->setStyleSheet("color: red");
+    lblError_->setWordWrap(true);  // a long message wraps instead of widening the window
     lblAltTotalkWh_ = label(this, "lblAltTotalkWh");
     lblAltRunCost_ = label(this, "lblAltRunCost");
     lblAltSeasEff_ = label(this, "lblAltSeasEff");
     lblAltTotalHR_ = label(this, "lblAltTotalHR");
     lblAltError_ = label(this, "lblAltError");
     lblAltError_->setStyleSheet("color: red");
+    lblAltError_->setWordWrap(true);
     results->addWidget(label(this, "lblOptionA", Translate("strOptionA")), 0, 0);
     results->addWidget(label(this, "lblOptionB", Translate("strOptionB")), 0, 1);
     int r = 1;

@@ -47,7 +47,7 @@ const std::vector<ShippedLanguage>& shippedLanguages() {
           {"lblEvap", "Verdampfung"}, {"lblCond", "Verflüssigung"}}},
         {"french.lng", "33",
          {"Air", "Application", "HT", "Circuit A", "Circuit B", "Code", "Conditions", "Constant", "Contact", "E-mail", "Nominal",
-          "Notes", "Orifice", "PAGE", "Page 2", "Source", "Source °C", "Standard", "Total", "Type", "Version", "watts"},
+          "Notes", "Orifice", "PAGE", "Page", "Page 2", "Source", "Source °C", "Standard", "Total", "Type", "Version", "watts"},
          {{"litCapacity", "Puissance frigorifique"}, {"lblSubcool", "Sous-refroidissement"}, {"lblSuperheat", "Surchauffe"},
           {"lblEvap", "Évaporation"}, {"lblCond", "Condensation"}}},
         {"italian.lng", "39",
