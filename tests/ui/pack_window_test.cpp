@@ -59,6 +59,7 @@ class FixedCompressor : public TCModel {
 public:
     FixedCompressor(const std::string& name, double capacity, int status = 0)
         : TCModel(name, 0, 'C'), capacity(capacity), fixedStatus(status) {}
+    std::unique_ptr<TCModel> Clone() const override { return std::make_unique<FixedCompressor>(*this); }
     int Calculate(TConditions, int) override {
         ++calculations;
         Results& r = mutableResults();
@@ -114,7 +115,8 @@ TEST_F(PackWindowTest, OpensOnlyForCompressorsAndListsTheRatedCandidatesByCapaci
     for (int mode : {1, 3, 7, 8}) EXPECT_FALSE(ctl.open(inputs(mode))) << mode;
     EXPECT_FALSE(ctl.isOpen());
     ASSERT_TRUE(ctl.open(inputs(0)));
-    for (auto& m : owned) EXPECT_EQ(m->calculations, 1) << m->name();
+    // Each candidate is rated on its own copy: the listed models are left as they were.
+    for (auto& m : owned) EXPECT_EQ(m->calculations, 0) << m->name();
     std::vector<std::string> names;
     for (const PackCandidateRow& row : ctl.view().candidates) names.push_back(row.name);
     EXPECT_EQ(names, (std::vector<std::string>{"TX-05", "TX-08", "TX-12", "TX-18", "TX-22", "TX-25", "TX-30", "TX-40"}));
