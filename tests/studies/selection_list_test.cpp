@@ -220,6 +220,7 @@ public:
         setStatus(fixed_);
         return fixed_;
     }
+    std::unique_ptr<TCModel> Clone() const override { return std::make_unique<FixedValve>(*this); }
 
 private:
     double drop_;

@@ -33,7 +33,7 @@ bool PackController::open(const PackOpenInputs& in) {
     productMode_ = in.productMode;
     conditions_ = in.conditions;
     refrigerant_ = in.refrigerant;
-    // The candidates' results belong to the window's record from here on.
+    // Every candidate rated on its own copy at full load and nominal speed.
     candidates_ = RatePackCandidates(in.models, conditions_, productMode_);
     counts_.assign(candidates_.size(), 0);
     order_.clear();
@@ -199,7 +199,7 @@ PackView PackController::view() const {
     const std::string capUnit = UnitLabel(1, u);
     v.modelHeader = Translate("strModel");
     v.capacityHeader = ValueCaption(capKind, u, productMode_, conditions_.advanced != 0, conditions_.useAll != 0);
-    if (!UnitLabel(capKind, u).empty()) v.capacityHeader += " " + UnitLabel(capKind, u);
+    if (!UnitLabel(capKind, u).empty()) v.capacityHeader += "\n" + UnitLabel(capKind, u);  // the unit on a line of its own keeps the grid narrow
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
         PackCandidateRow row;
         row.name = candidates_[i].name;
