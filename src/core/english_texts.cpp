@@ -1084,6 +1084,12 @@ constexpr EnglishText kTexts[] = {
     {"btnAddMembers", "Add  >>"},
     {"btnDeleteFamily", "Delete Family"},
     {"strUserFamiliesSkipped", "Some custom families in the settings could not be read:"},
+    {"strSettingsUnreadable", "The settings file %s could not be read as settings. It is kept as %s, and the program starts as on its first run."},
+    {"strSettingsUnreadableNotKept", "The settings file %s could not be read as settings and stays as it is; the program starts as on its first run."},
+    {"strSettingsUnknownRefrigerant", "The settings name the refrigerant %s, which the catalogue does not hold; the program starts on %s."},
+    {"strSettingsUnknownSupply", "The settings name the power supply %s, which the catalogue does not hold; the program starts on %s."},
+    {"strSettingsUnknownFamilies", "The settings name product families the catalogue does not hold (numbers %s); they are left out."},
+    {"strSettingsFirstFamily", "The list starts on %s."},
 
     // The network window: inputs, the chosen-network labels and the spreadsheet.
     {"lblTotalReq", "Total required capacity"},
