@@ -690,6 +690,12 @@ constexpr EnglishText kTexts[] = {
 
     // The chiller part-load study (IPLV and ESEER).
     {"strIplvNoModel", "Choose a compressor as Model 1"},
+    {"strIplvBadCycling", "The cycling coefficient must be from 0 to 1"},
+    {"strIplvBadFanPower", "The fan power must not be negative"},
+    {"strIplvBadWaterDrop", "The water pressure drop must not be negative"},
+    {"strIplvBadWeight", "The weightings must not be negative"},
+    {"strIplvBadSuperheat", "Superheat and subcooling must not be negative"},
+    {"strScopTolAboveTbiv", "The operating limit TOL (%s °C) must not be above the bivalent temperature Tbiv (%s °C)"},
     {"strIplvShort", "short of capacity at"},
     {"strIplvNoLog", "No calculation log has been written yet: calculate a chiller of several compressors first"},
     {"strIplvExportFailed", "The results could not be written to"},

@@ -174,6 +174,16 @@ std::vector<std::vector<std::string>> IplvEmptyGrid(IplvArrangement arrangement)
 
 // ---- the calculation -------------------------------------------------------------------------------
 
+std::string IplvCheckInput(const IplvInput& in) {
+    if (!(in.degradation >= 0.0 && in.degradation <= 1.0)) return Translate("strIplvBadCycling");
+    if (!(in.fanPercent >= 0.0)) return Translate("strIplvBadFanPower");
+    if (!(in.waterPressureDrop >= 0.0)) return Translate("strIplvBadWaterDrop");
+    for (double w : in.weights)
+        if (!(w >= 0.0)) return Translate("strIplvBadWeight");
+    if (!(in.conditions.superheat >= 0.0 && in.conditions.subcooling >= 0.0)) return Translate("strIplvBadSuperheat");
+    return {};
+}
+
 IplvResult CalculateIplv(const IplvInput& in) {
     IplvResult out;
     out.weights = in.weights;
@@ -191,6 +201,7 @@ IplvResult CalculateIplv(const IplvInput& in) {
         return out;
     };
 
+    if (std::string bad = IplvCheckInput(in); !bad.empty()) return refuse(std::move(bad));
     if (in.automaticEvaporating && !(in.waterReturn > in.waterLeaving))
         return refuse("Water Return Temp must be greater than Water Leaving Temp");
     w.evaporating = in.automaticEvaporating
