@@ -409,6 +409,8 @@ constexpr EnglishText kTexts[] = {
     {"strOtherItems", "Other Items"},
     {"strCoeffOutput", "Coefficients output to"},
     {"strWarnCoeffs", "WARNING - Data from coefficients valid only within operating range"},
+    {"strPolyFitMisses", "The %s fit misses the program's own rating by up to %s % (worst at S = %s, D = %s)"},
+    {"strPolyWarning", "WARNING"},
     {"strPolyStandard", "Standard"},
     {"strPolyVolumeRatio", "Volume Ratio"},
     {"strPolyReturnGas", "Suction return temp"},
