@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -270,6 +271,8 @@ bool TfrmPack::open(const PackOpenInputs& inputs) {
     // Every name and capacity shows whole; the grid is as wide as its columns.
     theGrid_->resizeColumnsToContents();
     for (int c = 0; c < 2; ++c) theGrid_->setColumnWidth(c, theGrid_->columnWidth(c) + 8);
+    theGrid_->setMinimumWidth(theGrid_->horizontalHeader()->length() + theGrid_->verticalScrollBar()->sizeHint().width() +
+                              2 * theGrid_->frameWidth());
     theGrid_->setCurrentCell(-1, -1);
     filling_ = false;
     closeCountEditor(false);

@@ -199,7 +199,7 @@ PackView PackController::view() const {
     const std::string capUnit = UnitLabel(1, u);
     v.modelHeader = Translate("strModel");
     v.capacityHeader = ValueCaption(capKind, u, productMode_, conditions_.advanced != 0, conditions_.useAll != 0);
-    if (!UnitLabel(capKind, u).empty()) v.capacityHeader += " " + UnitLabel(capKind, u);
+    if (!UnitLabel(capKind, u).empty()) v.capacityHeader += "\n" + UnitLabel(capKind, u);  // the unit on a line of its own keeps the grid narrow
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
         PackCandidateRow row;
         row.name = candidates_[i].name;
