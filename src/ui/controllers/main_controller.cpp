@@ -117,7 +117,7 @@ void MainController::checkSettingsFamilies() {
             for (std::size_t s = 0; s < lists_.boxes[b].size(); ++s) {
                 if (GroupOfSection(static_cast<FamilyBoxId>(b), static_cast<int>(s)) != kGroups[g]) continue;
                 for (const FamilyItem& item : lists_.boxes[b][s]) {
-                    if (!item.family || item.family->number < 0 || item.family->number > 255) continue;
+                    if (!item.family || item.family->number > 255) continue;
                     listed.set(static_cast<std::size_t>(item.family->number));
                     if (!first) first = item.family;
                 }
