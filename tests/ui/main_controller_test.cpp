@@ -144,15 +144,14 @@ TEST_F(MainControllerTest, RefrigerationFirstRunShowsTheModelClosestToTwentyKilo
     EXPECT_FALSE(c->modified());
 }
 
-TEST_F(MainControllerTest, AnUnknownRefrigerantTakesTheFirstAndAnUnknownSupplyNone) {
+TEST_F(MainControllerTest, AnUnknownRefrigerantAndSupplyTakeTheFirstAndSaySo) {
     AppSettings s = refrigerationScroll();
     s.refrigerant = "R999";
     s.powerSupply = 77;
     auto c = make(s);
     EXPECT_EQ(c->refrigerant(), catalogue.store.refrigerants.front().get());
-    EXPECT_EQ(c->supply(), nullptr);
-    EXPECT_TRUE(c->candidates().empty());
-    EXPECT_EQ(c->viewState().control("lblModel").text, Translate("strNotSelected"));
+    EXPECT_EQ(c->supply(), catalogue.store.supplies.front().get());
+    EXPECT_EQ(c->startupNotes().size(), 2u);
 }
 
 TEST_F(MainControllerTest, AnActiveTabBeyondTheTabsOpensTheSummary) {
