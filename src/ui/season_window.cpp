@@ -185,7 +185,7 @@ void TfrmSeason::showCase(const RunningCostResult& result, double dayPrice, doub
 
 void TfrmSeason::runComparison() {
     if (candidates_.empty()) return;
-    QProgressDialog progress(qs(Translate("strComparing")), tr("Cancel"), 0, static_cast<int>(candidates_.size()), this);
+    QProgressDialog progress(qs(Translate("strComparing")), qs(Translate("btnCancel")), 0, static_cast<int>(candidates_.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     bool cancelled = false;

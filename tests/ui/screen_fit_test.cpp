@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -178,6 +179,7 @@ bool openAndCheck(const std::function<void()>& trigger, const std::function<void
         for (QWidget* w : QApplication::topLevelWidgets()) {
             const Qt::WindowType type = w->windowType();
             if (seen || !w->isVisible() || before.contains(w) || (type != Qt::Window && type != Qt::Dialog)) continue;
+            if (qobject_cast<QProgressDialog*>(w)) continue;  // the progress of the work that opens the window
             seen = true;
             timer.stop();
             QApplication::processEvents();
