@@ -409,6 +409,8 @@ constexpr EnglishText kTexts[] = {
     {"strOtherItems", "Other Items"},
     {"strCoeffOutput", "Coefficients output to"},
     {"strWarnCoeffs", "WARNING - Data from coefficients valid only within operating range"},
+    {"strPolyFitMisses", "The %s fit misses the program's own rating by up to %s % (worst at S = %s, D = %s)"},
+    {"strPolyWarning", "WARNING"},
     {"strPolyStandard", "Standard"},
     {"strPolyVolumeRatio", "Volume Ratio"},
     {"strPolyReturnGas", "Suction return temp"},
@@ -690,6 +692,12 @@ constexpr EnglishText kTexts[] = {
 
     // The chiller part-load study (IPLV and ESEER).
     {"strIplvNoModel", "Choose a compressor as Model 1"},
+    {"strIplvBadCycling", "The cycling coefficient must be from 0 to 1"},
+    {"strIplvBadFanPower", "The fan power must not be negative"},
+    {"strIplvBadWaterDrop", "The water pressure drop must not be negative"},
+    {"strIplvBadWeight", "The weightings must not be negative"},
+    {"strIplvBadSuperheat", "Superheat and subcooling must not be negative"},
+    {"strScopTolAboveTbiv", "The operating limit TOL (%s °C) must not be above the bivalent temperature Tbiv (%s °C)"},
     {"strIplvShort", "short of capacity at"},
     {"strIplvNoLog", "No calculation log has been written yet: calculate a chiller of several compressors first"},
     {"strIplvExportFailed", "The results could not be written to"},
@@ -1091,6 +1099,12 @@ constexpr EnglishText kTexts[] = {
     {"btnAddMembers", "Add  >>"},
     {"btnDeleteFamily", "Delete Family"},
     {"strUserFamiliesSkipped", "Some custom families in the settings could not be read:"},
+    {"strSettingsUnreadable", "The settings file %s could not be read as settings. It is kept as %s, and the program starts as on its first run."},
+    {"strSettingsUnreadableNotKept", "The settings file %s could not be read as settings and stays as it is; the program starts as on its first run."},
+    {"strSettingsUnknownRefrigerant", "The settings name the refrigerant %s, which the catalogue does not hold; the program starts on %s."},
+    {"strSettingsUnknownSupply", "The settings name the power supply %s, which the catalogue does not hold; the program starts on %s."},
+    {"strSettingsUnknownFamilies", "The settings name product families the catalogue does not hold (numbers %s); they are left out."},
+    {"strSettingsFirstFamily", "The list starts on %s."},
 
     // The network window: inputs, the chosen-network labels and the spreadsheet.
     {"lblTotalReq", "Total required capacity"},

@@ -43,6 +43,44 @@ FamilySet ParseFamilySet(std::string_view letters) {
     return set;
 }
 
+bool LooksLikeSettings(const IniFile& ini) {
+    for (const char* section : {kDefaults, "DEALER", "CUST", "settings", "FAMILIES", "sellist", "windows"})
+        if (ini.hasSection(section)) return true;
+    return false;
+}
+
+SettingsFileOpen OpenSettingsFile(const std::string& path, IniFile& ini) {
+    SettingsFileOpen opened;
+    opened.ini = &ini;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        ini = IniFile();
+        return opened;
+    }
+    std::string readError;
+    if (ini.load(path, &readError) && LooksLikeSettings(ini)) {
+        opened.usable = true;
+        return opened;
+    }
+    ini = IniFile();
+    const std::string kept = path + ".damaged";
+    std::string keepError;
+    std::string text;
+    if (copyFileAtomically(path, kept, &keepError)) {
+        std::filesystem::remove(path, ec);
+        text = Translate("strSettingsUnreadable");
+        for (const std::string& value : {path, kept})
+            if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+    } else {
+        // The file stays where it is; nothing of it is lost.
+        text = Translate("strSettingsUnreadableNotKept");
+        if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
+        text += " (" + (readError.empty() ? keepError : readError) + ")";
+    }
+    opened.message = text;
+    return opened;
+}
+
 std::string NormaliseHelpName(std::string_view name) {
     std::string help(name);
     if (help.empty()) return "english.chm";
@@ -80,6 +118,8 @@ void ReadSettings(const IniFile& ini, AppSettings& s) {
         s.defaultTableKeys[i] = ReadIniText(ini, kDefaults, (std::string(kTableKeys[i]) + "Key").c_str(), "", 300);
     s.refrigerant = ReadIniText(ini, kDefaults, "refrigerant", "R404A", 255);
     s.powerSupply = static_cast<int>(ini.readInt(kDefaults, "powerSupply", 1));
+    s.familySetsNamed = {ini.hasKey(kDefaults, "group"), ini.hasKey(kDefaults, "groupU"), ini.hasKey(kDefaults, "groupV"),
+                         ini.hasKey(kDefaults, "groupP")};
     s.group = ParseFamilySet(ini.readString(kDefaults, "group", "C"));
     s.groupU = ParseFamilySet(ini.readString(kDefaults, "groupU", "A"));
     s.groupV = ParseFamilySet(ini.readString(kDefaults, "groupV", "A"));

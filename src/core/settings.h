@@ -60,6 +60,9 @@ struct AppSettings {
     char glide = 'N';                    // the chosen refrigerant's glide letter (written only)
     int powerSupply = 1;                 // 0: none chosen
     FamilySet group, groupU, groupV, groupP;  // compressors, condensing units, valves, heat pumps
+    // Which of the four sets the file named (a set of the file is checked against the catalogue;
+    // a default set is not).
+    std::array<bool, 4> familySetsNamed{};
     DealerDetails dealer;
     CustomerSettings customer;
     TConditions conditions;
@@ -81,6 +84,25 @@ void ReadModelKeys(const IniFile& ini, AppSettings& s);
 // with "glide", "powerSupply" and "name" only when they are set (a model name of "X" or empty
 // is none).
 void WriteSettings(IniFile& ini, const AppSettings& s);
+
+// True when the file holds at least one of the sections the program writes ("DEFAULTS",
+// "DEALER", "CUST", "settings", "FAMILIES", "sellist", "windows"); random bytes or another kind
+// of file do not.
+bool LooksLikeSettings(const IniFile& ini);
+
+// What opening the settings file at start found.
+struct SettingsFileOpen {
+    bool usable = false;  // read as settings: `ini` holds them
+    IniFile* ini = nullptr;
+    // Why the file was not used, where it was kept and that the program starts as on its first
+    // run; empty when the file was usable or missing.
+    std::string message;
+};
+// Reads the settings file into `ini`. A missing file is no settings and no message. A file that
+// cannot be read, or that is not settings, is kept beside as "<file>.damaged" (through the checked
+// writer) and taken away, so that the first run starts clean and the close writes a new file;
+// `message` says so.
+SettingsFileOpen OpenSettingsFile(const std::string& path, IniFile& ini);
 
 // The help file name as the settings keep it: the extension becomes ".chm"; empty gives
 // "english.chm".

@@ -179,6 +179,16 @@ std::vector<std::vector<std::string>> IplvEmptyGrid(IplvArrangement arrangement)
 
 // ---- the calculation -------------------------------------------------------------------------------
 
+std::string IplvCheckInput(const IplvInput& in) {
+    if (!(in.degradation >= 0.0 && in.degradation <= 1.0)) return Translate("strIplvBadCycling");
+    if (!(in.fanPercent >= 0.0)) return Translate("strIplvBadFanPower");
+    if (!(in.waterPressureDrop >= 0.0)) return Translate("strIplvBadWaterDrop");
+    for (double w : in.weights)
+        if (!(w >= 0.0)) return Translate("strIplvBadWeight");
+    if (!(in.conditions.superheat >= 0.0 && in.conditions.subcooling >= 0.0)) return Translate("strIplvBadSuperheat");
+    return {};
+}
+
 IplvResult CalculateIplv(const IplvInput& input) {
     // The study's own copies of the compressors at full load and nominal speed: whatever speed or
     // loading another window left on the catalogue models counts for nothing, and they stay
@@ -223,6 +233,7 @@ IplvResult CalculateIplv(const IplvInput& input) {
         return out;
     };
 
+    if (std::string bad = IplvCheckInput(in); !bad.empty()) return refuse(std::move(bad));
     if (in.automaticEvaporating && !(in.waterReturn > in.waterLeaving))
         return refuse("Water Return Temp must be greater than Water Leaving Temp");
     w.evaporating = in.automaticEvaporating

@@ -147,6 +147,12 @@ std::vector<std::vector<std::string>> IplvEmptyGrid(IplvArrangement arrangement)
 // capacity within its speed range and envelope, and cycles at its lowest speed below that.
 IplvResult CalculateIplv(const IplvInput& input);
 
+// The one check of the typed inputs that the window and the command line share: the message of
+// the first input outside its range (a cycling coefficient outside 0 … 1, a negative fan power,
+// water pressure drop, weight, superheat or subcooling), as the user reads it; empty when every
+// input can be used. The calculation refuses the same inputs with the same message.
+std::string IplvCheckInput(const IplvInput& input);
+
 // The compressors of a circuit that count: from the first, up to the first "None".
 std::vector<TComp*> IplvCircuit(const std::array<TComp*, 3>& boxes, IplvArrangement arrangement);
 

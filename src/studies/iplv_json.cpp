@@ -182,9 +182,6 @@ IplvJsonInput IplvInputFromJson(const json& doc, const ModelCatalogue& catalogue
         in.airFlow = named(doc, "airFlow", kFlows, in.airFlow);
         in.minDifference = number(doc, "minDifference", in.minDifference);
         in.degradation = number(doc, "degradation", in.degradation);
-        if (in.degradation < 0 || in.degradation > 1) throw Bad("degradation: the cycling coefficient is between 0 and 1");
-        if (in.fanPercent < 0) throw Bad("fanPercent: must not be negative");
-        if (in.waterPressureDrop < 0) throw Bad("waterPressureDrop: must not be negative");
 
         // The record: superheat and subcooling as given, completed for the refrigerant.
         TConditions c;
@@ -192,7 +189,9 @@ IplvJsonInput IplvInputFromJson(const json& doc, const ModelCatalogue& catalogue
         c.liquidAsTemp = false;
         c.superheat = number(doc, "superheat", 5);
         c.subcooling = number(doc, "subcooling", 0);
-        if (c.superheat < 0 || c.subcooling < 0) throw Bad("superheat and subcooling must not be negative");
+        // The window's own check of the typed values, with its message.
+        in.conditions = c;
+        if (std::string bad = IplvCheckInput(in); !bad.empty()) throw Bad(bad);
         c.evapTemp = c.satSuctionTemp = in.evaporating[0];
         c.condTemp = c.satDischargeTemp = in.condensing;
         Complete(c, in.refrigerant);

@@ -4,6 +4,8 @@
 #include "engine/heat_pump.h"
 #include "studies/load_rating.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -165,6 +167,13 @@ double ScopValueAt(const ScopResult& r, double t, bool cap) {
     return along(*lo, *hi, t, cap);
 }
 
+static std::string TolAboveBivalentText(double tol, double tbiv) {
+    std::string text = Translate("strScopTolAboveTbiv");
+    for (const std::string& value : {fmt::format("{:.1f}", tol), fmt::format("{:.1f}", tbiv)})
+        if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
 ScopResult CalculateScop(const ScopInput& in) {
     ScopResult r;
     if (!validClimate(in.climate) || !validApplication(in.application))
@@ -200,6 +209,7 @@ ScopResult CalculateScop(const ScopInput& in) {
         if (!finite(in.tol) || in.tol < -29 || in.tol > 15)
             return refuse(r, scop_status::kBadInput, "the operating limit TOL must be from -29 to 15 °C");
         r.tol = in.tol;
+        if (r.tol > r.tbiv) return refuse(r, scop_status::kBadInput, TolAboveBivalentText(r.tol, r.tbiv));
         for (std::size_t i = 0; i < kScopPoints; ++i) {
             const ScopDeclaredPoint& d = in.declared[i];
             if (!finite(d.capacity) || !finite(d.cop) || d.capacity < 0 || d.cop < 0)
@@ -221,6 +231,13 @@ ScopResult CalculateScop(const ScopInput& in) {
         }
     } else {
         ModelCopy copy(*hp);
+        double tol = 0;
+        if (!ScopOperatingLimit(*hp, in.climate, in.application, in.variableOutlet, tol))
+            return refuse(r, scop_status::kBadTol, "Bad TOL");
+        r.tol = tol;
+        // A bivalent temperature typed below the heat pump's operating limit would leave point F
+        // outside the season the heat pump can serve.
+        if (!byLoad && r.tol > r.tbiv) return refuse(r, scop_status::kBadInput, TolAboveBivalentText(r.tol, r.tbiv));
         if (!byLoad) {
             // The design load from the capacity at the bivalent temperature.
             ScopPoint f;
@@ -233,10 +250,6 @@ ScopResult CalculateScop(const ScopInput& in) {
             if (!finite(r.designLoad) || !(r.designLoad > 0))
                 return refuse(r, scop_status::kNoDesignLoad, "the heat pump has no capacity at the bivalent temperature");
         }
-        double tol = 0;
-        if (!ScopOperatingLimit(*hp, in.climate, in.application, in.variableOutlet, tol))
-            return refuse(r, scop_status::kBadTol, "Bad TOL");
-        r.tol = tol;
         for (int i = 0; i <= kScopE; ++i) {
             ScopPoint& p = r.points[static_cast<std::size_t>(i)];
             const double t = i < 4 ? kScopPointTemperatures[static_cast<std::size_t>(i)] : r.tol;

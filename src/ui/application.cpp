@@ -128,7 +128,11 @@ int RunTavrel(const LaunchOptions& options) {
     const std::string user = userFolder();
     const std::string settingsPath = user + kSettingsFileName;
     IniFile ini;
-    const bool haveSettings = QFileInfo::exists(QString::fromStdString(settingsPath)) && ini.load(settingsPath);
+    // A file that cannot be read as settings is kept beside as ".damaged"; the program then
+    // starts as on its first run and says so.
+    const SettingsFileOpen opened = OpenSettingsFile(settingsPath, ini);
+    const bool haveSettings = opened.usable;
+    if (!opened.message.empty()) std::fprintf(stderr, "tavrel: %s\n", opened.message.c_str());
 
     // The splash window and the messages about damaged files come before the main window: they
     // speak the language the settings (or the command line) name.
@@ -176,6 +180,7 @@ int RunTavrel(const LaunchOptions& options) {
             choice.application = FirstRunChoice::Application::Refrigeration;
         } else {
             splash.hide();
+            if (!opened.message.empty()) QMessageBox::warning(nullptr, "Tavrel", QString::fromStdString(opened.message));
             TfrmFirstRun dialog(TfrmFirstRun::languageNames(), TfrmFirstRun::helpNames());
             if (dialog.exec() != QDialog::Accepted) return 0;  // nothing chosen, nothing written
             choice = dialog.choice();
@@ -212,6 +217,13 @@ int RunTavrel(const LaunchOptions& options) {
     window.applyPlacement(settings.window);
     splash.finish(&window);
     if (!heatPumpMessage.empty() && !options.reportStartup) services.showError(heatPumpMessage);
+    // Settings that named what the catalogue does not hold: what the window started on instead.
+    if (!controller->startupNotes().empty()) {
+        std::string notes;
+        for (const std::string& note : controller->startupNotes()) notes += (notes.empty() ? "" : "\n") + note;
+        std::fprintf(stderr, "tavrel: %s\n", notes.c_str());
+        if (!options.reportStartup) services.showMessage(notes);
+    }
     if (options.project) services.openProject(window, *options.project);
     if (options.reportStartup) {
         // Measured once the first events (and the first paint) of the shown window are done.

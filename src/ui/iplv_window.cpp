@@ -205,6 +205,8 @@ TfrmIPLV::TfrmIPLV(UiServices& services, const IplvOpenInputs& inputs, QWidget* 
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     answer->setFont(big);
+    // A refusal in a long language wraps instead of widening the window.
+    answer->setWordWrap(true);
     answers->addWidget(answer, 1);
     answers->addWidget(label("lblFan"));
     answers->addSpacing(12);

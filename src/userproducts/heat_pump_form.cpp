@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -117,6 +118,20 @@ std::optional<std::string> ApplyForm(const db::TdataStore& store, const HeatPump
         r.c1 = line.slope;
         r.c2 = line.offset;
     }
+    // A TD typed outside a limit that was not typed moves that limit to it: the limits are
+    // defaults only where nothing was typed, and what is typed is what is rated.
+    const auto widen = [](bool pointTyped, double td, bool minTyped, bool maxTyped, double& minimum, double& maximum) {
+        if (!pointTyped) return;
+        if (!minTyped && td < std::min(minimum, maximum)) (minimum <= maximum ? minimum : maximum) = td;
+        if (!maxTyped && td > std::max(minimum, maximum)) (minimum <= maximum ? maximum : minimum) = td;
+    };
+    const bool evapMinTyped = edited.evapMin != opened.evapMin, evapMaxTyped = edited.evapMax != opened.evapMax;
+    widen(edited.evapA != opened.evapA, a, evapMinTyped, evapMaxTyped, r.eMin, r.eMax);
+    widen(edited.evapB != opened.evapB, b, evapMinTyped, evapMaxTyped, r.eMin, r.eMax);
+    const bool condMinTyped = edited.condMin != opened.condMin, condMaxTyped = edited.condMax != opened.condMax;
+    widen(edited.condC != opened.condC, c, condMinTyped, condMaxTyped, r.cMin, r.cMax);
+    widen(edited.condD != opened.condD, d, condMinTyped, condMaxTyped, r.cMin, r.cMax);
+
     // An air source keeps its own letter (any letter but "W" is air).
     if (edited.ground != opened.ground || edited.ground != IsGroundSource(h)) r.sourceKind = edited.ground ? 'W' : 'A';
 

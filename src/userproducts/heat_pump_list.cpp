@@ -20,9 +20,13 @@ std::unique_ptr<db::HeatPumpEntry> NewHeatPump(bool ground, const db::Compressor
     r.name = h->name;
     r.classLetter = 'C';
     r.sourceKind = ground ? 'W' : 'A';
+    // A new heat pump starts on TDs of 5 K, shown in its fields as they are used; the condenser
+    // band sets no lower limit of its own, so that a smaller TD typed is the one rated.
+    r.e2 = 5;
     r.eMin = 5;
     r.eMax = 15;
-    r.cMin = 5;
+    r.c2 = 5;
+    r.cMin = 0;
     r.cMax = 15;
     r.superheat = 10;
     r.subcooling = 0;

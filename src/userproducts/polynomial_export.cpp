@@ -141,6 +141,23 @@ PolynomialExportResult CalculatePolynomialExport(const PolynomialExportInput& in
         r.message = r.points.size() < 2 ? "Error in fitting: too few table points rated"
                                          : fmt::format("Error in fitting: the {} points cannot determine the {} coefficients",
                                                        r.points.size(), failed);
+        return r;
+    }
+    // A fit that misses the ratings it was made from by more than the tolerance is said, with
+    // its worst point, whatever the compressor's kind of data.
+    const std::pair<const char*, const PolynomialFit*> fitted[] = {
+        {"litCapacity", &r.capacity}, {"strPolyPower", &r.power}, {"strPolyCurrent", &r.current}, {"strPolyMassFlow", &r.massFlow}};
+    for (const auto& [caption, f] : fitted) {
+        if (!(f->error.maxPercent > kPolynomialFitTolerancePercent)) continue;
+        std::size_t worst = 0;
+        for (std::size_t i = 0; i < f->error.percentErrors.size() && i < r.points.size(); ++i)
+            if (std::abs(f->error.percentErrors[i]) == f->error.maxPercent) worst = i;
+        std::string text = Translate("strPolyFitMisses");
+        const PolynomialSample p = r.points.empty() ? PolynomialSample{} : r.points[worst];
+        for (const std::string& value : {Translate(caption), fmt::format("{:.1f}", f->error.maxPercent), fmt::format("{:.1f}", p.S),
+                                         fmt::format("{:.1f}", p.D)})
+            if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+        r.warnings.push_back(text);
     }
     return r;
 }
@@ -227,6 +244,7 @@ std::string PolynomialExportText(const PolynomialExportInput& in, const Polynomi
     line("S =\t" + Translate("strEvapTemp") + " " + deg);
     line("D =\t" + (r.transcritical ? Translate("strDiscPress") + " " + pressure : Translate("strCondTemp") + " " + deg));
     line(Translate("strWarnCoeffs"));
+    for (const std::string& warning : r.warnings) line(Translate("strPolyWarning") + "\t" + warning);
     out += "\n";
     // The rated points the fit used, with each quantity's percentage error.
     line("S\tD\t" + capacity + "\t" + power + "\t" + current + "\t" + mass + "\tPe\tPc\t" + Translate("strPolySuctionGas") + "\t" +

@@ -22,6 +22,9 @@ inline constexpr int kCalculation = -3;        // the conditions or the table co
 inline constexpr int kFitting = -4;            // a fit failed (too few points, dependent terms)
 }  // namespace polynomial_export_status
 
+// The largest miss (percent of the rating) a fitted point may show before the export warns.
+inline constexpr double kPolynomialFitTolerancePercent = 1.0;
+
 struct PolynomialExportInput {
     TComp* compressor = nullptr;  // rated over the table; its speed and modulation are restored
     TConditions conditions;       // the main window's
@@ -47,6 +50,10 @@ struct PolynomialExportResult {
     TConditions conditions;       // as rated
     std::vector<PolynomialSample> points;
     PolynomialFit capacity, power, current, massFlow;
+    // One line per fitted quantity whose worst point misses the program's own rating by more
+    // than kPolynomialFitTolerancePercent; the window shows them, the file carries them and the
+    // command line refuses the export with --strict.
+    std::vector<std::string> warnings;
     bool ok() const { return status == polynomial_export_status::kOk; }
 };
 

@@ -38,4 +38,18 @@ expect_error "not a compressor" "no compressor" polynomials --model "$(first_air
 expect_error "unwritable" "Error in writing file" polynomials --model "$model" --out "$work/none/p.XLS"
 [ ! -e "$work/none/p.XLS" ] || fail "a file was left"
 
+# The transcritical CO2 compressor: its capacity fit misses the program's own ratings by more than
+# 1 %, said on standard error, in the file and in the JSON; --strict refuses it (non-zero exit, no
+# file), and passes a compressor whose fits stay within 1 %.
+co2=XH030X-405
+"$cli" polynomials --model $co2 --preset r744 --out "$work/co2.XLS" 2>"$work/co2.err" >/dev/null || fail "CO2 export"
+grep -q "^warning: $co2: The Capacity fit misses the program's own rating by up to " "$work/co2.err" || fail "CO2: no warning: $(cat "$work/co2.err")"
+grep -qF "WARNING	The Capacity fit misses" "$work/co2.XLS" || fail "CO2: no warning in the file"
+"$cli" --json polynomials --model $co2 --preset r744 2>/dev/null | jq -e '.warnings | length > 0' >/dev/null || fail "CO2: no warning in the JSON"
+expect_error "strict CO2" "(--strict)" polynomials --model $co2 --preset r744 --strict --out "$work/strict.XLS"
+[ ! -e "$work/strict.XLS" ] || fail "--strict left a file"
+within=PR011L-405
+expect_ok "strict within 1 %" "Coefficients output to" -- polynomials --model $within --strict --out "$work/s.XLS"
+"$cli" --json polynomials --model $within | jq -e '.warnings == []' >/dev/null || fail "$within: warnings"
+
 finish polynomials

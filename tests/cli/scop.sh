@@ -71,5 +71,10 @@ expect_error "point missing" "point E is missing" scop --climate average --desig
 expect_error "F with variable speed" "no point F" scop --climate average --design-load 9 --tbiv 2 --tol -10 --variable \
     --points A=5:2,B=6:3,C=7:4,D=8:5,E=4:2,F=6:3
 expect_error "bad point" "not POINT=CAPACITY:COP" scop --climate average --design-load 9 --tbiv 2 --tol -10 --points A5
+# An operating limit above the bivalent temperature would leave point F out of the season.
+expect_error "TOL above Tbiv" "The operating limit TOL (5.0 °C) must not be above the bivalent temperature Tbiv (-3.0 °C)" \
+    scop --climate average --design-load 9 --tbiv -3 --tol 5 --points A=5:2,B=6:3,C=7:4,D=8:5,E=4:2,F=6:3
+expect_ok "TOL at Tbiv" "Tbiv -3.0" -- scop --climate average --design-load 9 --tbiv -3 --tol -3 \
+    --points A=5:2,B=6:3,C=7:4,D=8:5,E=4:2,F=6:3
 
 finish scop

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 using namespace tavrel;
 using tavrel::testing_support::ScratchFolder;
 
@@ -361,4 +364,50 @@ TEST(Settings, TextsInAnyScriptAndFamilyBytesSurviveTheFile) {
     EXPECT_EQ(old.dealer.company, "Kälte GmbH");
     EXPECT_EQ(old.dealer.address1, "Preis € 5");
     EXPECT_EQ(old.customer.currency, "€");
+}
+
+// Opening the settings file at start: settings are used; a missing file is a quiet first run; a
+// file that is not settings (random bytes, another kind of file, an empty file) is kept beside as
+// ".damaged", taken away, and named in a message, and the program starts as on its first run.
+TEST(Settings, AFileThatIsNotSettingsIsKeptAsDamagedAndStartsAFirstRun) {
+    std::string random(600, '\0');
+    unsigned state = 12345;
+    for (char& c : random) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;  // nullopt: no file
+        bool usable;
+    };
+    const Case cases[] = {
+        {"settings", std::string("[DEFAULTS]\r\nmode=1\r\n"), true},
+        {"conditions only", std::string("[settings]\r\nunits=2\r\n"), true},
+        {"no file", std::nullopt, false},
+        {"random bytes", random, false},
+        {"another kind of file", std::string("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"), false},
+        {"empty file", std::string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string path = folder.file("tavrel71.ini");
+        if (c.bytes) folder.write("tavrel71.ini", *c.bytes);
+        IniFile ini;
+        const SettingsFileOpen opened = OpenSettingsFile(path, ini);
+        EXPECT_EQ(opened.usable, c.usable);
+        if (c.usable) {
+            EXPECT_TRUE(opened.message.empty());
+            EXPECT_TRUE(std::filesystem::exists(path));
+            EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        } else if (!c.bytes) {
+            EXPECT_TRUE(opened.message.empty());
+            EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        } else {
+            // Kept byte for byte beside; the close then writes a fresh file.
+            EXPECT_EQ(ScratchFolder::read(path + ".damaged"), *c.bytes);
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_NE(opened.message.find(path + ".damaged"), std::string::npos) << opened.message;
+            EXPECT_NE(opened.message.find("first run"), std::string::npos) << opened.message;
+            EXPECT_FALSE(LooksLikeSettings(ini));
+        }
+    }
 }

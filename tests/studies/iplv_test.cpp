@@ -150,6 +150,8 @@ TEST(IplvRefusal, SaysWhyNothingWasComputed) {
         {"no circuit B", [](IplvInput& in) { in.arrangement = IplvArrangement::TwoCircuits; },
          "Choose at least one model in each circuit"},
         {"out of envelope", [](IplvInput& in) { in.condensing = 95; }, "Out of envelope at 100%"},
+        {"cycling coefficient 2", [](IplvInput& in) { in.degradation = 2; }, "The cycling coefficient must be from 0 to 1"},
+        {"fan power -8 %", [](IplvInput& in) { in.fanPercent = -8; }, "The fan power must not be negative"},
     };
     for (const Case& c : cases) {
         IplvInput in = ChillerInput(*comps.front());

@@ -46,7 +46,9 @@ TEST(ScopDeclared, ConstantCopWithoutBackupIsThatCop) {
 // Bins below TOL = −5 °C are covered wholly by the backup heater (COP 1):
 // SCOPon = Σ h·D / (Σ_{t ≥ −5} h·D / 3 + Σ_{t < −5} h·D).
 TEST(ScopDeclared, BinsBelowTolAreAllBackup) {
-    const ScopResult r = CalculateScop(Declared(100, 3, -5));
+    ScopInput in = Declared(100, 3, -5);
+    in.bivalent = -5;  // never below the operating limit
+    const ScopResult r = CalculateScop(in);
     ASSERT_EQ(r.status, 0) << r.error;
     double heat = 0, power = 0, backup = 0;
     for (int i = 0; i < 26; ++i) {

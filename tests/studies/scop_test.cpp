@@ -161,6 +161,31 @@ TEST(ScopCatalogue, CoveringEveryBinMeansNoDirectHeating) {
     EXPECT_LT(r.tbiv, -10);
 }
 
+// An operating limit above the bivalent temperature is refused, declared or found: point F would
+// lie where the heat pump does not run and would be ignored.
+TEST(ScopCatalogue, AnOperatingLimitAboveTheBivalentTemperatureIsRefused) {
+    ScopInput declared;
+    declared.designLoad = 9;
+    declared.bivalent = -3;
+    declared.tol = 5;
+    declared.declaredF = true;
+    for (std::size_t i = 0; i < kScopPoints; ++i) declared.declared[i] = {6.0, 3.0};
+    ScopResult r = CalculateScop(declared);
+    EXPECT_EQ(r.status, scop_status::kBadInput);
+    EXPECT_FALSE(r.calculated);
+    EXPECT_EQ(r.error, "The operating limit TOL (5.0 °C) must not be above the bivalent temperature Tbiv (-3.0 °C)");
+    declared.tol = -3;
+    EXPECT_TRUE(CalculateScop(declared).calculated);
+
+    REQUIRE_HEAT_PUMPS();
+    THeatPump* hp = shipped.heatPumpsOf('A').front();
+    ScopInput in = CatalogueInput(*hp);
+    in.bivalent = -30;  // below any operating limit (never below -29 °C)
+    r = CalculateScop(in);
+    EXPECT_EQ(r.status, scop_status::kBadInput);
+    EXPECT_NE(r.error.find("must not be above the bivalent temperature Tbiv (-30.0 °C)"), std::string::npos) << r.error;
+}
+
 // The declared-points form fed with a heat pump's own points gives the same SCOPon.
 TEST(ScopCatalogue, DeclaredPointsGiveTheSameScop) {
     REQUIRE_HEAT_PUMPS();

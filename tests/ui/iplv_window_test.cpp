@@ -97,6 +97,50 @@ TEST_F(IplvWindowTest, GivesTheFiguresOfTheCommandLineForTheSameInput) {
     EXPECT_EQ(ctl.viewState().controls.at("lblAnswer").text, cli.label);
 }
 
+// What the command line refuses the window refuses, with the same message from the one shared
+// check: each bad value typed into the window and given in the JSON input of `tavrel-cli iplv`.
+TEST_F(IplvWindowTest, RefusesWhatTheCommandLineRefusesWithTheSameMessage) {
+    struct Case {
+        const char* field;  // the window's field
+        const char* typed;
+        const char* key;    // the JSON input's key
+        double value;
+        const char* message;  // translation key
+    };
+    const Case cases[] = {
+        {"edDegrade", "2", "degradation", 2.0, "strIplvBadCycling"},
+        {"edDegrade", "-0.1", "degradation", -0.1, "strIplvBadCycling"},
+        {"edFanpower", "-8", "fanPercent", -8.0, "strIplvBadFanPower"},
+        {"edWaterPDrop", "-50", "waterPressureDrop", -50.0, "strIplvBadWaterDrop"},
+        {"edSuperheat", "-2", "superheat", -2.0, "strIplvBadSuperheat"},
+        {"edSubcooling", "-1", "subcooling", -1.0, "strIplvBadSuperheat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        IplvController ctl(services, open);
+        ctl.setField(c.field, c.typed);
+        ctl.calculate();
+        const IplvViewState v = ctl.viewState();
+        EXPECT_EQ(v.controls.at("lblAnswer").text, Translate(c.message));
+        EXPECT_TRUE(v.answerRed);
+        EXPECT_TRUE(ctl.cases().empty());  // nothing computed, nothing logged
+
+        nlohmann::json doc = {{"refrigerant", "R410A"}, {"supply", chosen()->supply()->code}, {"superheat", 5},
+                              {"subcooling", 0}, {"arrangement", "single"}, {"circuitA", {chosen()->name()}}};
+        doc[c.key] = c.value;
+        const IplvJsonInput read = IplvInputFromJson(doc, *shipped.models);
+        EXPECT_EQ(read.error, Translate(c.message));
+    }
+    // The weightings alike (four fields in the window, one list on the command line).
+    IplvController ctl(services, open);
+    ctl.setField("ed50w", "-0.41");
+    ctl.calculate();
+    EXPECT_EQ(ctl.viewState().controls.at("lblAnswer").text, Translate("strIplvBadWeight"));
+    nlohmann::json doc = {{"refrigerant", "R410A"}, {"supply", chosen()->supply()->code}, {"arrangement", "single"},
+                          {"circuitA", {chosen()->name()}}, {"weights", {0.03, 0.33, -0.41, 0.23}}};
+    EXPECT_EQ(IplvInputFromJson(doc, *shipped.models).error, Translate("strIplvBadWeight"));
+}
+
 // Three cases in the case-log view, then the export: the summary has the 29-field header and a
 // row per case, numbers in the 23-character scientific form; "Rating B" only for two circuits.
 TEST_F(IplvWindowTest, ThreeCasesThenExportWriteTheSummary) {

@@ -58,6 +58,57 @@ protected:
 
 // ---- start-up ------------------------------------------------------------------------------
 
+// Settings that name what the catalogue does not hold start on the first valid one and say so;
+// known names start quietly.
+TEST_F(MainControllerTest, UnknownNamesInTheSettingsStartOnTheFirstValidOneWithAMessage) {
+    struct Case {
+        const char* what;
+        std::function<void(AppSettings&)> edit;
+        std::string expected;  // a part of the one message; empty: no message
+    };
+    const Case cases[] = {
+        {"all known", [](AppSettings&) {}, ""},
+        {"refrigerant", [](AppSettings& s) { s.refrigerant = "R999X"; }, "refrigerant R999X"},
+        {"supply", [](AppSettings& s) { s.powerSupply = 77; }, "power supply 77"},
+        {"families", [](AppSettings& s) {
+             s.group = ParseFamilySet("B"), s.group.set(90), s.familySetsNamed[0] = true;
+         }, "(numbers 90); they are left out."},
+        {"only unknown families", [](AppSettings& s) {
+             s.group.reset(), s.group.set(90), s.group.set(91), s.familySetsNamed[0] = true;
+         }, "(numbers 90, 91); they are left out. The list starts on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettings s = refrigerationScroll();
+        c.edit(s);
+        auto controller = make(s);
+        ASSERT_NE(controller->refrigerant(), nullptr);
+        ASSERT_NE(controller->supply(), nullptr);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(controller->startupNotes().empty());
+            continue;
+        }
+        ASSERT_EQ(controller->startupNotes().size(), 1u);
+        EXPECT_NE(controller->startupNotes().front().find(c.expected), std::string::npos) << controller->startupNotes().front();
+        // The first valid one is chosen, and it is what the close writes.
+        const AppSettings written = controller->currentSettings(WindowPlacement{});
+        EXPECT_EQ(written.refrigerant, controller->refrigerant()->name);
+        EXPECT_EQ(written.powerSupply, controller->supply()->code);
+        EXPECT_FALSE(written.group.test(90));
+        EXPECT_TRUE(written.group.any());
+        EXPECT_TRUE(controller->familyLists().anyChecked(kBoxScroll, 0) || controller->familyLists().anyChecked(kBoxScroll, 1) ||
+                    controller->familyLists().anyChecked(kBoxSemi, 0) || controller->familyLists().anyChecked(kBoxSemi, 1));
+    }
+    EXPECT_EQ(make(refrigerationScroll())->supply()->code, 1);
+    AppSettings unknown = refrigerationScroll();
+    unknown.refrigerant = "R999X";
+    unknown.powerSupply = 77;
+    auto c = make(unknown);
+    EXPECT_EQ(c->refrigerant(), catalogue.store.refrigerants.front().get());
+    EXPECT_EQ(c->supply(), catalogue.store.supplies.front().get());
+    EXPECT_EQ(c->startupNotes().size(), 2u);
+}
+
 TEST_F(MainControllerTest, RefrigerationFirstRunShowsTheModelClosestToTwentyKilowatts) {
     auto c = make(FirstRun(catalogue, App::Refrigeration));
     EXPECT_EQ(c->productMode(), 0);
@@ -93,15 +144,14 @@ TEST_F(MainControllerTest, RefrigerationFirstRunShowsTheModelClosestToTwentyKilo
     EXPECT_FALSE(c->modified());
 }
 
-TEST_F(MainControllerTest, AnUnknownRefrigerantTakesTheFirstAndAnUnknownSupplyNone) {
+TEST_F(MainControllerTest, AnUnknownRefrigerantAndSupplyTakeTheFirstAndSaySo) {
     AppSettings s = refrigerationScroll();
     s.refrigerant = "R999";
     s.powerSupply = 77;
     auto c = make(s);
     EXPECT_EQ(c->refrigerant(), catalogue.store.refrigerants.front().get());
-    EXPECT_EQ(c->supply(), nullptr);
-    EXPECT_TRUE(c->candidates().empty());
-    EXPECT_EQ(c->viewState().control("lblModel").text, Translate("strNotSelected"));
+    EXPECT_EQ(c->supply(), catalogue.store.supplies.front().get());
+    EXPECT_EQ(c->startupNotes().size(), 2u);
 }
 
 TEST_F(MainControllerTest, AnActiveTabBeyondTheTabsOpensTheSummary) {

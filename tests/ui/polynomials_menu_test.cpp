@@ -40,10 +40,16 @@ TEST(PolynomialsMenu, WritesTheChosenCompressorsFile) {
     c.exportPolynomials(true);
     ASSERT_TRUE(services.errors.empty()) << services.errors.front();
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0], Translate("strCoeffOutput") + " " + path);
+    EXPECT_EQ(services.messages[0].rfind(Translate("strCoeffOutput") + " " + path, 0), 0u) << services.messages[0];
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
+    // A fit that misses the ratings by more than 1 % is said in the window as in the file.
+    std::string shown = Translate("strCoeffOutput") + " " + path;
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("WARNING\t", 0) == 0) shown += "\n\n" + line.substr(8);
+    EXPECT_EQ(services.messages[0], shown);
     EXPECT_EQ(text.str().rfind(comp->name() + "\t", 0), 0u);
     EXPECT_NE(text.str().find("\tC0\tC1\tC2"), std::string::npos);
     // The export rated the compressor at the standard's conditions; the window's own rating of it

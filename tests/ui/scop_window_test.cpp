@@ -274,6 +274,8 @@ TEST_F(ScopWindowTest, BadInputIsSaidAndNothingIsComputed) {
         {"edBivalent", "nan", "is not a number"},
         {"edBivalent", "40", "bivalent temperature"},
         {"edBivalent", "", "is not a number"},
+        // below the heat pump's operating limit (never below -29 °C): the command line's message
+        {"edBivalent", "-30", "must not be above the bivalent temperature Tbiv (-30.0 °C)"},
     };
     for (const Case& k : cases) {
         ScopController c(services, open(hp));

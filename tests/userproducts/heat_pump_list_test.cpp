@@ -6,6 +6,7 @@
 
 #include "core/ini_file.h"
 #include "database/data_files.h"
+#include "engine/heat_pump.h"
 #include "userproducts/heat_pump_form.h"
 #include "userproducts/heat_pump_list.h"
 
@@ -269,6 +270,47 @@ TEST(UserHeatPumps, OpeningAndConfirmingLeavesEveryRecordByteForByte) {
         ASSERT_EQ(ApplyForm(c.store, FormOf(*h), edited, *h), std::nullopt);
     }
     EXPECT_EQ(c.store.HeatPumpFileBytes(), before);
+}
+
+
+// A new heat pump rates with the TDs typed: 3 K at water 35 °C condenses at 38 °C; the 5 K it
+// starts on shows in its fields and holds only where nothing was typed; a limit typed holds.
+TEST(UserHeatPumps, ANewHeatPumpRatesWithTheTemperatureDifferencesTyped) {
+    FreshCatalogue c;
+    SKIP_WITHOUT_CATALOGUE(c);
+    struct Case {
+        const char* what;
+        bool ground;
+        std::vector<std::pair<std::string HeatPumpForm::*, const char*>> typed;
+        double condensingAt35, condensingAt60;  // °C
+        double evaporatingAtA;                  // °C, at the source of field A (0 or +7 °C)
+    };
+    const Case cases[] = {
+        {"nothing typed", false, {}, 40.0, 65.0, 2.0},
+        {"3 K at W35", false, {{&HeatPumpForm::condD, "3"}}, 38.0, 65.0, 2.0},
+        {"3 K at both", true, {{&HeatPumpForm::condC, "3"}, {&HeatPumpForm::condD, "3"}}, 38.0, 63.0, -5.0},
+        {"a minimum typed holds", false, {{&HeatPumpForm::condD, "3"}, {&HeatPumpForm::condMin, "4"}}, 39.0, 65.0, 2.0},
+        {"2 K at the source", true, {{&HeatPumpForm::evapA, "2"}, {&HeatPumpForm::evapB, "2"}}, 40.0, 65.0, -2.0},
+        {"20 K above the band", false, {{&HeatPumpForm::evapA, "20"}, {&HeatPumpForm::evapB, "20"}}, 40.0, 65.0, -13.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c.store.heatPumps.clear();
+        db::HeatPumpEntry& h = AddHeatPump(c.store, NewHeatPump(k.ground, c.heatPumpCompressor()));
+        const HeatPumpForm opened = FormOf(h);
+        EXPECT_EQ(opened.condC, "5.00");
+        EXPECT_EQ(opened.condD, "5.00");
+        EXPECT_EQ(opened.evapA, "5.0");
+        HeatPumpForm edited = opened;
+        edited.familyNumber = k.ground ? 70 : 72;
+        for (const auto& [field, text] : k.typed) edited.*field = text;
+        ASSERT_EQ(ApplyForm(c.store, opened, edited, h), std::nullopt);
+        THeatPump rated(h.name, 0);
+        rated.LinkHeatPump(h, nullptr);
+        EXPECT_NEAR(rated.CondensingFromWater(35.0), k.condensingAt35, 1e-9);
+        EXPECT_NEAR(rated.CondensingFromWater(60.0), k.condensingAt60, 1e-9);
+        EXPECT_NEAR(rated.EvaporatingFromSource(EvaporatorPointA(k.ground)), k.evaporatingAtA, 1e-9);
+    }
 }
 
 }  // namespace

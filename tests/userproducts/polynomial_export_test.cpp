@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -244,6 +245,62 @@ TEST(PolynomialExport, LeavesTheModelAsItWasAndWritesTheLines) {
 
     in.productMode = 1;  // condensing units: nothing
     EXPECT_EQ(CalculatePolynomialExport(in).status, polynomial_export_status::kNotAvailable);
+}
+
+// The worst miss (percent of the rating) of fitted coefficients over the rated points, worked out
+// here from the coefficients and the points themselves.
+double worstMissPercent(const PolynomialExportResult& r, double PolynomialSample::*field, const PolynomialFit& f) {
+    double worst = 0;
+    for (const PolynomialSample& p : r.points)
+        if (p.*field != 0) worst = std::max(worst, std::abs((p.*field - EvaluatePolynomial(f.coefficients, p.S, p.D)) * 100 / (p.*field)));
+    return worst;
+}
+
+// A fit whose worst point misses the program's own rating by more than 1 % is said, in the result
+// and in the file, for every kind of data of the sample; the transcritical CO2 compressor's
+// capacity fit is one (its ratings do not follow the polynomial in the discharge pressure).
+TEST(PolynomialExport, AFitThatMissesTheRatingsByMoreThanOnePercentIsSaid) {
+    Sample sample;
+    ASSERT_TRUE(sample.problem.empty()) << sample.problem;
+    std::map<int, TComp*> byKind;  // data kind → its first fixed-speed compressor
+    TComp* transcritical = nullptr;
+    for (const auto& m : sample.models->compressors()) {
+        if (!m->data() || m->CapacityControlKind() != 0) continue;
+        byKind.emplace(m->data()->record().dataKind, m.get());
+        if (!transcritical && m->IsTranscritical() && m->refrigerant() && m->refrigerant()->isCarbonDioxide()) transcritical = m.get();
+    }
+    ASSERT_NE(transcritical, nullptr) << "no transcritical CO2 compressor in the sample";
+    ASSERT_GE(byKind.size(), 3u);
+    int warned = 0;
+    auto check = [&](TComp& c, PolynomialExportInput in) {
+        SCOPED_TRACE(c.name());
+        const PolynomialExportResult r = CalculatePolynomialExport(in);
+        ASSERT_TRUE(r.ok()) << r.message;
+        const std::string text = PolynomialExportText(in, r);
+        std::size_t expected = 0;
+        for (auto [field, fit] : {std::pair{&PolynomialSample::capacity, &r.capacity}, std::pair{&PolynomialSample::power, &r.power},
+                                  std::pair{&PolynomialSample::massFlow, &r.massFlow}})
+            expected += worstMissPercent(r, field, *fit) > kPolynomialFitTolerancePercent;
+        if (r.currentFitted) expected += worstMissPercent(r, &PolynomialSample::current, r.current) > kPolynomialFitTolerancePercent;
+        EXPECT_EQ(r.warnings.size(), expected);
+        for (const std::string& w : r.warnings) EXPECT_NE(text.find("WARNING\t" + w), std::string::npos) << w;
+        warned += !r.warnings.empty();
+    };
+    for (const auto& [kind, comp] : byKind) {
+        SCOPED_TRACE("data kind " + std::to_string(kind));
+        check(*comp, inputFor(*comp, kUnitsSI));
+    }
+    PolynomialExportInput in = inputFor(*transcritical, kUnitsSI);
+    in.conditions.condAsPressure = 1;
+    in.conditions.condPressure = 90;
+    in.conditions.gasCoolerOutletTemp = 35;
+    const PolynomialExportResult co2 = CalculatePolynomialExport(in);
+    ASSERT_TRUE(co2.ok()) << co2.message;
+    ASSERT_GT(worstMissPercent(co2, &PolynomialSample::capacity, co2.capacity), 1.0);
+    ASSERT_FALSE(co2.warnings.empty());
+    EXPECT_EQ(co2.warnings.front().rfind("The Capacity fit misses the program's own rating by up to ", 0), 0u) << co2.warnings.front();
+    check(*transcritical, in);
+    EXPECT_GT(warned, 0);
 }
 
 }  // namespace

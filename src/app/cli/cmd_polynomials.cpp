@@ -25,6 +25,7 @@ namespace cli = tavrel::cli;
 
 struct PolynomialOptions {
     std::string model, standard = "en", units = "si", out;
+    bool strict = false;
     cli::ConditionOptions conditions;
 };
 
@@ -60,12 +61,16 @@ void run(const PolynomialOptions& o) {
 
     const tavrel::PolynomialExportResult r = tavrel::CalculatePolynomialExport(in);
     if (!r.ok()) throw CliError(model->name() + ": " + (r.message.empty() ? std::string("the export is not available") : r.message));
+    // A fit that misses the ratings by more than the tolerance: a warning, or with --strict a
+    // refusal (and no file).
+    if (o.strict && !r.warnings.empty()) throw CliError(model->name() + ": " + r.warnings.front() + " (--strict)");
     const std::string text = tavrel::PolynomialExportText(in, r);
     if (!o.out.empty()) {
         std::string error;
         if (!tavrel::writeFileAtomically(o.out, text, &error))
             throw CliError("Error in writing file " + o.out + (error.empty() ? "" : ": " + error));
     }
+    for (const std::string& warning : r.warnings) std::cerr << "warning: " << model->name() << ": " << warning << '\n';
     if (cli::globals().json) {
         ordered_json doc;
         doc["model"] = model->name();
@@ -80,6 +85,7 @@ void run(const PolynomialOptions& o) {
                             {"power", fitJson(r.power)},
                             {"current", fitJson(r.current)},
                             {"massFlow", fitJson(r.massFlow)}};
+        doc["warnings"] = r.warnings;
         if (!o.out.empty()) doc["file"] = o.out;
         cli::printOrderedJson(doc);
     } else if (!o.out.empty()) {
@@ -96,6 +102,8 @@ void setupPolynomials(CLI::App& app) {
     cmd->add_option("--standard", o.standard, "Rating standard: en (EN 12900, default) or ahri (AHRI 540)");
     cmd->add_option("--units", o.units, "si (°C, kW, g/s; default) or imperial (°F, Btu/h, W, lb/h)");
     cmd->add_option("--out", o.out, "Write the tab-separated file here (written whole or not at all)");
+    cmd->add_flag("--strict", o.strict,
+                  "Refuse the export (non-zero exit, no file) when a fit misses the program's own ratings by more than 1 %");
     cli::addConditionOptions(*cmd, o.conditions);
     cmd->callback([] { run(o); });
 }

@@ -252,6 +252,8 @@ void IplvController::calculate() {
     // The calculation log of this case replaces the last one.
     std::error_code ec;
     std::filesystem::remove(logPath_, ec);
+    // Values outside their ranges are refused by the calculation's shared check (the command
+    // line's too), shown in red in the result label.
     result_ = CalculateIplv(in);
     hasResult_ = true;
     expertCleared_ = false;

@@ -33,6 +33,22 @@ namespace tavrel::ui {
 
 using namespace main_detail;
 
+namespace {
+
+// A text with its "%s" places filled in order.
+std::string FillPlaceholders(std::string text, std::initializer_list<std::string> values) {
+    std::size_t from = 0;
+    for (const std::string& value : values) {
+        const auto at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
@@ -50,8 +66,18 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     // The refrigerant list holds every catalogued refrigerant; an unknown name takes the first.
     for (const auto& r : store_.refrigerants) refrigerants_.push_back(r.get());
     refrigerant_ = store_.refrigerantByName(settings_.refrigerant);
-    if (!refrigerant_ && !refrigerants_.empty()) refrigerant_ = refrigerants_.front();
+    if (!refrigerant_ && !refrigerants_.empty()) {
+        refrigerant_ = refrigerants_.front();
+        if (!settings_.refrigerant.empty())
+            startupNotes_.push_back(FillPlaceholders(Translate("strSettingsUnknownRefrigerant"), {settings_.refrigerant, refrigerant_->name}));
+    }
+    // An unknown supply code starts on the first supply of the catalogue, as a refrigerant does.
     supply_ = store_.supplyByCode(settings_.powerSupply);
+    if (!supply_ && !store_.supplies.empty()) {
+        supply_ = store_.supplies.front().get();
+        startupNotes_.push_back(FillPlaceholders(Translate("strSettingsUnknownSupply"),
+                                                 {std::to_string(settings_.powerSupply), supply_->name}));
+    }
     sixtyHertz_ = supply_ && supply_->frequency > 54;
 
     // The family lists, ticked from the sets of their kinds.
@@ -61,6 +87,8 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     sets_[kGroupHeatPump] = settings_.groupP;
     compressorPageSlot_ = unitPageSlot_ = settings_.group;
     lists_ = PlaceFamilies(store_);
+    checkSettingsFamilies();
+    compressorPageSlot_ = unitPageSlot_ = sets_[kGroupCompressor];
     recheckFamilies();
     // A user family keeps its tick in its own record.
     for (auto& box : lists_.boxes)
@@ -76,6 +104,38 @@ MainController::MainController(db::TdataStore& store, ModelPool& pool, UiService
     if (!capacityMode_ && settings_.modelName != "X") remembered_[GroupOfMode(productMode_)] = settings_.modelName;
     setupProductMode(true);
     modified_ = false;
+}
+
+void MainController::checkSettingsFamilies() {
+    static constexpr std::array<FamilyGroup, 4> kGroups = {kGroupCompressor, kGroupUnit, kGroupValve, kGroupHeatPump};
+    for (std::size_t g = 0; g < kGroups.size(); ++g) {
+        if (!settings_.familySetsNamed[g]) continue;  // a default set names no family of this catalogue
+        FamilySet& set = sets_[kGroups[g]];
+        FamilySet listed;
+        const db::TFamily* first = nullptr;
+        for (std::size_t b = 0; b < lists_.boxes.size(); ++b)
+            for (std::size_t s = 0; s < lists_.boxes[b].size(); ++s) {
+                if (GroupOfSection(static_cast<FamilyBoxId>(b), static_cast<int>(s)) != kGroups[g]) continue;
+                for (const FamilyItem& item : lists_.boxes[b][s]) {
+                    if (!item.family || item.family->number > 255) continue;
+                    listed.set(static_cast<std::size_t>(item.family->number));
+                    if (!first) first = item.family;
+                }
+            }
+        const FamilySet unknown = set & ~listed;
+        if (unknown.none()) continue;
+        std::string numbers;
+        for (std::size_t n = 0; n < unknown.size(); ++n)
+            if (unknown.test(n)) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+        std::string note = FillPlaceholders(Translate("strSettingsUnknownFamilies"), {numbers});
+        set &= listed;
+        // A set that named only unknown families starts on the first family of its kind.
+        if (set.none() && first) {
+            set.set(static_cast<std::size_t>(first->number));
+            note += " " + FillPlaceholders(Translate("strSettingsFirstFamily"), {first->name});
+        }
+        startupNotes_.push_back(note);
+    }
 }
 
 FamilySet MainController::tickedFamilies(FamilyGroup group) const {

@@ -238,6 +238,9 @@ public:
     bool rangeBoxVisible() const;
     int rangeIndex() const { return rangeIndex_; }
     const AppSettings& settings() const { return settings_; }
+    // What the start-up put right in the settings (a refrigerant, supply or family the catalogue
+    // does not hold), one message each; the window shows them once it is up.
+    const std::vector<std::string>& startupNotes() const { return startupNotes_; }
     const db::TdataStore& store() const { return store_; }
     // The preferences change the settings written at close (dealer, prices, help, default tables).
     void updateSettings(const std::function<void(AppSettings&)>& edit) { edit(settings_); }
@@ -328,6 +331,8 @@ private:
     std::vector<TCModel*> candidates_;
     TCModel* current_ = nullptr;
     std::array<std::string, 4> remembered_;
+    std::vector<std::string> startupNotes_;
+    void checkSettingsFamilies();
     std::map<const TCModel*, int> statusOverride_;
     // The window's own copies of the models it shows, by catalogue model.
     mutable std::map<const TCModel*, std::unique_ptr<ModelCopy>> own_;

@@ -46,7 +46,11 @@ void MainController::exportPolynomials(bool en) {
         services_.showError("Error in writing file " + *path + (error.empty() ? "" : ": " + error));
         return;
     }
-    services_.showMessage(Translate("strCoeffOutput") + " " + *path);
+    // A fit that misses the ratings by more than the tolerance is said beside the outcome (the
+    // file carries the same lines).
+    std::string text = Translate("strCoeffOutput") + " " + *path;
+    for (const std::string& warning : r.warnings) text += "\n\n" + warning;
+    services_.showMessage(text);
 }
 
 }  // namespace tavrel::ui
