@@ -274,6 +274,20 @@ int Treport::runPages(const ReportOrder& order, const PageComposer& pages, const
 }
 
 int Treport::writeSpreadsheet(const ReportOrder& order) {
+    if (order.spreadsheet == SpreadsheetFormat::Workbook) {
+        if (order.kind != ReportKind::Tables) {
+            error_ = "This report has no workbook output";
+            return -3;
+        }
+        Workbook book = TablesWorkbook(order, *this);
+        const DocumentInfo info = OrderInfo(order);
+        book.title = info.title;
+        book.subject = info.subject;
+        book.author = info.author;
+        std::string why;
+        if (!WriteWorkbook(book, order.file, &why)) return fail(order, why);
+        return 0;
+    }
     const std::string content =
         order.kind == ReportKind::Tables ? TablesSpreadsheet(order, *this) : CompareListSpreadsheet(order, *this);
     std::string why;
