@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavrel {
 
@@ -212,12 +216,21 @@ bool WriteWorkbook(const Workbook& book, const std::string& path, std::string* e
         workbook_close(workbook);
         return failed(lxw_strerror(status));
     }
+    // The library writes the file here and tells its failures on standard error itself; the
+    // reason goes to the caller instead (a command's error is one line).
+    std::fflush(stderr);
+    const int keptStderr = ::dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (keptStderr >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
     errno = 0;
     const lxw_error closed = workbook_close(workbook);
     const int closeErrno = errno;
+    std::fflush(stderr);
+    if (keptStderr >= 0 && nowhere >= 0) ::dup2(keptStderr, STDERR_FILENO);
+    if (keptStderr >= 0) ::close(keptStderr);
+    if (nowhere >= 0) ::close(nowhere);
     if (closed != LXW_NO_ERROR)
-        return failed(closeErrno != 0 ? fmt::format("{} ({})", std::strerror(closeErrno), lxw_strerror(closed))
-                                      : std::string(lxw_strerror(closed)));
+        return failed(closeErrno != 0 ? std::string(std::strerror(closeErrno)) : std::string(lxw_strerror(closed)));
     return file.commit(error);
 }
 
