@@ -1,5 +1,6 @@
 #include "studies/hp_season.h"
 
+#include "core/translation.h"
 #include "engine/heat_pump.h"
 #include "studies/places.h"
 
@@ -35,22 +36,31 @@ TConditions seasonConditions(const THeatPump& hp) {
     return c;
 }
 
-// Rates the heat pump at a source and outlet; capacity and power stay 0 when it cannot run.
-void rate(THeatPump& hp, TConditions c, int mode, double source, double outlet, HpSeasonPart& p) {
+// Rates the heat pump's copy at a source and outlet, a variable-speed one matched to `load`;
+// capacity and power stay 0 when it cannot run.
+void rate(ModelCopy& copy, const THeatPump& hp, TConditions c, int mode, double source, double outlet, double load,
+          HpSeasonPart& p) {
     c.hpSourceInTemp = static_cast<float>(source);
     c.hpWaterOutTemp = static_cast<float>(outlet);
-    p.status = hp.Calculate(c, mode);
+    const RatingResult r = RateToLoad(copy, c, mode, load, kHpSeasonSpeedStep);
+    p.status = r.status;
     p.condensing = hp.CondensingFromWater(outlet);
     if (p.status >= 0) {
-        p.capacity = hp.GetValue(11);
-        p.power = hp.GetValue(2);
+        p.capacity = r.GetValue(11);
+        p.power = r.GetValue(2);
+        p.speed = r.control.speedHz;
         // A rating without capacity, or with figures that are not numbers, cannot serve a load.
         if (!(p.capacity > 0) || !finite(p.capacity) || !finite(p.power)) p.status = -1;
     }
+    if (p.status < 0) p.capacity = p.power = p.speed = 0;
     if (!finite(p.condensing)) p.condensing = 0;
 }
 
 }  // namespace
+
+std::string HpSeasonBinName(const HpSeasonBin& bin, const char* sideKey) {
+    return fmt::format("{} {} ({:.1f} °C), {}", Translate("strHpsBin"), bin.bin, bin.ambient, Translate(sideKey));
+}
 
 int HpSeasonBinsInUse(const Tplace& place) {
     for (int b = kPlaceBins - 1; b >= 1; --b)
@@ -145,10 +155,12 @@ HpSeasonResult CalculateHpSeason(const HpSeasonInput& in) {
         return r;
     }
 
-    THeatPump& hp = *in.heatPump;
+    const THeatPump& hp = *in.heatPump;
+    ModelCopy copy(hp);
     const Tplace& place = *in.place;
     const bool brine = hp.sourceKind == 'W';
     r.productMode = brine ? 7 : 8;
+    r.variableSpeed = hp.IsVariableSpeed();
     const TConditions c = seasonConditions(hp);
 
     const int k = HpSeasonBinsInUse(place);
@@ -164,10 +176,21 @@ HpSeasonResult CalculateHpSeason(const HpSeasonInput& in) {
         bin.outlet = HpSeasonOutlet(in, bin.ambient);
 
         bin.heating.load = HpSeasonLoad(in, bin.ambient);
-        if (bin.heating.load > 0) rate(hp, c, r.productMode, bin.source, bin.outlet, bin.heating);
         bin.dhw.load = in.dhwLoad;
-        if (bin.dhw.load > 0) rate(hp, c, r.productMode, bin.source, in.dhwOutlet, bin.dhw);
+        if (bin.dhw.load > 0) rate(copy, hp, c, r.productMode, bin.source, in.dhwOutlet, bin.dhw.load, bin.dhw);
+        if (bin.heating.load > 0) {
+            // A variable-speed heat pump heats fast enough to leave the hot water its run time when
+            // its speed range allows; heating keeps the first claim on the bin either way.
+            double target = bin.heating.load;
+            if (r.variableSpeed && bin.dhw.load > 0 && bin.dhw.status >= 0 && bin.dhw.capacity > bin.dhw.load)
+                target /= 1.0 - bin.dhw.load / bin.dhw.capacity;
+            rate(copy, hp, c, r.productMode, bin.source, bin.outlet, target, bin.heating);
+        }
         HpSeasonShareBin(bin.hours, bin.heating, bin.dhw);
+        if (bin.heating.load > 0 && bin.heating.status < 0)
+            r.unmet.push_back({HpSeasonBinName(bin, "strHpsHeating"), bin.heating.status, StatusText(bin.heating.status)});
+        if (bin.dhw.load > 0 && bin.dhw.status < 0)
+            r.unmet.push_back({HpSeasonBinName(bin, "strHpsDhw"), bin.dhw.status, StatusText(bin.dhw.status)});
         bin.totalRunPercent = bin.hours > 0 ? bin.heating.runPercent + bin.dhw.runPercent : 0;
 
         const double night = bin.hours - bin.dayHours;
@@ -235,6 +258,7 @@ std::string HpSeasonSheetText(const HpSeasonSheetHeader& h, const HpSeasonInput&
     row("Condensing Temp, °C", "{:.2f}", [](B b) { return b.heating.condensing; }, kNone);
     row("Load, kW", "{:.2f}", [](B b) { return b.heating.load; }, kNone);
     row("Capacity, kW", "{:.2f}", [](B b) { return b.heating.capacity; }, kNone);
+    if (r.variableSpeed) row("Speed, Hz", "{:.0f}", [](B b) { return b.heating.speed; }, kNone);
     row("Input Power inc Fan, kW", "{:.2f}", [](B b) { return b.heating.power; }, kNone);
     row("Run hours", "{:.2f}", [](B b) { return b.heating.runHours; }, kNone);
     row("% Run Time", "{:.2f}", [](B b) { return b.heating.runPercent; }, kNone);
@@ -246,6 +270,7 @@ std::string HpSeasonSheetText(const HpSeasonSheetHeader& h, const HpSeasonInput&
     row("Condensing Temp, °C", "{:.2f}", [](B b) { return b.dhw.condensing; }, kNone);
     row("Load, kW", "{:.2f}", [](B b) { return b.dhw.load; }, kNone);
     row("Capacity, kW", "{:.2f}", [](B b) { return b.dhw.capacity; }, kNone);
+    if (r.variableSpeed) row("Speed, Hz", "{:.0f}", [](B b) { return b.dhw.speed; }, kNone);
     row("Input Power inc Fan, kW", "{:.2f}", [](B b) { return b.dhw.power; }, kNone);
     row("Run Hours", "{:.2f}", [](B b) { return b.dhw.runHours; }, kNone);
     row("% Run Time", "{:.2f}", [](B b) { return b.dhw.runPercent; }, kNone);
@@ -255,6 +280,7 @@ std::string HpSeasonSheetText(const HpSeasonSheetHeader& h, const HpSeasonInput&
     row("Total DHW Input, kWh", "{:.2f}", [](B b) { return b.dhw.totalInput; }, kSum);
     row("Total % Run Time", "{:.2f}", [](B b) { return b.totalRunPercent; }, kNone);
     out += "SCOP" + head + fmt::format("\t{:.3f}\n", r.scop);
+    if (!r.unmet.empty()) out += "\n" + UnmetRatingsNote(r.unmet) + "\n";
     return out;
 }
 

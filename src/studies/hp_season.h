@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/conditions.h"
-
+#include "studies/load_rating.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +17,9 @@ class Tplace;
 enum class HpOutletControl { Constant, Compensated };
 
 struct HpSeasonInput {
-    THeatPump* heatPump = nullptr;     // rated in place (its last result is the study's last rating); not owned
+    // Rated on the study's own copy, never changed: a fixed-speed heat pump at full load, a
+    // variable-speed one in each bin at the speed that meets the bin's load. Not owned.
+    const THeatPump* heatPump = nullptr;
     const Tplace* place = nullptr;     // not owned
     double demand = 10.0;              // building heat load, kW, at `atAmbient`
     double atAmbient = -5.0;           // ambient of that load
@@ -42,6 +44,7 @@ struct HpSeasonPart {
     double condensing = 0;   // °C
     double load = 0;         // kW
     double capacity = 0;     // kW
+    double speed = 0;        // Hz, the compressor speed of a variable-speed heat pump; 0 otherwise
     double power = 0;        // kW, fan included
     double runHours = 0;     // h
     double runPercent = 0;   // % of the bin
@@ -89,11 +92,16 @@ struct HpSeasonResult {
     std::vector<HpSeasonBin> bins;  // the bins in use
     HpSeasonTotals totals;
     double scop = 0;          // heat delivered / electricity, direct heating on both sides
+    bool variableSpeed = false;     // the heat pump ran at a speed matched bin by bin
+    std::vector<UnmetRating> unmet; // the bins and sides the heat pump could not be rated at
 };
 
 // The bins a heat-pump season runs: 1 to k, k the highest bin from 11 downward with hours, at
 // least 1; the twelfth bin is left out.
 int HpSeasonBinsInUse(const Tplace& place);
+
+// How a note names one side of a bin: "Bin 3 (-7.0 °C), Heating".
+std::string HpSeasonBinName(const HpSeasonBin& bin, const char* sideKey);
 
 // Heating outlet temperature at an ambient.
 double HpSeasonOutlet(const HpSeasonInput& in, double ambient);
@@ -104,6 +112,9 @@ double HpSeasonLoad(const HpSeasonInput& in, double ambient);
 // heat pump cannot run there). Fills the run, input and direct figures of both parts; `hours`
 // of 0 gives zeros throughout.
 void HpSeasonShareBin(double hours, HpSeasonPart& heating, HpSeasonPart& dhw);
+
+// The speed matching of a variable-speed heat pump goes in steps of this many Hz.
+inline constexpr float kHpSeasonSpeedStep = 1.0f;
 
 HpSeasonResult CalculateHpSeason(const HpSeasonInput& in);
 

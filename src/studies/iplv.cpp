@@ -2,13 +2,17 @@
 
 #include "core/translation.h"
 #include "engine/comp.h"
+#include "engine/rating.h"
 #include "refrigerants/trefrigerant.h"
 #include "studies/iplv_internal.h"
+#include "studies/load_rating.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace tavrel {
 
@@ -159,6 +163,7 @@ void SetupGrid(Work& w) {
     w.out.grid[0] = headers;
     for (int r = 1; r <= kIplvRows; ++r) w.set(r, 0, two ? kTwo[r - 1] : kOne[r - 1]);
     if (single) w.set(11, 0, "");
+    if (single && w.in.circuitA[0] != nullptr && w.in.circuitA[0]->IsVariableSpeed()) w.set(15, 0, Translate("strStudySpeed"));
 }
 
 }  // namespace iplv_detail
@@ -174,7 +179,34 @@ std::vector<std::vector<std::string>> IplvEmptyGrid(IplvArrangement arrangement)
 
 // ---- the calculation -------------------------------------------------------------------------------
 
-IplvResult CalculateIplv(const IplvInput& in) {
+IplvResult CalculateIplv(const IplvInput& input) {
+    // The study's own copies of the compressors at full load and nominal speed: whatever speed or
+    // loading another window left on the catalogue models counts for nothing, and they stay
+    // untouched. A compressor in several boxes is one copy.
+    IplvInput in = input;
+    std::vector<std::unique_ptr<TCModel>> copies;
+    std::map<const TComp*, TComp*> copyOf;
+    auto own = [&](TComp*& box) {
+        if (box == nullptr) return;
+        auto found = copyOf.find(box);
+        if (found != copyOf.end()) {
+            box = found->second;
+            return;
+        }
+        std::unique_ptr<TCModel> copy = box->Clone();
+        auto* comp = dynamic_cast<TComp*>(copy.get());
+        if (comp == nullptr) {
+            box = nullptr;
+            return;
+        }
+        comp->SetSpeed(FullLoadSpeed(*comp));
+        comp->SetModulation(comp->IsModulated() ? 100 : 0);
+        copyOf[box] = comp;
+        box = comp;
+        copies.push_back(std::move(copy));
+    };
+    for (TComp*& box : in.circuitA) own(box);
+    for (TComp*& box : in.circuitB) own(box);
     IplvResult out;
     out.weights = in.weights;
     out.resultName = in.resultName;
@@ -217,6 +249,7 @@ IplvResult CalculateIplv(const IplvInput& in) {
     }
 
     const int firstStatus = first->Calculate(w.c, 0);
+    out.points[0].status = firstStatus;
     if (firstStatus < 0) {
         out.status = firstStatus;
         return refuse("Out of envelope at 100%");
@@ -233,6 +266,12 @@ IplvResult CalculateIplv(const IplvInput& in) {
     if (!out.refusal.empty()) return out;
 
     if (out.status < 0) {
+        // The points the chiller could not be rated at, with the status met.
+        std::vector<UnmetRating> unmet;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (out.points[i].status < 0)
+                unmet.push_back({fmt::format("{:g}%", kIplvLoads[i] * 100), out.points[i].status, StatusText(out.points[i].status)});
+        if (!unmet.empty()) w.message(UnmetRatingsNote(unmet));
         out.weighted = 0;
         out.label = StatusText(out.status);
         out.labelIsError = true;
@@ -252,6 +291,11 @@ IplvResult CalculateIplv(const IplvInput& in) {
     if (!shortAt.empty()) {
         out.label += " (" + Translate("strIplvShort") + shortAt + ")";
         w.message(Translate("strIplvShortNote") + ":" + shortAt);
+    }
+    if (out.variableSpeed) {
+        std::string speeds;
+        for (const IplvPoint& p : out.points) speeds += fmt::format("{}{:.0f}", speeds.empty() ? "" : " / ", p.speed);
+        out.label += "   " + Translate("strStudySpeed") + " " + speeds;
     }
     return out;
 }

@@ -107,6 +107,8 @@ struct IplvPoint {
     double power = 0;         // kW drawn while running, pump included
     double eer = 0;           // the declared efficiency of the point (degraded when it cycles)
     bool shortOfCapacity = false;  // the chiller cannot meet the point's share of full load
+    double speed = 0;         // Hz, the speed of a variable-speed single compressor; 0 otherwise
+    int status = 0;           // of the point's rating (a single compressor); negative: not rated
 };
 
 struct IplvResult {
@@ -130,6 +132,7 @@ struct IplvResult {
     double pumpPower = 0;         // kW
     double ratingA = 0;           // condenser rating of circuit A (or of the only condenser), kW/K
     double ratingB = 0;           // of circuit B, 0 when there is none
+    bool variableSpeed = false;   // a single variable-speed compressor: each point's speed is in its `speed`
     std::vector<std::string> log; // the calculation log, line by line
     bool computed() const { return refusal.empty(); }
 };
@@ -137,9 +140,11 @@ struct IplvResult {
 // The result table of an arrangement with its captions and headers and no values.
 std::vector<std::vector<std::string>> IplvEmptyGrid(IplvArrangement arrangement);
 
-// Rates the chiller and reduces it to the weighted figure. The input's record is not changed
-// (the compressors are rated at copies of it), but the compressors keep the results of their
-// last rating: whoever shows catalogue models afterwards rates them again.
+// Rates the chiller and reduces it to the weighted figure. The compressors are rated on the study's
+// own copies at full load and nominal speed, at copies of the input's record; the catalogue models
+// stay untouched. A single variable-speed compressor runs at each part-load point at the lowest
+// speed (1 Hz steps down from its nominal speed) that meets the point's share of the full-load
+// capacity within its speed range and envelope, and cycles at its lowest speed below that.
 IplvResult CalculateIplv(const IplvInput& input);
 
 // The compressors of a circuit that count: from the first, up to the first "None".

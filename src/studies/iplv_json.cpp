@@ -215,8 +215,10 @@ ordered_json IplvResultJson(const IplvResult& r) {
     ordered_json points = ordered_json::array();
     for (const IplvPoint& p : r.points)
         points.push_back({{"load", p.load}, {"ambient", p.ambient}, {"evaporating", p.evaporating}, {"capacity", p.capacity},
-                          {"power", p.power}, {"eer", p.eer}, {"shortOfCapacity", p.shortOfCapacity}});
+                          {"power", p.power}, {"eer", p.eer}, {"shortOfCapacity", p.shortOfCapacity},
+                          {"speed", p.speed}, {"status", p.status}});
     doc["points"] = points;
+    doc["variableSpeed"] = r.variableSpeed;
     doc["result"] = r.weighted;
     doc["fullLoad"] = {{"capacity", r.fullLoadCapacity}, {"fanPower", r.fanPower}, {"pumpPower", r.pumpPower},
                        {"ratingA", r.ratingA}, {"ratingB", r.ratingB}};

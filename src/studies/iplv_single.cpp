@@ -115,11 +115,41 @@ void CalculateSingle(Work& w, TComp& compressor) {
     if (in.supply != nullptr) unit.setSupply(in.supply);
     unit.SetCompressor(&compressor);
 
+    const bool variable = compressor.IsVariableSpeed();
+    const float fullSpeed = compressor.speed();
+    out.variableSpeed = variable;
+    out.points[0].speed = variable ? fullSpeed : 0.0;
+    if (variable) w.set(15, 1, Cell(fullSpeed, 0));
+
     for (int p = 1; p < 4; ++p) {
         const auto i = static_cast<std::size_t>(p);
         const int col = 1 + p;
         w.atPoint(p);
+        if (variable) {
+            // The lowest speed, in 1 Hz steps down from the full-load speed, whose capacity still
+            // exceeds the point's share of the full load; tried on a scratch result so that the
+            // speeds out of range leave no message.
+            const double required = q100 * kIplvLoads[i];
+            float speed = fullSpeed;
+            for (float s = fullSpeed - 1.0f; s >= 16.0f; s -= 1.0f) {
+                compressor.SetSpeed(s);
+                IplvResult scratch;
+                Work trial(w.in, scratch);
+                trial.c = w.c;
+                trial.evaporating = w.evaporating;
+                trial.fullLoadDifference = w.fullLoadDifference;
+                trial.evapPressure100 = w.evapPressure100;
+                trial.refrigerant = w.refrigerant;
+                const UnitPoint t = EvaluateUnit(trial, unit, compressor, r100, f100);
+                if (t.status < 0 || !(t.capacity > required)) break;
+                speed = s;
+            }
+            compressor.SetSpeed(speed);
+            out.points[i].speed = speed;
+            w.set(15, col, Cell(speed, 0));
+        }
         const UnitPoint u = EvaluateUnit(w, unit, compressor, r100, f100);
+        out.points[i].status = u.status;
         if (u.status < 0) continue;
         if (!(u.capacity > 0.0)) {
             // Nothing to cycle: the point cannot be rated.

@@ -46,6 +46,10 @@ std::vector<const NetworkSet*> NetworkSetsFor(const std::vector<NetworkSet>& set
     return out;
 }
 
+RatingResult RateNetworkUnit(const Tunit& unit, const TConditions& conditions) {
+    return Rate(unit, {conditions, 1, RatingControl::FullLoad()});
+}
+
 int RateNetworkUnits(const std::vector<const NetworkSet*>& sets, const TConditions& conditions) {
     int rated = 0;
     for (const NetworkSet* s : sets) {

@@ -6,6 +6,7 @@
 
 #include "core/conditions.h"
 #include "engine/product_catalogue.h"
+#include "engine/rating.h"
 
 #include <string>
 #include <vector>
@@ -87,6 +88,10 @@ struct NetworkSearchResult {
 
 // The network sets of a refrigerant and supply code, in catalogue order.
 std::vector<const NetworkSet*> NetworkSetsFor(const std::vector<NetworkSet>& sets, int refrigerantNumber, int supplyCode);
+
+// Rates a unit of a network as the search counts on it: on a private copy, at full load, in
+// product mode 1, whatever loading another window left on the catalogue unit.
+RatingResult RateNetworkUnit(const Tunit& unit, const TConditions& conditions);
 
 // Rates every unit of the sets at the conditions (product mode 1); a modulated unit at full
 // load, its own modulation kept. Returns the number of units rated.

@@ -5,6 +5,7 @@
 #include "core/units.h"
 #include "core/version.h"
 #include "engine/unit.h"
+#include "studies/network.h"
 
 #include <fmt/format.h>
 
@@ -25,11 +26,13 @@ NetworkReportMember rate(Tunit* unit, const char* roleKey, int count, const TCon
         return m;
     }
     m.model = unit->name();
-    m.status = unit->Calculate(c, productMode);
+    // The figures the search listed the network by: the unit at full load, on its own copy.
+    const RatingResult r = productMode == 1 ? RateNetworkUnit(*unit, c) : Rate(*unit, {c, productMode, RatingControl::FullLoad()});
+    m.status = r.status;
     if (m.status >= 0) {
-        m.capacity = unit->GetValue(1);
-        m.power = unit->GetValue(2);
-        m.current = unit->GetValue(3);
+        m.capacity = r.GetValue(1);
+        m.power = r.GetValue(2);
+        m.current = r.GetValue(3);
     }
     return m;
 }

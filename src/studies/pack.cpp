@@ -1,12 +1,12 @@
 #include "studies/pack.h"
 
 #include "core/tab_separated.h"
-
 #include "core/translation.h"
 #include "core/units.h"
 #include "engine/comp.h"
 #include "engine/model.h"
 #include "engine/model_catalogue.h"
+#include "engine/rating.h"
 
 #include <fmt/format.h>
 
@@ -125,39 +125,33 @@ std::vector<TCModel*> PackModelsOf(const ModelCatalogue& catalogue, const std::s
         const int supply = entry->supply ? entry->supply->code : 0;
         if (supplyCode == 0) supplyCode = supply;
         if (supply != supplyCode) continue;
-        if (comp->IsVariableSpeed()) {
-            double speed = comp->NominalSpeed();
-            if (comp->CapacityControlKind() == 1) speed /= 60.0;
-            comp->SetSpeed(static_cast<float>(speed > 0.0 ? speed : 50.0));
-        }
-        if (comp->IsModulated()) comp->SetModulation(100);
         out.push_back(comp.get());
     }
     return out;
 }
 
-std::vector<PackCandidate> PackCandidatesOf(const std::vector<TCModel*>& models, int productMode) {
+std::vector<PackCandidate> RatePackCandidates(const std::vector<TCModel*>& models, const TConditions& conditions,
+                                              int productMode) {
     std::vector<PackCandidate> out;
+    RatingInput in;
+    in.conditions = conditions;
+    in.productMode = productMode;
+    in.control = RatingControl::FullLoad();
     for (TCModel* m : models) {
-        if (m == nullptr || m->status() < 0) continue;
+        if (m == nullptr) continue;
+        const RatingResult r = Rate(*m, in);
+        if (r.status < 0) continue;
         PackCandidate c;
         c.model = m;
         c.name = m->name();
-        c.capacity = m->DutyValue(productMode);
-        c.power = m->GetValue(2);
+        c.capacity = r.DutyValue(productMode);
+        c.power = r.GetValue(2);
         c.optionFlags = OptionFlagsOf(*m);
         if (!std::isfinite(c.capacity) || !std::isfinite(c.power)) continue;
         out.push_back(std::move(c));
     }
     std::stable_sort(out.begin(), out.end(), [](const PackCandidate& a, const PackCandidate& b) { return a.capacity < b.capacity; });
     return out;
-}
-
-std::vector<PackCandidate> RatePackCandidates(const std::vector<TCModel*>& models, const TConditions& conditions,
-                                              int productMode) {
-    for (TCModel* m : models)
-        if (m != nullptr) m->Calculate(conditions, productMode);
-    return PackCandidatesOf(models, productMode);
 }
 
 bool CanSuggestPack(double required, int compressors, int models, double minCapacity) {

@@ -23,17 +23,15 @@ struct PackCandidate {
     std::uint8_t optionFlags = 0;  // of the compressor's performance data
 };
 
-// Rates every model at a copy of the conditions in the product mode (0 or 2) and keeps those that
-// rated without error, ascending by capacity (ties keep the order of `models`).
+// Rates every model on a private copy at the conditions in the product mode (0 or 2), at full load
+// and nominal speed whatever another window left on it, and keeps those that rated without error,
+// ascending by capacity (ties keep the order of `models`). The models stay untouched.
 std::vector<PackCandidate> RatePackCandidates(const std::vector<TCModel*>& models, const TConditions& conditions,
                                               int productMode);
-// The candidates of models rated already (status not negative), ascending by capacity.
-std::vector<PackCandidate> PackCandidatesOf(const std::vector<TCModel*>& models, int productMode);
 
 // The compressors a pack of a refrigerant (name, without regard to case) and a supply code (0:
 // the supply of the refrigerant's first compressor) is made of in product mode 0 (families of
-// compressors) or 2 (families of heat-pump compressors), in catalogue order; variable-speed
-// compressors are set to their nominal speed and modulated ones to full load.
+// compressors) or 2 (families of heat-pump compressors), in catalogue order.
 std::vector<TCModel*> PackModelsOf(const ModelCatalogue& catalogue, const std::string& refrigerant, int supplyCode,
                                    int productMode);
 

@@ -2,6 +2,7 @@
 
 #include "core/translation.h"
 #include "engine/heat_pump.h"
+#include "studies/load_rating.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,9 @@
 namespace tavrel {
 
 namespace {
+
+// The speed matching of a variable-speed heat pump goes in steps of this many Hz.
+constexpr float kScopSpeedStep = 10.0f;
 
 bool finite(double x) { return std::isfinite(x); }
 
@@ -46,22 +50,19 @@ void placePoint(ScopPoint& p, double outdoor, double waterOut, bool brine, const
     p.waterOut = waterOut;
 }
 
-// Rates a catalogue heat pump at a point: fixed speed as it is, variable speed matched to the load.
-void ratePoint(THeatPump& hp, const ScopInput& in, int productMode, bool variableSpeed, ScopPoint& p) {
+// Rates the study's copy of the heat pump at a point: fixed speed at full load, variable speed
+// matched to the load.
+void ratePoint(ModelCopy& copy, const ScopInput& in, int productMode, bool variableSpeed, ScopPoint& p) {
     TConditions c = in.conditions;
     c.hpSourceInTemp = static_cast<float>(p.source);
     c.hpWaterOutTemp = static_cast<float>(p.waterOut);
-    if (variableSpeed) {
-        c.capacity = p.load;
-        p.speed = hp.MatchSpeed(c, productMode, 10.0f);
-        p.status = hp.status();
-    } else {
-        p.status = hp.Calculate(c, productMode);
-    }
+    const RatingResult r = RateToLoad(copy, c, productMode, variableSpeed ? p.load : 0.0, kScopSpeedStep);
+    p.status = r.status;
+    if (variableSpeed) p.speed = r.control.speedHz;
     if (p.status >= 0) {
-        p.capacity = hp.GetValue(11);
-        p.cop = hp.GetValue(4);
-        p.power = hp.GetValue(2);
+        p.capacity = r.GetValue(11);
+        p.cop = r.GetValue(4);
+        p.power = r.GetValue(2);
     }
 }
 
@@ -219,13 +220,13 @@ ScopResult CalculateScop(const ScopInput& in) {
             degrade(p, in.cc);
         }
     } else {
-        const float speedBefore = hp->speed();
+        ModelCopy copy(*hp);
         if (!byLoad) {
             // The design load from the capacity at the bivalent temperature.
             ScopPoint f;
             f.source = brine ? 0.0 : r.tbiv;
             f.waterOut = outletAt(r.tbiv);
-            ratePoint(*hp, in, r.productMode, false, f);
+            ratePoint(copy, in, r.productMode, false, f);
             if (f.status < 0)
                 return refuse(r, scop_status::kFailsAtBivalent, Translate("strError") + " " + StatusText(f.status));
             r.designLoad = f.capacity * (16.0 - climate.designTemperature) / (16.0 - r.tbiv);
@@ -241,18 +242,15 @@ ScopResult CalculateScop(const ScopInput& in) {
             const double t = i < 4 ? kScopPointTemperatures[static_cast<std::size_t>(i)] : r.tol;
             placePoint(p, t, i < 4 ? ScopOutletAtPoint(in.climate, in.application, in.variableOutlet, i) : outletAt(t), brine, r,
                        climate);
-            ratePoint(*hp, in, r.productMode, r.variableSpeed, p);
+            ratePoint(copy, in, r.productMode, r.variableSpeed, p);
             degrade(p, in.cc);
         }
         if (byLoad) r.tbiv = ScopBivalentFromLoad(r.points);
         if (!r.variableSpeed) {
             ScopPoint& f = r.points[kScopF];
             placePoint(f, r.tbiv, outletAt(r.tbiv), brine, r, climate);
-            ratePoint(*hp, in, r.productMode, false, f);
+            ratePoint(copy, in, r.productMode, false, f);
             degrade(f, in.cc);
-        } else {
-            hp->SetSpeed(speedBefore);
-            hp->Calculate(in.conditions, r.productMode);
         }
     }
 

@@ -34,9 +34,9 @@ struct ScopInput {
     double bivalent = 2;        // °C
     double cc = 0.9;            // cycling coefficient, 0.9 to 1
 
-    // A heat pump of the catalogue, rated at copies of `conditions` (product mode 7 for a water or
-    // brine source, 8 for air). Variable-speed ones are matched to the load at every point and
-    // left at the speed they had.
+    // A heat pump of the catalogue, rated on the study's own copy at copies of `conditions`
+    // (product mode 7 for a water or brine source, 8 for air), never changed: fixed-speed ones at
+    // full load, variable-speed ones matched to the load at every point.
     THeatPump* heatPump = nullptr;
     TConditions conditions;
 
@@ -105,9 +105,7 @@ struct ScopResult {
     double scopOn = 0;
 };
 
-// Rates the heat pump (or takes the declared points) and works the season through. A fixed-speed
-// heat pump keeps the results of its last rating (whoever shows catalogue models afterwards rates
-// them again); a variable-speed one is set back to its speed and rated at the input's record.
+// Rates the heat pump on a copy (or takes the declared points) and works the season through.
 ScopResult CalculateScop(const ScopInput& input);
 
 // The part-load ratio at an outdoor temperature.

@@ -2,12 +2,14 @@
 
 #include "engine/comp.h"
 #include "engine/model.h"
+#include "engine/rating.h"
 #include "engine/unit.h"
 #include "refrigerants/complete_conditions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace tavrel {
 
@@ -16,7 +18,7 @@ namespace {
 // The rating of one bin: capacity, power and heat rejection of the whole product.
 struct BinRating {
     int status = 0;
-    double capacity = 0, power = 0, heatRejection = 0, condensing = 0;
+    double capacity = 0, power = 0, heatRejection = 0, condensing = 0, speed = 0;
 };
 
 // Where a compressor rates one bin.
@@ -65,6 +67,7 @@ BinRating rateCompressor(const SeasonalInput& in, TComp& comp, double binTempera
     }
     BinRating r;
     r.condensing = p.condensing;
+    if (comp.IsVariableSpeed()) r.speed = comp.speed();
     r.status = comp.CalculateWithRatio(c, p.ratio);
     if (r.status < 0) return r;
     r.capacity = comp.GetValue(1) * count;
@@ -86,12 +89,12 @@ BinRating rateUnit(const SeasonalInput& in, Tunit& unit, double binTemperature) 
     return r;
 }
 
-BinRating rateNetwork(const SeasonalInput& in, Tunit& master, double binTemperature) {
+BinRating rateNetwork(const SeasonalInput& in, Tunit& master, Tunit* slave, double binTemperature) {
     BinRating r = rateUnit(in, master, binTemperature);
     if (r.status < 0) return r;
     r.heatRejection = 0;
-    if (in.slave == nullptr || in.count <= 0) return r;
-    const BinRating s = rateUnit(in, *in.slave, binTemperature);
+    if (slave == nullptr || in.count <= 0) return r;
+    const BinRating s = rateUnit(in, *slave, binTemperature);
     if (s.status < 0) {
         r.status = s.status;
         return r;
@@ -127,7 +130,7 @@ double nightPercentOf(const SeasonalInput& in, int bin) {
     return in.conditions.nightLoadPercent;
 }
 
-SeasonalResult calculate(const SeasonalInput& in, TComp* comp, Tunit* unit) {
+SeasonalResult calculate(const SeasonalInput& in, TComp* comp, Tunit* unit, Tunit* slave) {
     SeasonalResult out;
     const int bins = in.binsInUse > 0 ? std::min(in.binsInUse, kPlaceBins) : in.place->binsInUse();
     const bool heatRejection = in.kind != SeasonalKind::Network;
@@ -145,7 +148,7 @@ SeasonalResult calculate(const SeasonalInput& in, TComp* comp, Tunit* unit) {
         const bool hasHours = bin.day.hours + bin.night.hours > 0;
         BinRating r;
         if (in.kind == SeasonalKind::Network)
-            r = rateNetwork(in, *unit, bin.temperature);
+            r = rateNetwork(in, *unit, slave, bin.temperature);
         else if (unit != nullptr)
             r = rateUnit(in, *unit, bin.temperature);
         else
@@ -153,6 +156,7 @@ SeasonalResult calculate(const SeasonalInput& in, TComp* comp, Tunit* unit) {
         bin.rated = true;
         bin.status = r.status;
         bin.condensing = r.condensing;
+        bin.speed = r.speed;
         if (r.status < 0 || !std::isfinite(r.capacity) || !std::isfinite(r.power) || !std::isfinite(r.heatRejection)) {
             // An empty bin's failure does not count against the product.
             if (hasHours) failure = r.status < 0 ? r.status : -17;
@@ -189,18 +193,34 @@ SeasonalResult CalculateSeasonal(const SeasonalInput& input) {
     }
     TCModel& product = *input.product;
     product.StoreStudyResult(product.status(), kSeasonalEfficiencyKind, 0.0);
-    auto* unit = dynamic_cast<Tunit*>(&product);
-    auto* comp = dynamic_cast<TComp*>(&product);
-    const bool usable = input.kind == SeasonalKind::Network ? unit != nullptr
-                        : input.kind == SeasonalKind::Pack  ? comp != nullptr && input.count > 0
-                                                            : unit != nullptr || comp != nullptr;
+    // The study's own copies, at its own control.
+    ModelCopy copy(product);
+    auto* unit = dynamic_cast<Tunit*>(&copy.model());
+    auto* comp = dynamic_cast<TComp*>(&copy.model());
+    const int mode = unit != nullptr ? 1 : 0;
+    const bool single = input.kind == SeasonalKind::Single;
+    const AppliedControl used =
+        copy.SetControl(single ? RatingControl::AtLoading(input.loadingPercent) : RatingControl::FullLoad(), input.conditions, mode);
+    std::optional<ModelCopy> slaveCopy;
+    Tunit* slave = nullptr;
+    if (input.kind == SeasonalKind::Network && input.slave != nullptr) {
+        slaveCopy.emplace(*input.slave);
+        slaveCopy->SetControl(RatingControl::FullLoad(), input.conditions, 1);
+        slave = dynamic_cast<Tunit*>(&slaveCopy->model());
+    }
+    const bool usable = (input.kind == SeasonalKind::Network ? unit != nullptr
+                         : input.kind == SeasonalKind::Pack  ? comp != nullptr && input.count > 0
+                                                             : unit != nullptr || comp != nullptr) &&
+                        input.loadingPercent >= 1 && input.loadingPercent <= 100;
     if (!usable) {
         out.status = kStatusNoCalculation;
         product.StoreStudyResult(out.status, kSeasonalEfficiencyKind, 0.0);
         return out;
     }
     try {
-        out = calculate(input, comp, unit);
+        out = calculate(input, comp, unit, slave);
+        out.variableSpeed = single && comp != nullptr && comp->IsVariableSpeed();
+        out.loadingPercent = used.loadingPercent;
     } catch (const std::exception&) {
         out = SeasonalResult{};
         out.status = kStatusNoCalculation;

@@ -40,6 +40,11 @@ struct SeasonalInput {
     bool customLoads = false;     // the place's custom loads where set
     int binsInUse = 0;            // 0: the place's own
     double designLoad = 0.0;      // pack: the day load, kW
+    // The loading a modulated or digital product runs at, %, 1 to 100 (a single product only; a
+    // pack's compressors and a network's units run at full load). A variable-speed single
+    // compressor runs in each bin at the speed that meets the day load; in a pack at its nominal
+    // speed.
+    int loadingPercent = 100;
 };
 
 // One period (day or night) of one bin.
@@ -56,6 +61,7 @@ struct SeasonalBin {
     int status = 0;          // of the product's rating in this bin
     bool rated = false;      // the product was rated (the bin has hours)
     double capacity = 0, power = 0, heatRejection = 0;  // kW
+    double speed = 0;        // Hz, the speed a variable-speed compressor ran at; 0 otherwise
     SeasonalPeriod day, night;
 };
 
@@ -66,12 +72,16 @@ struct SeasonalResult {
     double heatRejection = 0;               // kWh; none for a network
     double cooling = 0;                     // kWh
     std::vector<SeasonalBin> bins;
+    bool variableSpeed = false;  // the speed of each bin is in its `speed`
+    int loadingPercent = 0;      // the loading a modulated product ran at; 0 for any other
     double energy() const { return dayEnergy + nightEnergy; }
 };
 
-// Runs the product through the bins in use and stores its status and its seasonal efficiency
-// (results entry 23) into the product (a network's master, a pack's compressor). No product or
-// no place gives results of 0 and status -17.
+// Runs the product through the bins in use, on private copies of the product and the slave at the
+// input's control (whatever speed or loading another window left on them), and stores its status
+// and its seasonal efficiency (results entry 23) into the product (a network's master, a pack's
+// compressor). No product or no place gives results of 0 and status -17; a loading outside 1 to
+// 100 % gives status -17 as well.
 SeasonalResult CalculateSeasonal(const SeasonalInput& input);
 
 // The minimum condensing temperature a study uses with a product: the one asked, raised to the

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -91,6 +92,17 @@ TfrmPumpEffy::TfrmPumpEffy(HpSeasonController& controller, QWidget* parent) : QD
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     head->addWidget(close);
     top->addLayout(head);
+    // The bins and sides the heat pump could not be rated at, under the answer.
+    // (Read-only text that scrolls beyond four lines, so that a long note never squeezes the table.)
+    memNote_ = new QPlainTextEdit(this);
+    memNote_->setObjectName("memHpsNote");
+    memNote_->setReadOnly(true);
+    memNote_->setFrameShape(QFrame::NoFrame);
+    memNote_->setBackgroundRole(QPalette::Window);
+    memNote_->viewport()->setAutoFillBackground(false);
+    memNote_->setFixedHeight(memNote_->fontMetrics().lineSpacing() * 4 + 8);
+    memNote_->setVisible(false);
+    top->addWidget(memNote_);
 
     theGrid_ = new QTableWidget(this);
     theGrid_->setObjectName("theGrid");
@@ -112,6 +124,8 @@ void TfrmPumpEffy::refresh() {
     view_ = controller_.resultsView();
     setWindowTitle(qs(view_.caption));
     lblAnswer_->setText(qs(view_.answer));
+    memNote_->setPlainText(qs(view_.note));
+    memNote_->setVisible(!view_.note.empty());
     btnExcel_->setText(qs(Translate("btnExcel")));
     btnExcel_->setToolTip(qs(Translate("hntHpsExcel")));
     btnExcel_->setEnabled(view_.exportEnabled);

@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -37,6 +38,7 @@ private:
     QTableWidget* theGrid_ = nullptr;
     ScopChart* theGraph_ = nullptr;
     QLabel* lblAnswer_ = nullptr;
+    QPlainTextEdit* memNote_ = nullptr;
     QLabel* lblModel_ = nullptr;
     QPushButton* btnExcel_ = nullptr;
 };

@@ -63,6 +63,7 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     edMinCond_ = number("edMinCond", -30, 60, 1);
     edLoad_ = number("edLoad", 0, 100000, 2);
     edNight_ = number("edNight", 0, 100, 1);
+    edLoading_ = number("edLoading", 1, 100, 0);
     edDayCost_ = number("edDayCost", 0, 1000, 4);
     edNightCost_ = number("edNightCost", 0, 1000, 4);
     int row = 0;
@@ -76,6 +77,7 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     add("lblMinCond", "lblMinCond", edMinCond_);
     add("lblDesignLoad", "lblDesignLoad", edLoad_);
     add("lblNightPercent", "lblNightPercent", edNight_);
+    add("lblStudyLoading", "lblStudyLoading", edLoading_);
     add("lblDayCost", "lblDayCost", edDayCost_);
     add("lblNightCost", "lblNightCost", edNightCost_);
 
@@ -188,6 +190,7 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     onNumber(edMinCond_, &RunningCostController::setMinCond);
     onNumber(edLoad_, &RunningCostController::setLoad);
     onNumber(edNight_, &RunningCostController::setNightPercent);
+    onNumber(edLoading_, &RunningCostController::setLoading);
     onNumber(edDayCost_, &RunningCostController::setDayPrice);
     onNumber(edNightCost_, &RunningCostController::setNightPrice);
     connect(placeBox_, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -256,6 +259,7 @@ void TfrmRunning::refill(const std::vector<TCModel*>& alternatives) {
     edMinCond_->setValue(controller_.minCond());
     edLoad_->setValue(controller_.load());
     edNight_->setValue(controller_.nightPercent());
+    edLoading_->setValue(controller_.loading());
     edDayCost_->setValue(controller_.dayPrice());
     edNightCost_->setValue(controller_.nightPrice());
     const OptionInputs& a = controller_.optionA();
@@ -309,7 +313,7 @@ void TfrmRunning::refresh() {
     TCModel* product = controller_.product();
     lblHeader_->setText(qs(fmt::format("{}   {:.1f} / {:.1f}   {:.1f} K", product && product->refrigerant() ? product->refrigerant()->name() : "",
                                        c.evapTemp, v.unit ? c.ambientTemp : c.condTemp, c.superheat)));
-    lblDesign_->setText(qs(v.design));
+    lblDesign_->setText(qs(v.control.empty() ? v.design : v.design + "   " + v.control));
     lblTotkWh_->setText(qs(v.totalEnergy));
     lblRunCost_->setText(qs(v.cost));
     lblSeasEff_->setText(qs(v.efficiency));
@@ -328,6 +332,7 @@ void TfrmRunning::refresh() {
     for (QWidget* w : std::initializer_list<QWidget*>{chkSubcoolA_, chkSubcool_, edSubcool_, edFloatSubcool_}) w->setVisible(!v.unit);
     edLoad_->setEnabled(!controller_.customLoads());
     edNight_->setEnabled(!controller_.customLoads());
+    edLoading_->setEnabled(v.loadingEnabled);
     btnVariLoad_->setEnabled(controller_.customLoads());
     btnDetails_->setEnabled(v.detailsEnabled);
 

@@ -50,7 +50,7 @@ private:
     QLabel *lblHeader_, *lblDesign_, *lblTotkWh_, *lblRunCost_, *lblSeasEff_, *lblTotalHR_, *lblError_;
     QLabel *lblAltTotalkWh_, *lblAltRunCost_, *lblAltSeasEff_, *lblAltTotalHR_, *lblAltError_;
     QComboBox *placeBox_, *modelBox_, *boxRefrig_;
-    QDoubleSpinBox *edAbove_, *edMinCond_, *edLoad_, *edNight_, *edDayCost_, *edNightCost_;
+    QDoubleSpinBox *edAbove_, *edMinCond_, *edLoad_, *edNight_, *edLoading_, *edDayCost_, *edNightCost_;
     QDoubleSpinBox *edMin_, *edEvap_, *edSubcool_, *edFloatCond_, *edFloatEvap_, *edFloatSubcool_;
     QCheckBox *chkMinCondA_, *chkEvapA_, *chkSubcoolA_, *chkMinCond_, *chkEvap_, *chkSubcool_, *chkRefrig_;
     QPushButton *btnCustomLoads_, *btnVariLoad_, *btnReset_, *btnCompare_, *btnDetails_;

@@ -57,6 +57,32 @@ near "spreadsheet SCOP against the JSON" "$stated" "$(jq '.scop' "$work/e.json")
 near "spreadsheet hours total" "$(awk -F'\t' '$1 == "Hours" { print $NF }' "$work/season.xls")" "$(jq '.totals.hours' "$work/e.json")" 0
 expect_error "export to a folder that does not exist" "--export" hp-season --model "$model" --export "$work/no/such/x.xls"
 
+# Every variable-speed heat pump, sized to its own heating capacity at its top speed at the design
+# ambient (-5 °C, 35 °C outlet): at London and Oslo a seasonal COP between 2.5 and 6, no direct space
+# heating from the design ambient up, and each bin at a speed within the heat pump's range.
+variable=0
+while IFS= read -r hp; do
+    "$cli" --json hp-season --model "$hp" --place Oslo --outlet 35 --design-load 1000 >"$work/top.json" 2>/dev/null ||
+        fail "hp-season $hp at its top speed"
+    [ "$(jq '.variableSpeed' "$work/top.json")" = true ] || continue
+    variable=$((variable + 1))
+    top=$(jq '[.bins[] | select(.ambient == -5)][0].heating.capacity' "$work/top.json")
+    topSpeed=$(jq '[.bins[] | select(.ambient == -5)][0].heating.speed' "$work/top.json")
+    [ "$(jq -n "$top > 0 and $topSpeed > 0")" = true ] || fail "$hp: no capacity at its top speed at -5 °C"
+    for place in London Oslo; do
+        "$cli" --json hp-season --model "$hp" --place $place --outlet 35 --design-load "$top" >"$work/v.json" 2>/dev/null ||
+            fail "hp-season $hp at $place"
+        scop=$(jq '.scop' "$work/v.json")
+        [ "$(jq -n "$scop > 2.5 and $scop < 6")" = true ] || fail "$hp at $place: SCOP $scop"
+        direct=$(jq '[.bins[] | select(.ambient >= -5) | .heating.direct] | add' "$work/v.json")
+        [ "$(jq -n "$direct == 0")" = true ] || fail "$hp at $place: $direct kWh of direct heating from -5 °C up"
+        bad=$(jq --argjson top "$topSpeed" '[.bins[] | select(.heating.load > 0 and (.heating.speed <= 0 or .heating.speed > $top))] | length' \
+            "$work/v.json")
+        [ "$bad" = 0 ] || fail "$hp at $place: $bad bins at a speed outside its range"
+    done
+done < <(jq -r '.[] | select(.source == "air") | .name' "$(dirname "$0")/../../data/catalogue/heat_pumps.json")
+[ "$variable" -gt 0 ] || fail "no variable-speed heat pump in the catalogue sources"
+
 expect_ok "text output" "SCOP" "Electricity" "London" -- hp-season --model "$model" --place London
 expect_ok "no hot water" '"dhwTotalInput": 0' -- --json hp-season --model "$model" --dhw-load 0
 

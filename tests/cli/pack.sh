@@ -15,18 +15,21 @@ out=$("$cli" pack "${point[@]}" --capacity 120 --compressors 5 --models 3 --min-
 for key in '"members"' '"model"' '"count"' '"totalCapacity"' '"totalPower"'; do
     grep -qF "$key" <<<"$out" || fail "pack: $key missing"
 done
-read -r count capacity power <<<"$(awk -F': ' '
-    /"totalCapacity"/ { exit } /"count"/ { n = $2 + 0 } /"capacity"/ { c += n * $2 } /"power"/ { p += n * $2; total += n }
-    END { printf "%d %.9f %.9f", total, c, p }' <<<"$out")"
+count=$(jq '[.members[].count] | add' <<<"$out")
 [ "$count" = 5 ] || fail "pack: $count compressors, expected 5"
-near_relative "pack: total capacity" "$(awk -F': ' '/"totalCapacity"/ { gsub(/,/, "", $2); print $2 }' <<<"$out")" "$capacity" 1e-9
-near_relative "pack: total power" "$(awk -F': ' '/"totalPower"/ { gsub(/,/, "", $2); print $2 }' <<<"$out")" "$power" 1e-9
-[ "$(grep -c '"model"' <<<"$out")" = 3 ] || fail "pack: three models expected: $out"
+near_relative "pack: total capacity" "$(jq '.totalCapacity' <<<"$out")" "$(jq '[.members[] | .count * .capacity] | add' <<<"$out")" 1e-9
+near_relative "pack: total power" "$(jq '.totalPower' <<<"$out")" "$(jq '[.members[] | .count * .power] | add' <<<"$out")" 1e-9
+[ "$(jq '.members | length' <<<"$out")" = 3 ] || fail "pack: three models expected: $out"
+# Every member as the candidates were rated (full load, nominal speed), and the candidates by capacity.
+bad=$(jq '[.members[] as $m | .rated[] | select(.model == $m.model and .capacity != $m.capacity)] | length' <<<"$out")
+[ "$bad" = 0 ] || fail "pack: $bad members differ from their rated candidates"
+[ "$(jq '.rated | length' <<<"$out")" = "$(jq '.candidates' <<<"$out")" ] || fail "pack: not every candidate listed as rated"
+[ "$(jq '[.rated[].capacity] == ([.rated[].capacity] | sort)' <<<"$out")" = true ] || fail "pack: candidates not by capacity"
 
 # One model: one member with every compressor.
 out=$("$cli" pack "${point[@]}" --capacity 40 --compressors 4 --models 1 --json)
-[ "$(grep -c '"model"' <<<"$out")" = 1 ] || fail "one model: $out"
-grep -qF '"count": 4' <<<"$out" || fail "one model: not 4 of it: $out"
+[ "$(jq '.members | length' <<<"$out")" = 1 ] || fail "one model: $out"
+[ "$(jq '.members[0].count' <<<"$out")" = 4 ] || fail "one model: not 4 of it: $out"
 
 # A minimum capacity above every candidate: no pack, status 1, totals 0.
 out=$("$cli" pack "${point[@]}" --capacity 100000 --compressors 4 --models 3 --min-capacity 90000 --json)

@@ -3,6 +3,7 @@
 #include "studies/hp_season.h"
 
 #include "shipped_catalogue.h"
+#include "engine/heat_pump.h"
 #include "studies/places.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,96 @@ TEST(HpSeason, ShippedHeatPumpAtSeventyPercentLeavesThirtyPercentForHotWater) {
     EXPECT_NEAR(b.dhw.delivered, 0.3 * qd * 100, 1e-9);
     EXPECT_NEAR(b.dhw.direct, 0.2 * qd * 100, 1e-9);
     EXPECT_NEAR(b.dhw.input, 0.3 * b.dhw.power * 100, 1e-9);
+}
+
+TEST(HpSeason, VariableSpeedHeatPumpRunsEachBinAtTheSpeedThatMeetsItsLoad) {
+    auto& cat = testing::shippedCatalogue();
+    if (!cat.problem.empty()) GTEST_SKIP() << cat.problem;
+    const auto pumps = cat.heatPumpsOf('A', true);
+    if (pumps.empty()) GTEST_SKIP() << "no variable-speed heat pump";
+    const Tplace cold = placeOf({{-5, 50, 50}});
+    const Tplace place = placeOf({{-15, 20, 30}, {-10, 100, 150}, {-5, 300, 300}, {0, 400, 400}, {5, 600, 500},
+                                  {10, 700, 500}, {15, 600, 300}, {20, 400, 200}});
+    for (THeatPump* hp : pumps) {
+        SCOPED_TRACE(hp->name());
+        HpSeasonInput in;
+        in.heatPump = hp;
+        in.heatWater = 35;
+        // Far more than it can give at the design ambient: it runs flat out at its top speed.
+        in.place = &cold;
+        in.demand = 1000;
+        HpSeasonResult r = CalculateHpSeason(in);
+        ASSERT_EQ(r.status, 0) << r.error;
+        ASSERT_TRUE(r.variableSpeed);
+        const HpSeasonPart top = r.bins[0].heating;
+        ASSERT_GE(top.status, 0);
+        EXPECT_GT(top.direct, 0);
+        EXPECT_NEAR(top.runPercent, 100, 1e-9);
+
+        // Sized to exactly that capacity, the season needs no direct heating from the design
+        // ambient up; the speed falls as the load falls, and once the lowest speed gives more than
+        // the load the heat pump cycles there. The main window's leftover speed changes nothing.
+        in.place = &place;
+        in.demand = top.capacity;
+        const float leftover = hp->speed();
+        r = CalculateHpSeason(in);
+        ASSERT_EQ(r.status, 0) << r.error;
+        EXPECT_GT(r.scop, 2.5);
+        EXPECT_LT(r.scop, 6.0);
+        double lastSpeed = top.speed;
+        for (const HpSeasonBin& b : r.bins) {
+            SCOPED_TRACE(b.ambient);
+            if (!(b.heating.load > 0)) continue;
+            ASSERT_GE(b.heating.status, 0);
+            EXPECT_GT(b.heating.speed, 0);
+            EXPECT_LE(b.heating.speed, top.speed);
+            if (b.ambient >= in.atAmbient) {
+                EXPECT_EQ(b.heating.direct, 0);
+                EXPECT_LE(b.heating.speed, lastSpeed);
+                lastSpeed = b.heating.speed;
+            }
+        }
+        const HpSeasonBin& mild = r.bins[6];  // 15 °C: a fifth of the design load
+        EXPECT_LT(mild.heating.runPercent, 100);
+        EXPECT_LT(mild.heating.speed, top.speed);
+        EXPECT_EQ(hp->speed(), leftover);
+        // Whatever speed another window left on the catalogue model, the season is the same.
+        hp->SetSpeed(67.0f);
+        const HpSeasonResult again = CalculateHpSeason(in);
+        hp->SetSpeed(leftover);
+        ASSERT_EQ(again.bins.size(), r.bins.size());
+        for (std::size_t i = 0; i < r.bins.size(); ++i) {
+            EXPECT_EQ(again.bins[i].heating.speed, r.bins[i].heating.speed);
+            EXPECT_EQ(again.bins[i].heating.capacity, r.bins[i].heating.capacity);
+            EXPECT_EQ(again.bins[i].dhw.capacity, r.bins[i].dhw.capacity);
+        }
+        EXPECT_EQ(again.scop, r.scop);
+        // Every side of a bin that could not be rated is named in the result's note.
+        std::size_t failed = 0;
+        for (const HpSeasonBin& b : r.bins)
+            failed += (b.heating.load > 0 && b.heating.status < 0) + (b.dhw.load > 0 && b.dhw.status < 0);
+        EXPECT_EQ(r.unmet.size(), failed);
+        for (const UnmetRating& u : r.unmet) EXPECT_LT(u.status, 0);
+        const std::string sheet = HpSeasonSheetText({}, in, r);
+        EXPECT_NE(sheet.find("Capacity, kW"), std::string::npos);
+        EXPECT_NE(sheet.find("\nSpeed, Hz\t"), std::string::npos);
+    }
+}
+
+TEST(HpSeason, FixedSpeedHeatPumpShowsNoSpeed) {
+    auto& cat = testing::shippedCatalogue();
+    if (!cat.problem.empty()) GTEST_SKIP() << cat.problem;
+    const auto pumps = cat.heatPumpsOf('A');
+    if (pumps.empty()) GTEST_SKIP() << "no air-source heat pump";
+    const Tplace place = placeOf({{-5, 50, 50}, {5, 100, 100}});
+    HpSeasonInput in;
+    in.heatPump = pumps.front();
+    in.place = &place;
+    const HpSeasonResult r = CalculateHpSeason(in);
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_FALSE(r.variableSpeed);
+    for (const HpSeasonBin& b : r.bins) EXPECT_EQ(b.heating.speed + b.dhw.speed, 0.0);
+    EXPECT_EQ(HpSeasonSheetText({}, in, r).find("Speed, Hz"), std::string::npos);
 }
 
 TEST(HpSeason, RefusesMissingOrBadInput) {

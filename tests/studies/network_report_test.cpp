@@ -124,6 +124,37 @@ TEST_F(NetworkReportCase, SpreadsheetTotalsAreTheSumsOfTheMembersSingleRatings) 
     }
 }
 
+// A modulated master that another window left at part load: the report rates every member as the
+// search listed it, at full load, so that its total is the grid's, and leaves the master as it was.
+TEST_F(NetworkReportCase, AModulatedMastersReportTotalIsTheGridsWhateverItsLeftoverLoading) {
+    NetworkSearchInput search;
+    search.sets = &s.products->networkSets();
+    search.refrigerantNumber = r404a->number;
+    search.supplyCode = 1;
+    search.conditions = conditions;
+    search.required = 40;
+    search.kind = NetworkKind::Modulated;
+    const NetworkSearchResult r = SearchNetworks(search);
+    if (r.chosen < 0) GTEST_SKIP() << "no modulated R404A network in the sample";
+    const TnetPack p = r.rows[static_cast<std::size_t>(r.chosen)];
+    ASSERT_NE(p.masterUnit(), nullptr);
+    ASSERT_TRUE(p.masterUnit()->IsModulated());
+    const int kept = p.masterUnit()->modulationPercent();
+    p.masterUnit()->SetModulation(80);
+    NetworkReportInput in;
+    in.master = p.masterUnit();
+    in.slave = p.slaveUnit();
+    in.slaves = p.slaves;
+    in.conditions = conditions;
+    in.conditions.loadingPercent = 80;
+    const NetworkReport report = BuildNetworkReport(in);
+    EXPECT_EQ(p.masterUnit()->modulationPercent(), 80);
+    p.masterUnit()->SetModulation(kept);
+    ASSERT_EQ(report.status, 0);
+    EXPECT_NEAR(report.totalCapacity, p.total, 1e-9 * p.total);
+    EXPECT_NEAR(report.master.capacity, p.masterCapacity, 1e-9 * p.masterCapacity);
+}
+
 TEST_F(NetworkReportCase, AFailedWriteKeepsTheOldFile) {
     const TnetPack p = chosen(4);
     NetworkReportInput in;

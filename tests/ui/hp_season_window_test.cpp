@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -300,6 +301,11 @@ TEST_F(HpSeasonWindowTest, TheWindowsShowTheStudy) {
     EXPECT_GE(results->grid()->columnWidth(0), 150);
     const QString answer = results->findChild<QLabel*>("lblAnswer")->text();
     EXPECT_EQ(answer.toStdString(), fmt::format("SCOP = {:.3f}", ctl.result().scop));
+    // The bins it could not be rated at, in a note under the answer.
+    auto* note = results->findChild<QPlainTextEdit*>("memHpsNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->toPlainText().toStdString(), UnmetRatingsNote(ctl.result().unmet));
+    EXPECT_EQ(note->isVisibleTo(results), !ctl.result().unmet.empty());
     input.findChild<QRadioButton*>("radCompen")->setChecked(true);
     EXPECT_TRUE(input.findChild<QLineEdit*>("edMinFlow")->isEnabled());
     EXPECT_EQ(ctl.resultInput().control, HpOutletControl::Compensated);

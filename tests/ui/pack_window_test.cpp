@@ -59,6 +59,7 @@ class FixedCompressor : public TCModel {
 public:
     FixedCompressor(const std::string& name, double capacity, int status = 0)
         : TCModel(name, 0, 'C'), capacity(capacity), fixedStatus(status) {}
+    std::unique_ptr<TCModel> Clone() const override { return std::make_unique<FixedCompressor>(*this); }
     int Calculate(TConditions, int) override {
         ++calculations;
         Results& r = mutableResults();
@@ -114,7 +115,8 @@ TEST_F(PackWindowTest, OpensOnlyForCompressorsAndListsTheRatedCandidatesByCapaci
     for (int mode : {1, 3, 7, 8}) EXPECT_FALSE(ctl.open(inputs(mode))) << mode;
     EXPECT_FALSE(ctl.isOpen());
     ASSERT_TRUE(ctl.open(inputs(0)));
-    for (auto& m : owned) EXPECT_EQ(m->calculations, 1) << m->name();
+    // Each candidate is rated on its own copy: the listed models are left as they were.
+    for (auto& m : owned) EXPECT_EQ(m->calculations, 0) << m->name();
     std::vector<std::string> names;
     for (const PackCandidateRow& row : ctl.view().candidates) names.push_back(row.name);
     EXPECT_EQ(names, (std::vector<std::string>{"TX-05", "TX-08", "TX-12", "TX-18", "TX-22", "TX-25", "TX-30", "TX-40"}));
@@ -365,6 +367,49 @@ TEST_F(PackWindowTest, TheCommandLineSuggestsWhatTheWindowShows) {
         EXPECT_NEAR(doc["totalCapacity"].get<double>(), report.totalCapacity, 1e-9 * report.totalCapacity) << c.cap;
         EXPECT_NEAR(doc["totalPower"].get<double>(), report.totalPower, 1e-9 * report.totalPower) << c.cap;
         EXPECT_EQ(ctl.view().total, fmt::format("{:.2f}", doc["totalCapacity"].get<double>()));
+    }
+}
+
+// Every candidate is rated at full load and nominal speed, whatever speed or loading another window
+// left on the catalogue model, and equals the command line's rating of it.
+TEST_F(PackWindowTest, CandidatesAreRatedAtFullLoadWhateverAnotherWindowLeft) {
+    auto& shipped = tavrel::testing::shippedCatalogue();
+    if (!shipped.problem.empty()) GTEST_SKIP() << shipped.problem;
+    const std::string tool = QCoreApplication::applicationDirPath().toStdString() + "/tavrel-cli";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
+    PackOpenInputs in;
+    in.models = PackModelsOf(*shipped.models, "R404A", 0, 0);
+    ASSERT_FALSE(in.models.empty());
+    in.conditions.evapTemp = -10;
+    in.conditions.condTemp = 40;
+    in.conditions.superheat = in.conditions.usefulSuperheat = 10;
+    in.conditions.subcooling = 0;
+    ASSERT_EQ(Complete(in.conditions, in.models.front()->refrigerant()), 0);
+    ASSERT_TRUE(ctl.open(in));
+    const std::vector<PackCandidate> clean = ctl.candidates();
+    int controlled = 0;
+    for (TCModel* m : in.models) {
+        if (m->IsModulated()) m->SetModulation(63), ++controlled;
+        if (m->IsVariableSpeed()) m->SetSpeed(37.0f), ++controlled;
+    }
+    ASSERT_GT(controlled, 0) << "the sample has no modulated R404A compressor";
+    ASSERT_TRUE(ctl.open(in));
+    const std::vector<PackCandidate> left = ctl.candidates();
+    for (TCModel* m : in.models) m->SetModulation(0), m->SetSpeed(0.0f);
+    ASSERT_EQ(left.size(), clean.size());
+    const std::string out = commandOutput(tool + " pack --json --refrigerant R404A --evap -10 --cond 40 --superheat 10 --subcool 0" +
+                                          " --capacity 30 --compressors 1 --models 1");
+    const nlohmann::json doc = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << out;
+    ASSERT_EQ(doc["rated"].size(), clean.size());
+    for (std::size_t i = 0; i < clean.size(); ++i) {
+        SCOPED_TRACE(clean[i].name);
+        EXPECT_EQ(left[i].name, clean[i].name);
+        EXPECT_EQ(left[i].capacity, clean[i].capacity);
+        EXPECT_EQ(left[i].power, clean[i].power);
+        EXPECT_EQ(doc["rated"][i]["model"].get<std::string>(), clean[i].name);
+        EXPECT_NEAR(doc["rated"][i]["capacity"].get<double>(), clean[i].capacity, 1e-9 * clean[i].capacity);
+        EXPECT_NEAR(doc["rated"][i]["power"].get<double>(), clean[i].power, 1e-9 * clean[i].power);
     }
 }
 

@@ -66,7 +66,7 @@ std::vector<tavrel::Tplace> placesOf(const std::string& data) {
 
 ordered_json partJson(const tavrel::HpSeasonPart& p) {
     return {{"condensing", p.condensing}, {"load", p.load},       {"capacity", p.capacity},
-            {"power", p.power},           {"runHours", p.runHours}, {"runPercent", p.runPercent},
+            {"speed", p.speed},           {"power", p.power},           {"runHours", p.runHours}, {"runPercent", p.runPercent},
             {"delivered", p.delivered},   {"input", p.input},     {"direct", p.direct},
             {"totalInput", p.totalInput}, {"status", p.status}};
 }
@@ -119,6 +119,10 @@ ordered_json resultJson(const std::string& model, const tavrel::HpSeasonInput& i
                      {"electricity", t.electricity},
                      {"cost", t.cost}};
     doc["scop"] = r.scop;
+    doc["variableSpeed"] = r.variableSpeed;
+    ordered_json unmet = ordered_json::array();
+    for (const tavrel::UnmetRating& u : r.unmet) unmet.push_back({{"where", u.where}, {"status", u.status}, {"message", u.message}});
+    doc["unmet"] = unmet;
     return doc;
 }
 
@@ -139,6 +143,12 @@ void printResult(const std::string& model, const tavrel::HpSeasonInput& in, cons
             "{:>6.1f} {:>6.0f} {:>7.1f} | {:>7.2f} {:>7.2f} {:>7.2f} {:>6.1f} {:>9.1f} {:>9.1f} | {:>7.2f} {:>6.1f} {:>9.1f} {:>9.1f} | {:>6.1f}\n",
             b.ambient, b.hours, b.outlet, b.heating.load, b.heating.capacity, b.heating.power, b.heating.runPercent,
             b.heating.input, b.heating.direct, b.dhw.capacity, b.dhw.runPercent, b.dhw.input, b.dhw.direct, b.totalRunPercent);
+    if (r.variableSpeed) {
+        std::cout << "\nSpeed, Hz (heating / hot water):";
+        for (const tavrel::HpSeasonBin& b : r.bins) std::cout << fmt::format("  {:.0f}/{:.0f}", b.heating.speed, b.dhw.speed);
+        std::cout << '\n';
+    }
+    if (!r.unmet.empty()) std::cout << "\nNote: " << tavrel::UnmetRatingsNote(r.unmet) << '\n';
     const tavrel::HpSeasonTotals& t = r.totals;
     std::cout << fmt::format("\nHours        {:.0f} (bins in use; {:.0f} with a heating load)\n", t.hours, t.heatingHours);
     std::cout << fmt::format("Heat         {:.1f} kWh (heat pump {:.1f}, direct {:.1f})\n", t.heatDemand,

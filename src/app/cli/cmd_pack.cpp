@@ -79,6 +79,10 @@ void run(PackOptions& o) {
         doc["models"] = models;
         doc["minCapacity"] = minCapacity;
         doc["candidates"] = candidates.size();
+        // Every candidate as rated: full load, nominal speed.
+        json rated = json::array();
+        for (const auto& k : candidates) rated.push_back({{"model", k.name}, {"capacity", k.capacity}, {"power", k.power}});
+        doc["rated"] = rated;
         doc["status"] = s.status;
         json members = json::array();
         for (const auto& row : report.rows) {

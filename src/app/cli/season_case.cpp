@@ -32,6 +32,9 @@ void addSeasonOptions(CLI::App& cmd, SeasonOptions& o) {
     cmd.add_option("--pack", o.packCount, "A pack of this many equal compressors");
     cmd.add_option("--slave", o.slave, "A network: the slave condensing unit");
     cmd.add_option("--slaves", o.slaveCount, "A network: the number of slave units (default 1)");
+    cmd.add_option("--loading", o.loading,
+                   "Loading of a modulated or digital product, % (1 to 100, default 100); a variable-speed compressor "
+                   "runs at the speed that meets the load");
 }
 
 namespace {
@@ -118,6 +121,12 @@ SeasonCase readSeasonCase(const SeasonOptions& o) {
     } else if (given(o.slaveCount)) {
         throw CliError("--slaves needs --slave");
     }
+    if (given(o.loading)) {
+        if (!model->IsModulated()) throw CliError("--loading: '" + o.model + "' is not modulated");
+        if (in.kind != SeasonalKind::Single) throw CliError("--loading: a pack's compressors and a network's units run at full load");
+        const double loading = numberIn(o.loading, "--loading", 1, 100);
+        in.loadingPercent = static_cast<int>(std::nearbyint(loading));
+    }
     in.conditions = conditionsFor(*model, o.conditions, unit != nullptr);
     const double load = numberIn(o.capacity, "--capacity", 0, 1e6);
     in.conditions.capacity = load;
@@ -187,6 +196,7 @@ ordered_json seasonalJson(const SeasonalInput& in, const SeasonalResult& r, doub
                         {"status", b.status},
                         {"capacity", b.capacity},
                         {"power", b.power},
+                        {"speed", b.speed},
                         {"day", periodJson(b.day)},
                         {"night", periodJson(b.night)}});
     doc["bins"] = bins;
@@ -196,6 +206,8 @@ ordered_json seasonalJson(const SeasonalInput& in, const SeasonalResult& r, doub
     doc["cooling"] = r.cooling;
     doc["heatRejection"] = r.heatRejection;
     doc["seasonalEfficiency"] = r.seasonalEfficiency;
+    doc["variableSpeed"] = r.variableSpeed;
+    if (r.loadingPercent > 0) doc["loadingPercent"] = r.loadingPercent;
     doc["dayPrice"] = dayPrice;
     doc["nightPrice"] = nightPrice;
     const bool ok = r.status >= 0 && r.status <= 3;
@@ -211,6 +223,13 @@ void printSeasonal(const ordered_json& doc) {
                              doc["minCondensing"].get<double>());
     std::cout << fmt::format("Loads        day {:.2f} kW, night {:.1f} %\n\n", doc["dayLoad"].get<double>(),
                              doc["nightLoadPercent"].get<double>());
+    if (doc.contains("loadingPercent"))
+        std::cout << fmt::format("Loading      {} %\n\n", doc["loadingPercent"].get<int>());
+    if (doc["variableSpeed"].get<bool>()) {
+        std::cout << "Speed, Hz   ";
+        for (const auto& b : doc["bins"]) std::cout << fmt::format(" {:.0f}", b["speed"].get<double>());
+        std::cout << "\n\n";
+    }
     std::cout << fmt::format("{:>4} {:>7} {:>7} {:>9} {:>8} {:>7} {:>8} {:>10} {:>7} {:>8} {:>10}\n", "bin", "T °C",
                              "Tc °C", "cap. kW", "power kW", "day h", "run h", "day kWh", "night h", "run h",
                              "night kWh");

@@ -21,6 +21,7 @@ struct SeasonOptions {
     std::string model;
     std::string capacity, place, nightLoad, above, minCond, dayPrice, nightPrice;
     std::string packCount, slave, slaveCount;
+    std::string loading;
 };
 void addSeasonOptions(CLI::App& command, SeasonOptions& options);
 

@@ -218,6 +218,7 @@ std::vector<HpSeasonRow> BuildHpSeasonRows(const HpSeasonInput& in, const HpSeas
     row(Kind::Heating, "strHpsCondensing", 2, heat([](const HpSeasonPart& p) { return p.condensing; }));
     row(Kind::Heating, "strHpsLoad", 2, heat([](const HpSeasonPart& p) { return p.load; }));
     row(Kind::Heating, "strHpsCapacity", 2, heat([](const HpSeasonPart& p) { return p.capacity; }));
+    if (r.variableSpeed) row(Kind::Heating, "strHpsSpeed", 0, heat([](const HpSeasonPart& p) { return p.speed; }));
     row(Kind::Heating, "strHpsPower", 2, heat([](const HpSeasonPart& p) { return p.power; }));
     row(Kind::RunTime, "strHpsRunHours", 2, heat([](const HpSeasonPart& p) { return p.runHours; }));
     row(Kind::RunTime, "strHpsRunPercent", 2, heat([](const HpSeasonPart& p) { return p.runPercent; }));
@@ -229,6 +230,7 @@ std::vector<HpSeasonRow> BuildHpSeasonRows(const HpSeasonInput& in, const HpSeas
     row(Kind::Dhw, "strHpsCondensing", 2, dhw([](const HpSeasonPart& p) { return p.condensing; }));
     row(Kind::Dhw, "strHpsLoad", 2, dhw([](const HpSeasonPart& p) { return p.load; }));
     row(Kind::Dhw, "strHpsCapacity", 2, dhw([](const HpSeasonPart& p) { return p.capacity; }));
+    if (r.variableSpeed) row(Kind::Dhw, "strHpsSpeed", 0, dhw([](const HpSeasonPart& p) { return p.speed; }));
     row(Kind::Dhw, "strHpsPower", 2, dhw([](const HpSeasonPart& p) { return p.power; }));
     row(Kind::Dhw, "strHpsRunHoursDhw", 2, dhw([](const HpSeasonPart& p) { return p.runHours; }));
     row(Kind::Dhw, "strHpsRunPercent", 2, dhw([](const HpSeasonPart& p) { return p.runPercent; }));
@@ -261,6 +263,7 @@ PumpEffyView HpSeasonController::resultsView() const {
     v.header.push_back(Translate("strTotal"));
     v.rows = BuildHpSeasonRows(resultInput_, result_);
     v.answer = "SCOP = " + fixed(result_.scop, 3);
+    v.note = UnmetRatingsNote(result_.unmet);
     for (const HpSeasonBin& b : result_.bins) {
         HpSeasonBar bar;
         bar.hours = b.hours;

@@ -74,6 +74,7 @@ struct PumpEffyView {
     std::vector<HpSeasonRow> rows;    // 27
     std::vector<bool> binHasHeating;  // per bin: heating cells grey when false
     std::string answer;               // "SCOP = 3.123"
+    std::string note;                 // the bins the heat pump could not be rated at; empty when none
     std::string chartCaption;
     std::vector<HpSeasonBar> bars;
     double chartTop = 0;

@@ -4,6 +4,7 @@
 #include "core/units.h"
 #include "database/data_store.h"
 #include "engine/unit.h"
+#include "studies/network.h"
 
 #include <fmt/format.h>
 
@@ -36,12 +37,13 @@ void NetworkPanel::rate(const TConditions& conditions) {
     capacity_ = power_ = 0;
     status_ = 0;
     if (empty()) return;
-    const int m = master_->Calculate(conditions, 1);
-    const int s = slave_->Calculate(conditions, 1);
-    status_ = m < 0 ? m : s < 0 ? s : 0;
+    // The units as the network search counted on them: full load, on copies of their own.
+    const RatingResult m = RateNetworkUnit(*master_, conditions);
+    const RatingResult s = RateNetworkUnit(*slave_, conditions);
+    status_ = m.status < 0 ? m.status : s.status < 0 ? s.status : 0;
     if (status_ < 0) return;
-    capacity_ = master_->GetValue(1) + slaves_ * slave_->GetValue(1);
-    power_ = master_->GetValue(2) + slaves_ * slave_->GetValue(2);
+    capacity_ = m.GetValue(1) + slaves_ * s.GetValue(1);
+    power_ = m.GetValue(2) + slaves_ * s.GetValue(2);
 }
 
 void NetworkPanel::fill(std::map<std::string, Control>& ctl, int u, bool shown) const {

@@ -33,7 +33,7 @@ bool PackController::open(const PackOpenInputs& in) {
     productMode_ = in.productMode;
     conditions_ = in.conditions;
     refrigerant_ = in.refrigerant;
-    // The candidates' results belong to the window's record from here on.
+    // Every candidate rated on its own copy at full load and nominal speed.
     candidates_ = RatePackCandidates(in.models, conditions_, productMode_);
     counts_.assign(candidates_.size(), 0);
     order_.clear();

@@ -6,9 +6,11 @@
 #include "engine/model.h"
 #include "engine/unit.h"
 #include "refrigerants/trefrigerant.h"
+#include "studies/load_rating.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -113,6 +115,10 @@ void RunningCostController::setNightPercent(double p) {
     nightPercent_ = std::clamp(p, 0.0, 100.0);
     recalculate();
 }
+void RunningCostController::setLoading(double p) {
+    loading_ = std::isfinite(p) ? static_cast<int>(std::nearbyint(std::clamp(p, 1.0, 100.0))) : 100;
+    recalculate();
+}
 void RunningCostController::setDayPrice(double p) {
     dayPrice_ = p;
     recalculate();
@@ -168,6 +174,7 @@ RunningCostInput RunningCostController::input() const {
     d.aboveAmbient = above_;
     d.minCondensing = minCond_;
     d.customLoads = customLoads_;
+    d.loadingPercent = loading_;
     in.dayPrice = dayPrice_;
     in.nightPrice = nightPrice_;
     in.compare = compare_;
@@ -191,18 +198,30 @@ void RunningCostController::recalculate() {
         result_ = RunningCostResult{};
         return;
     }
-    // The design point.
-    if (auto* unit = dynamic_cast<Tunit*>(product_)) {
+    // The design point, on a copy at the study's control: a single product at the loading typed
+    // (a variable-speed one matched to the design load), a pack or network at full load.
+    ModelCopy copy(*product_);
+    const bool single = kind_ == SeasonalKind::Single;
+    const int mode = isUnit(product_) ? 1 : 0;
+    TConditions matched = design_;
+    matched.capacity = load_;
+    RatingControl control = RatingControl::FullLoad();
+    if (single && product_->IsVariableSpeed())
+        control = RatingControl::Matched(load_);
+    else if (single)
+        control = RatingControl::AtLoading(loading_);
+    designControl_ = copy.SetControl(control, matched, mode);
+    if (auto* unit = dynamic_cast<Tunit*>(&copy.model())) {
         designStatus_ = unit->Calculate(design_, 1);
-    } else if (auto* comp = dynamic_cast<TComp*>(product_)) {
+    } else if (auto* comp = dynamic_cast<TComp*>(&copy.model())) {
         designStatus_ = comp->CalculateWithRatio(design_, design_.usefulSuperheatFactor);
     }
-    designCapacity_ = product_->GetValue(1) * (kind_ == SeasonalKind::Pack ? count_ : 1);
+    designCapacity_ = copy.model().GetValue(1) * (kind_ == SeasonalKind::Pack ? count_ : 1);
     if (kind_ == SeasonalKind::Network && designStatus_ >= 0) {
-        // A network: the master and then its slaves.
-        const int slaveStatus = slave_ ? slave_->Calculate(design_, 1) : -17;
-        if (slaveStatus < 0) designStatus_ = slaveStatus;
-        designCapacity_ += count_ * (slave_ ? slave_->GetValue(1) : 0.0);
+        // A network: the master and then its slaves, at full load.
+        const RatingResult s = slave_ ? Rate(*slave_, {design_, 1, RatingControl::FullLoad()}) : RatingResult{};
+        if (s.status < 0) designStatus_ = s.status;
+        designCapacity_ += count_ * (slave_ ? s.GetValue(1) : 0.0);
     }
     result_ = CalculateRunningCost(input());
 }
@@ -228,6 +247,15 @@ RunningView RunningCostController::view() const {
         if (result_.compared) fill(result_.b, v.altEnergy, v.altCost, v.altEfficiency, v.altHeatRejection, v.altError);
     }
     v.detailsEnabled = placeIndex_ >= 0 && dayPrice_ + nightPrice_ != 0 && product_ != nullptr;
+    v.loadingEnabled = product_ != nullptr && product_->IsModulated() && kind_ == SeasonalKind::Single;
+    if (product_ != nullptr && designStatus_ >= 0) {
+        if (product_->IsVariableSpeed() && kind_ == SeasonalKind::Single)
+            v.control = fmt::format("{} {:.0f}", Translate("strStudySpeedAtDesign"), designControl_.speedHz);
+        else if (product_->IsVariableSpeed())
+            v.control = fmt::format("{} {:.0f}", Translate("strStudySpeed"), designControl_.speedHz);
+        else if (product_->IsModulated())
+            v.control = fmt::format("{} {}", Translate("strStudyLoading"), designControl_.loadingPercent);
+    }
     return v;
 }
 
@@ -271,6 +299,9 @@ SeasonTable BuildSeasonTable(const SeasonalInput& in, const SeasonalResult& r, c
         [](const SeasonalBin& b) { return b.temperature; }, 1, false);
     row(Translate("strSeasCondensing"), K::Plain, false, [](const SeasonalBin& b) { return b.condensing; }, 1, false);
     row(Translate("litCapacity") + " kW", K::Capacity, false, [](const SeasonalBin& b) { return b.capacity; }, 2, false);
+    if (r.variableSpeed) row(Translate("strStudySpeed"), K::Plain, false, [](const SeasonalBin& b) { return b.speed; }, 0, false);
+    if (r.loadingPercent > 0)
+        row(Translate("strStudyLoading"), K::Plain, false, [&r](const SeasonalBin&) { return double(r.loadingPercent); }, 0, false);
     row(Translate("strPower") + " kW", K::Plain, false, [](const SeasonalBin& b) { return b.power; }, 2, false);
     for (bool night : {false, true}) {
         auto period = [night](const SeasonalBin& b) -> const SeasonalPeriod& { return night ? b.night : b.day; };
@@ -287,6 +318,12 @@ SeasonTable BuildSeasonTable(const SeasonalInput& in, const SeasonalResult& r, c
     for (const auto& b : r.bins)
         if (b.status >= 0 && b.capacity < 0.1 && b.day.hours + b.night.hours > 0)
             t.problems.push_back(fmt::format("{}{} Q= {:.2f}", Translate("strProblemAt"), b.bin, b.capacity));
+    // The bins with hours the product could not be rated at.
+    std::vector<UnmetRating> unmet;
+    for (const auto& b : r.bins)
+        if (b.status < 0 && b.day.hours + b.night.hours > 0)
+            unmet.push_back({fmt::format("{} {} ({:.1f} °C)", Translate("strHpsBin"), b.bin, b.temperature), b.status, StatusText(b.status)});
+    if (!unmet.empty()) t.problems.push_back(UnmetRatingsNote(unmet));
     return t;
 }
 

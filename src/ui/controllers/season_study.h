@@ -4,6 +4,7 @@
 #pragma once
 
 #include "studies/energy_prices.h"
+#include "engine/rating.h"
 #include "studies/running_cost.h"
 
 #include <functional>
@@ -25,6 +26,8 @@ struct RunningView {
     std::string error;         // lblError: "" when option A succeeded
     std::string altEnergy, altHeatRejection, altError;  // option B
     std::string altCost, altEfficiency;
+    std::string control;       // the speed or loading the product ran at ("" at full load of a product without either)
+    bool loadingEnabled = false;  // edLoading: a single modulated or digital product
     bool detailsEnabled = false;
     bool unit = false;  // a condensing unit or network: no subcooling, no heat rejection, no difference above ambient
 };
@@ -53,6 +56,8 @@ public:
     void setMinCond(double celsius);
     void setLoad(double kW);
     void setNightPercent(double percent);
+    // The loading of a modulated or digital product, %, 1 to 100.
+    void setLoading(double percent);
     void setDayPrice(double price);
     void setNightPrice(double price);
     void setCustomLoads(bool on);
@@ -80,6 +85,7 @@ public:
     double minCond() const { return minCond_; }
     double load() const { return load_; }
     double nightPercent() const { return nightPercent_; }
+    int loading() const { return loading_; }
     double dayPrice() const { return dayPrice_; }
     double nightPrice() const { return nightPrice_; }
     bool customLoads() const { return customLoads_; }
@@ -112,6 +118,8 @@ private:
     RunningCostResult result_;
     int designStatus_ = 0;
     double designCapacity_ = 0;
+    int loading_ = 100;
+    AppliedControl designControl_;  // the control of the design point
 };
 
 // ---- details ----
