@@ -275,12 +275,9 @@ int Treport::runPages(const ReportOrder& order, const PageComposer& pages, const
 
 int Treport::writeSpreadsheet(const ReportOrder& order) {
     if (order.spreadsheet == SpreadsheetFormat::Workbook) {
-        if (order.kind != ReportKind::Tables) {
-            error_ = "This report has no workbook output";
-            return -3;
-        }
-        Workbook book = TablesWorkbook(order, *this);
+        Workbook book = order.kind == ReportKind::Tables ? TablesWorkbook(order, *this) : CompareListWorkbook(order, *this);
         const DocumentInfo info = OrderInfo(order);
+        if (order.kind == ReportKind::CompareList && !book.sheets.empty()) book.sheets.front().name = Translate(KindKey(order.kind));
         book.title = info.title;
         book.subject = info.subject;
         book.author = info.author;

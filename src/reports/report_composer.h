@@ -86,6 +86,8 @@ std::string CompareListSpreadsheet(const ReportOrder& order, const Treport& comp
 // The workbook of a tables order: one sheet per value kind, the model and the conditions in the
 // header block of each, the figures as numbers.
 Workbook TablesWorkbook(const ReportOrder& order, const Treport& composer);
+// The workbook of a comparison-list order: one sheet, a row per model, the figures as numbers.
+Workbook CompareListWorkbook(const ReportOrder& order, const Treport& composer);
 // A figure as reports print it (ReportNumber's rule), as a workbook number with its decimals.
 WorkbookCell ReportFigure(int kind, int unitSystem, double si, bool noted = false);
 

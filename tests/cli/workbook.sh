@@ -1,5 +1,5 @@
 #!/bin/bash
-# tavrel-cli report tables --spreadsheet: a workbook read back by openpyxl (not by the program)
+# tavrel-cli report tables|list --spreadsheet: a workbook read back by openpyxl (not by the program)
 # whose figures are numbers equal to `tavrel-cli table` at the shown rounding, with their
 # decimals as number formats, captions and units in a frozen header and the model named; the
 # tab-separated text of --tsv is byte for byte what it was; a failed workbook leaves no file.
@@ -38,10 +38,17 @@ for case in "QR021A-405 1,2,3,7" "QM070A-405 1,2"; do
     echo "$model: $out"
 done
 
+# The comparison list of modulated scrolls at a stated loading: the same rows as its text.
+point="--evap -10 --cond 40 --superheat 10 --subcool 0 --loading 75 --kinds 1,2"
+expect_ok "list workbook" "Wrote" -- report list --model QM070A-405 $point --spreadsheet "$scratch/list.xlsx"
+expect_ok "list text" "Wrote" -- report list --model QM070A-405 $point --tsv "$scratch/list.xls"
+out=$("$python" "$here/lib/read_list_workbook.py" "$scratch/list.xlsx" "$scratch/list.xls" 2>&1) || fail "list workbook read back: $out"
+echo "list: $out"
+
 # The option, not the name, chooses the kind of file: a workbook named .XLS is still a zip.
 expect_ok "workbook named .XLS" "Wrote" -- report tables --model QR021A-405 --spreadsheet "$scratch/named.XLS"
 [ "$(head -c 2 "$scratch/named.XLS")" = PK ] || fail "--spreadsheet named.XLS is not a workbook"
-expect_error "list workbook" "only the tables report" report list --model QR021A-405 --spreadsheet "$scratch/list.xlsx"
+expect_error "model sheet workbook" "only the tables and list reports" report model --model QR021A-405 --spreadsheet "$scratch/m.xlsx"
 expect_error "two outputs" "give one of" report tables --model QR021A-405 --spreadsheet "$scratch/a.xlsx" --tsv "$scratch/a.xls"
 
 # The text choice as it always was (the line with the version and the date aside).

@@ -111,8 +111,8 @@ void run(const ReportOptions& o) {
     if (outputs != 1) throw CliError("give one of --pdf FILE, --tsv FILE, --spreadsheet FILE or --png PREFIX");
     if (!o.tsv.empty() && kind != rp::ReportKind::Tables && kind != rp::ReportKind::CompareList)
         throw CliError("--tsv: only the tables and list reports have a spreadsheet");
-    if (!o.spreadsheet.empty() && kind != rp::ReportKind::Tables)
-        throw CliError("--spreadsheet: only the tables report has a workbook");
+    if (!o.spreadsheet.empty() && kind != rp::ReportKind::Tables && kind != rp::ReportKind::CompareList)
+        throw CliError("--spreadsheet: only the tables and list reports have a workbook");
     if (!o.png.empty() && kind == rp::ReportKind::Custom) throw CliError("--png: the custom report goes to a PDF file only");
 
     auto set = cli::loadProducts(o.conditions);
@@ -281,7 +281,7 @@ void setupReport(CLI::App& app) {
                                                      "3 tables, 4 model sheet, 5 list");
     cmd->add_option("--pdf", options.pdf, "PDF file to write");
     cmd->add_option("--tsv", options.tsv, "Tab-separated spreadsheet file to write (tables, list)");
-    cmd->add_option("--spreadsheet", options.spreadsheet, "Spreadsheet workbook (.xlsx) to write (tables)");
+    cmd->add_option("--spreadsheet", options.spreadsheet, "Spreadsheet workbook (.xlsx) to write (tables, list)");
     cmd->add_option("--png", options.png, "Write the pages as PNG images PREFIX-1.png, PREFIX-2.png, ...");
     cmd->add_option("--units", options.units, "si, imperial or kcal (default si)");
     cmd->add_option("--speed", options.speed, "Speed of variable-speed models, Hz (default: each model's nominal speed)");
