@@ -13,14 +13,14 @@ JOBS       ?= $(shell nproc)
 # package checks need besides.
 BUILD_PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	qt6-base-dev qt6-pdf-dev libgl-dev qt6-translations-l10n \
-	nlohmann-json3-dev libcli11-dev libfmt-dev libeigen3-dev \
+	nlohmann-json3-dev libcli11-dev libfmt-dev libeigen3-dev libxlsxwriter-dev \
 	help2man librsvg2-bin gzip dpkg-dev file
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-liberation2 fonts-dejavu-core \
 	clang libclang-rt-14-dev \
 	xvfb xauth \
 	man-db desktop-file-utils appstream shared-mime-info \
-	jq imagemagick \
+	jq imagemagick python3-openpyxl \
 	poppler-utils lintian
 PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 

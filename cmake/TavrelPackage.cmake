@@ -22,11 +22,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAVREL_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The spreadsheet workbooks are written by libxlsxwriter (dpkg-shlibdeps finds it too).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxlsxwriter4")
 if(TAVREL_WITH_QT)
   # The window-system plugins Tavrel uses (xcb, offscreen, wayland) come with libqt6gui6, which
   # dpkg-shlibdeps finds; Qt's own translations (message-box buttons, file dialogs) are loaded at
   # run time, out of its sight, and are named here.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, libxlsxwriter4")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, hicolor-icon-theme")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

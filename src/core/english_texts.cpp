@@ -1031,6 +1031,8 @@ constexpr EnglishText kTexts[] = {
     {"strNonCompliant", "is non-compliant"},
     {"strNoReports", "Reports are not available in this build"},
     {"strWritingReport", "Writing the report..."},
+    {"strWorkbookFiles", "Workbook (*.xlsx)"},
+    {"strTabTextFiles", "Text, tab-separated (*.XLS)"},
 
     // The heat-pump seasonal study's input and results windows.
     {"lblHpsPlace", "Location"},

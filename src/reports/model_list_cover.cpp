@@ -292,6 +292,51 @@ std::string CompareListSpreadsheet(const ReportOrder& order, const Treport& comp
     return out;
 }
 
+Workbook CompareListWorkbook(const ReportOrder& order, const Treport& composer) {
+    using Cell = WorkbookCell;
+    const int u = order.units;
+    const TConditions& c = order.conditions;
+    WorkbookSheet sheet;
+    sheet.block.push_back({Cell::Text(Translate("strTavrel")), Cell::Text(VersionLine(composer)), Cell::Empty(), Cell::Text(ReportDate())});
+    if (!order.candidates.empty()) {
+        const TCModel& first = order.candidates.front()->model();
+        sheet.block.push_back({Cell::Text(Translate("lblRefrig")), Cell::Text(RefrigerantName(first, c))});
+        sheet.block.push_back({Cell::Text(Translate("lblSupply")), Cell::Text(SupplyCaption(first))});
+    }
+    sheet.block.push_back({Cell::Text(Translate("strOpConds"))});
+    auto temperature = [&](double celsius) { return Cell::Number(std::nearbyint(ConvertToDisplay(9, u, celsius) * 10.0) / 10.0 + 0.0, 1); };
+    sheet.block.push_back({Cell::Text(Translate("strEvapTemp")), temperature(c.evapTemp), Cell::Text(UnitLabel(9, u))});
+    const bool unit = order.productMode == 1;
+    sheet.block.push_back(
+        {Cell::Text(Translate(unit ? "strAMB" : "strCondensTemp")), temperature(unit ? c.ambientTemp : c.condTemp), Cell::Text(UnitLabel(9, u))});
+    const std::vector<int> kinds = ListKinds(order);
+    const std::vector<int> controls = ControlKinds(order);
+    WorkbookRow captions{Cell::Text(Translate("strModel"))}, units{Cell::Empty()};
+    for (int kind : controls) {
+        captions.push_back(Cell::Text(ValueCaption(kind, u, order.productMode, c.advanced, c.useAll)));
+        units.push_back(Cell::Text(kind == 27 ? "Hz" : "%"));
+    }
+    for (int kind : kinds) {
+        captions.push_back(Cell::Text(ValueCaption(kind, u, order.productMode, c.advanced, c.useAll)));
+        units.push_back(Cell::Text(UnitLabel(kind, u)));
+    }
+    sheet.header = {captions, units};
+    for (const TperfObject* perf : order.candidates) {
+        const TCModel& model = perf->model();
+        WorkbookRow row{Cell::Text(model.name())};
+        for (int kind : controls) {
+            const bool has = kind == 27 ? model.IsVariableSpeed() : model.IsModulated();
+            row.push_back(has ? Cell::Number(std::nearbyint(perf->GetValue(kind) * 10.0) / 10.0 + 0.0, 1) : Cell::Empty());
+        }
+        const bool rated = static_cast<int>(perf->GetValue(0)) >= 0;
+        for (int kind : kinds) row.push_back(rated ? ReportFigure(kind, u, perf->GetValue(kind)) : Cell::Text("--"));
+        sheet.rows.push_back(std::move(row));
+    }
+    Workbook book;
+    book.sheets.push_back(std::move(sheet));
+    return book;
+}
+
 std::string CoverPictureName(const TCModel& model, int productMode) {
     const int range = model.family() ? model.family()->range() : 0;
     if (productMode >= 3 && productMode <= 6) return "coverVerd.jpg";

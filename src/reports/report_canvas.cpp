@@ -1,4 +1,5 @@
 #include "reports/report_canvas.h"
+#include "reports/report_composer.h"
 
 #include "reports/checked_output.h"
 
@@ -8,6 +9,7 @@
 #include "engine/views/envelope_chart.h"
 
 #include <QFile>
+#include <cstdlib>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPageLayout>
@@ -444,6 +446,16 @@ std::string ReportNumber(int kind, int unitSystem, double si) {
     std::string text = fmt::format("{:.{}f}", rounded, decimals);
     if (text.rfind("-", 0) == 0 && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
     return text;
+}
+
+WorkbookCell ReportFigure(int kind, int unitSystem, double si, bool noted) {
+    const double display = ConvertToDisplay(kind, unitSystem, si);
+    if (!std::isfinite(display)) return WorkbookCell::Text("--");
+    const int decimals = DecimalsFor(kind, unitSystem, display);
+    // The number the printed text reads, not the rounding's nearest float: 2.03, never 2.0299999.
+    const std::string text = fmt::format("{:.{}f}", RoundToStep(kind, unitSystem, display), decimals);
+    const double shown = std::strtod(text.c_str(), nullptr) + 0.0;  // + 0.0: never a negative zero
+    return WorkbookCell::Number(shown, decimals, noted);
 }
 
 QImage ReportPicture(const std::string& programFolder, const std::string& name) {

@@ -274,6 +274,17 @@ int Treport::runPages(const ReportOrder& order, const PageComposer& pages, const
 }
 
 int Treport::writeSpreadsheet(const ReportOrder& order) {
+    if (order.spreadsheet == SpreadsheetFormat::Workbook) {
+        Workbook book = order.kind == ReportKind::Tables ? TablesWorkbook(order, *this) : CompareListWorkbook(order, *this);
+        const DocumentInfo info = OrderInfo(order);
+        if (order.kind == ReportKind::CompareList && !book.sheets.empty()) book.sheets.front().name = Translate(KindKey(order.kind));
+        book.title = info.title;
+        book.subject = info.subject;
+        book.author = info.author;
+        std::string why;
+        if (!WriteWorkbook(book, order.file, &why)) return fail(order, why);
+        return 0;
+    }
     const std::string content =
         order.kind == ReportKind::Tables ? TablesSpreadsheet(order, *this) : CompareListSpreadsheet(order, *this);
     std::string why;

@@ -2,6 +2,7 @@
 // report) to a PDF file, the printer or a spreadsheet file, through one drawing path.
 #pragma once
 
+#include "core/workbook.h"
 #include "engine/table.h"
 #include "reports/report_canvas.h"
 #include "reports/report_order.h"
@@ -82,6 +83,13 @@ bool WriteTextFileAtomic(const std::string& path, const std::string& content, st
 // The tab-separated spreadsheet of a tables or comparison-list order (UTF-8 text).
 std::string TablesSpreadsheet(const ReportOrder& order, const Treport& composer);
 std::string CompareListSpreadsheet(const ReportOrder& order, const Treport& composer);
+// The workbook of a tables order: one sheet per value kind, the model and the conditions in the
+// header block of each, the figures as numbers.
+Workbook TablesWorkbook(const ReportOrder& order, const Treport& composer);
+// The workbook of a comparison-list order: one sheet, a row per model, the figures as numbers.
+Workbook CompareListWorkbook(const ReportOrder& order, const Treport& composer);
+// A figure as reports print it (ReportNumber's rule), as a workbook number with its decimals.
+WorkbookCell ReportFigure(int kind, int unitSystem, double si, bool noted = false);
 
 // The rows of a data-sheet table kept from a list of evaporating temperatures (°C): with more
 // than nine, up to n − 9 rows are left out, going down from the second row, each one whose

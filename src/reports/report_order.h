@@ -28,6 +28,9 @@ enum class ReportKind { DataSheet = 0, Tables = 1, IndividualModel = 2, CompareL
 // The output kind: printer 0, PDF 1, spreadsheet 2.
 enum class ReportOutput { Printer = 0, Pdf = 1, Spreadsheet = 2 };
 
+// The file a spreadsheet output writes: a workbook (.xlsx) or tab-separated text.
+enum class SpreadsheetFormat { Text = 0, Workbook = 1 };
+
 // Entries of the custom report's page list; 0 is an empty slot.
 enum CustomPage : int { kPageEmpty = 0, kPageCover = 1, kPageDataSheet = 2, kPageTables = 3, kPageModel = 4, kPageList = 5 };
 inline constexpr int kCustomPageSlots = 20;
@@ -37,6 +40,7 @@ struct ReportOrder {
     ReportKind kind = ReportKind::DataSheet;
     ReportOutput output = ReportOutput::Pdf;
     std::string file;             // the PDF or spreadsheet file; empty for the printer
+    SpreadsheetFormat spreadsheet = SpreadsheetFormat::Text;  // the spreadsheet output's kind of file
     bool viewNow = false;         // open a finished PDF in the desktop's viewer
     bool projectDetails = false;  // print the project block
     bool enRating = true;         // data sheet at the EN (true) or the ARI rating

@@ -214,6 +214,93 @@ std::string TablesSpreadsheet(const ReportOrder& order, const Treport& composer)
     return out;
 }
 
+Workbook TablesWorkbook(const ReportOrder& order, const Treport& composer) {
+    const TCModel& model = *order.model;
+    const int u = order.units;
+    std::unique_ptr<TTableObject> own;
+    const TTableObject& table = TableOf(order, own);
+    using Cell = WorkbookCell;
+    auto textLine = [](const std::string& line) {
+        WorkbookRow row;
+        std::size_t start = 0;
+        for (std::size_t end; (end = line.find('\t', start)) != std::string::npos; start = end + 1)
+            row.push_back(Cell::Text(line.substr(start, end - start)));
+        row.push_back(Cell::Text(line.substr(start)));
+        return row;
+    };
+    // The block every sheet starts with: the program, the model, refrigerant, supply, conditions.
+    std::vector<WorkbookRow> block;
+    block.push_back({Cell::Text(Translate("strTavrel")), Cell::Text(VersionLine(composer)), Cell::Empty(), Cell::Text(ReportDate())});
+    block.push_back({Cell::Text(Translate("strModel")), Cell::Text(model.name())});
+    block.push_back({Cell::Text(Translate("lblRefrig")), Cell::Text(RefrigerantName(model, order.conditions))});
+    block.push_back({Cell::Text(Translate("lblSupply")), Cell::Text(SupplyCaption(model))});
+    {
+        const std::string lines = ConditionHeaderLines(order, model, "\t");
+        std::size_t start = 0;
+        for (std::size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1)
+            block.push_back(textLine(lines.substr(start, end - start)));
+    }
+    if (model.IsPreliminary()) block.push_back({Cell::Text(Translate("strPrelimData"))});
+    if (model.IsVariableSpeed())
+        block.push_back({Cell::Text(Translate("strSpeed")), Cell::Number(TableControl(table, 27, order.conditions.speedHz), 1), Cell::Text("Hz")});
+    if (model.IsModulated())
+        block.push_back({Cell::Text(Translate("strLoadingSummary")),
+                         Cell::Number(TableControl(table, 28, order.conditions.loadingPercent), 0), Cell::Text("%")});
+
+    Workbook book;
+    const Axes axes = AxesOf(order, model);
+    const int condensing = static_cast<int>(table.rows.size());
+    const int evaporating = table.evaporatingCount();
+    const std::string temperatureUnit = UnitLabel(9, u);
+    for (int kind : condensing > 0 ? TableKinds(order, model) : std::vector<int>{}) {
+        WorkbookSheet sheet;
+        const std::string caption = KindCaption(order, model, kind);
+        const std::string unit = UnitLabel(kind, u);
+        sheet.name = caption;
+        sheet.block = block;
+        sheet.block.push_back({Cell::Text(caption + (unit.empty() ? "" : " " + unit))});
+        WorkbookRow captions{Cell::Text(axes.evaporating + " \\ " + axes.condensing)};
+        WorkbookRow units{Cell::Text(temperatureUnit)};
+        bool markedCritical = false;
+        for (int i = 1; i <= condensing; ++i) {
+            const double valueC = table.rows[static_cast<std::size_t>(i - 1)].valueC;
+            const double shown = std::nearbyint(ConvertToDisplay(9, u, valueC) * 10.0) / 10.0;
+            if (!markedCritical && valueC > axes.criticalC) {
+                // The first gas-cooler outlet column is named so; its temperature stays a number below.
+                markedCritical = true;
+                sheet.foot.push_back({Cell::Text("Tgc"), Cell::Number(shown, 1), Cell::Text(Translate("strGasCoolerOut"))});
+            }
+            captions.push_back(Cell::Number(shown + 0.0, 1));
+            units.push_back(Cell::Text(unit));
+        }
+        sheet.header = {captions, units};
+        bool marked = false;
+        for (int j = 1; j <= evaporating; ++j) {
+            WorkbookRow row{Cell::Number(std::nearbyint(ConvertToDisplay(9, u, table.EvaporatingSI(j)) * 10.0) / 10.0 + 0.0, 1)};
+            for (int i = 1; i <= condensing; ++i) {
+                const int status = table.CellStatus(i, j);
+                if (!IsCellShown(status)) {
+                    row.push_back(Cell::Empty());
+                    continue;
+                }
+                row.push_back(ReportFigure(kind, u, table.CellValue(i, j, kind), status >= 1));
+                marked = marked || status >= 1;
+            }
+            sheet.rows.push_back(std::move(row));
+        }
+        if (marked) sheet.foot.push_back({Cell::Text(std::string("[") + kMarker + " - " + Translate("strPleaseConsult") + ".]")});
+        book.sheets.push_back(std::move(sheet));
+    }
+    if (book.sheets.empty()) {
+        WorkbookSheet sheet;
+        sheet.name = model.name();
+        sheet.block = block;
+        sheet.block.push_back({Cell::Text(Translate("strCantShow"))});
+        book.sheets.push_back(std::move(sheet));
+    }
+    return book;
+}
+
 bool TablesPages(SheetContext& x) {
     ReportCanvas& canvas = x.canvas;
     const TCModel& model = *x.order.model;

@@ -80,9 +80,18 @@ std::optional<std::string> QtReportTabServices::saveReportFile(const ReportFileR
     QString start = qs(request.folder);
     if (!request.proposedName.empty() && request.proposedName.find('*') == std::string::npos)
         start = QDir(start).filePath(qs(request.proposedName));
-    QString path = QFileDialog::getSaveFileName(parent_, QString(), start, filters.join(";;"));
+    QString chosen;
+    QString path = QFileDialog::getSaveFileName(parent_, QString(), start, filters.join(";;"), &chosen);
     if (path.isEmpty()) return std::nullopt;
-    if (QFileInfo(path).suffix().isEmpty()) path += "." + qs(request.extension);
+    const int index = std::max(0, static_cast<int>(filters.indexOf(chosen)));
+    if (request.chosenFilter) *request.chosenFilter = index;
+    // A name without an extension takes the chosen filter's ("*.xlsx"), else the default one.
+    QString extension = qs(request.extension);
+    if (request.chosenFilter && 2 * index + 1 < parts.size()) {
+        const QString pattern = parts[2 * index + 1];
+        if (pattern.startsWith("*.") && pattern != "*.*") extension = pattern.mid(2);
+    }
+    if (QFileInfo(path).suffix().isEmpty()) path += "." + extension;
     return path.toStdString();
 }
 

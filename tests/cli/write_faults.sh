@@ -28,14 +28,16 @@ others() { find "$1" -mindepth 1 -maxdepth 1 ! -name filler -printf '%f\n' | sor
 
 # ---- a read-only file is refused for every output kind, and stays as it was ----------------
 if [ $have_reports -eq 1 ]; then
-    for kind in pdf tsv; do
+    for kind in pdf tsv xlsx; do
         target="$scratch/locked.$kind"
         printf 'old' >"$target"
         chmod 444 "$target"
         if [ $kind = pdf ]; then
             expect_error "read-only $kind" "Permission denied" report datasheet --model $model --pdf "$target"
-        else
+        elif [ $kind = tsv ]; then
             expect_error "read-only $kind" "Permission denied" report tables --model $model --evap -10 --cond 40 --tsv "$target"
+        else
+            expect_error "read-only $kind" "Permission denied" report tables --model $model --spreadsheet "$target"
         fi
         [ "$(cat "$target")" = old ] || fail "read-only $kind: the file changed"
         chmod 644 "$target"
@@ -104,6 +106,24 @@ if [ $have_reports -eq 1 ]; then
         fi
     done
     [ $refused -gt 0 ] || fail "no level of free space was too small for the data sheet"
+    # The same for a workbook (about 12 KB): whole, or refused with the reason and no file.
+    refused=0
+    for left in 0 4 8 12 16; do
+        rm -f "$disk"/*.xlsx
+        fill_leaving $left
+        out=$("$cli" report tables --model $model --spreadsheet "$disk/t.xlsx" 2>&1)
+        if [ $? -eq 0 ]; then
+            [ "$(tail -c 22 "$disk/t.xlsx" | head -c 4 | od -An -tx1 | tr -d ' ')" = 504b0506 ] ||
+                fail "$left KB free: 'Wrote' but the workbook is not a whole zip"
+        else
+            refused=$((refused + 1))
+            [ "$out" = "tavrel-cli: Error writing $disk/t.xlsx (cannot write $disk/t.xlsx: No space left on device)" ] ||
+                fail "$left KB free: the workbook's failure is not one line with the reason: $out"
+            [ -z "$(others "$disk")" ] || fail "$left KB free: a failed workbook left $(others "$disk")"
+        fi
+    done
+    [ $refused -gt 0 ] || fail "no level of free space was too small for the workbook"
+    rm -f "$disk"/*.xlsx
     fill_leaving 0
     expect_error "full disk datasheet" "No space left on device" report datasheet --model $model --pdf "$disk/sheet.pdf"
     expect_error "full disk tsv" "No space left on device" report tables --model $model --evap -10 --cond 40 --tsv "$disk/t.xls"
@@ -130,6 +150,7 @@ if mount -o remount,ro "$disk" 2>/dev/null; then
     if [ $have_reports -eq 1 ]; then
         expect_error "read-only pdf" "Read-only file system" report datasheet --model $model --pdf "$disk/new.pdf"
         expect_error "read-only tsv" "Read-only file system" report tables --model $model --evap -10 --cond 40 --tsv "$disk/new.xls"
+        expect_error "read-only xlsx" "Read-only file system" report tables --model $model --spreadsheet "$disk/new.xlsx"
     fi
     cmp -s "$disk/hpump7.ZPT" "$folder/hpump7.ZPT" || fail "read-only file system: the file changed"
     mount -o remount,rw "$disk"

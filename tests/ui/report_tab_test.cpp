@@ -30,8 +30,11 @@ public:
     int printDialogs = 0, progressCalls = 0, progressEnds = 0;
     bool cancelAtProgress = false;
 
+    int filterChoice = 0;  // the filter the user picks in the save dialog
+
     std::optional<std::string> saveReportFile(const ReportFileRequest& request) override {
         requests.push_back(request);
+        if (request.chosenFilter) *request.chosenFilter = filterChoice;
         if (files.empty()) return std::nullopt;
         auto answer = files.front();
         files.pop_front();
@@ -412,9 +415,11 @@ TEST_F(ReportTabTest, EachReportHandsItsArgumentsToTheComposer) {
                 EXPECT_EQ(r.extension, "PDF");
                 EXPECT_EQ(r.proposedName, c.model);
             } else {
-                EXPECT_EQ(r.filter, "Excel Files (*.xls)|*.xls|All Files (*.*)|*.*");
-                EXPECT_EQ(r.extension, "XLS");
-                EXPECT_EQ(r.proposedName, "*.XLS");
+                // The tables: a workbook first, the tab-separated text second.
+                EXPECT_EQ(r.filter, "Workbook (*.xlsx)|*.xlsx|Text, tab-separated (*.XLS)|*.XLS");
+                EXPECT_EQ(r.extension, "xlsx");
+                EXPECT_EQ(r.proposedName, "*.xlsx");
+                EXPECT_EQ(o.spreadsheet, reports::SpreadsheetFormat::Workbook);
             }
             EXPECT_EQ(fresh.outputFolder(), "/data/out");
         } else {
@@ -422,6 +427,34 @@ TEST_F(ReportTabTest, EachReportHandsItsArgumentsToTheComposer) {
         }
         EXPECT_EQ(dialogs.progressCalls, 3);
         EXPECT_EQ(dialogs.progressEnds, 1);
+    }
+}
+
+TEST_F(ReportTabTest, TheSaveDialogsFilterChoosesWorkbookOrText) {
+    // The tables offer both; the comparison list its text only, as before.
+    const struct {
+        int index, filter;
+        reports::SpreadsheetFormat format;
+        const char* filterText;
+    } cases[] = {
+        {1, 0, reports::SpreadsheetFormat::Workbook, "Workbook (*.xlsx)|*.xlsx|Text, tab-separated (*.XLS)|*.XLS"},
+        {1, 1, reports::SpreadsheetFormat::Text, "Workbook (*.xlsx)|*.xlsx|Text, tab-separated (*.XLS)|*.XLS"},
+        {3, 0, reports::SpreadsheetFormat::Text, "Excel Files (*.xls)|*.xls|All Files (*.*)|*.*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " filter " + std::to_string(c.filter));
+        show(0, "QR021A-405");
+        sink.orders.clear();
+        services.requests.clear();
+        services.filterChoice = c.filter;
+        services.files.push_back("/data/out/tables.x");
+        tab.chooseReportIndex(c.index);
+        tab.chooseOutput(ReportOutput::Spreadsheet);
+        tab.setChecked("chkCapacity", true);
+        ASSERT_EQ(tab.ok(), 0);
+        ASSERT_EQ(sink.orders.size(), 1u);
+        EXPECT_EQ(sink.orders.front().spreadsheet, c.format);
+        EXPECT_EQ(services.requests.front().filter, c.filterText);
     }
 }
 

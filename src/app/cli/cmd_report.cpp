@@ -1,6 +1,7 @@
 // tavrel-cli report: the reports of the Report tab written by the same composer, headless.
 //   tavrel-cli report datasheet --model QR021A-405 --pdf sheet.pdf
 //   tavrel-cli report tables --model QR021A-405 --preset en-mt --kinds 1,2,3,7 --tsv tables.xls
+//   tavrel-cli report tables --model QR021A-405 --spreadsheet tables.xlsx
 //   tavrel-cli report custom --model QR021A-405 --sections 1,1,0,2 --pdf custom.pdf
 // The pages can also be written as PNG images (--png PREFIX gives PREFIX-1.png, PREFIX-2.png, ...).
 #ifdef TAVREL_CLI_WITH_QT
@@ -38,7 +39,7 @@ namespace rp = tavrel::reports;
 struct ReportOptions {
     cli::ConditionOptions conditions;
     cli::ProductRateOptions product;
-    std::string kind, model, kinds, sections, pdf, tsv, png, units, grid, family, speed, loading, match;
+    std::string kind, model, kinds, sections, pdf, tsv, spreadsheet, png, units, grid, family, speed, loading, match;
     bool ari = false, projectDetails = false;
 };
 
@@ -105,10 +106,13 @@ void ensureApplication() {
 void run(const ReportOptions& o) {
     const rp::ReportKind kind = kindNamed(o.kind);
     if (o.model.empty()) throw CliError("--model is required");
-    const int outputs = (o.pdf.empty() ? 0 : 1) + (o.tsv.empty() ? 0 : 1) + (o.png.empty() ? 0 : 1);
-    if (outputs != 1) throw CliError("give one of --pdf FILE, --tsv FILE or --png PREFIX");
+    const int outputs =
+        (o.pdf.empty() ? 0 : 1) + (o.tsv.empty() ? 0 : 1) + (o.spreadsheet.empty() ? 0 : 1) + (o.png.empty() ? 0 : 1);
+    if (outputs != 1) throw CliError("give one of --pdf FILE, --tsv FILE, --spreadsheet FILE or --png PREFIX");
     if (!o.tsv.empty() && kind != rp::ReportKind::Tables && kind != rp::ReportKind::CompareList)
         throw CliError("--tsv: only the tables and list reports have a spreadsheet");
+    if (!o.spreadsheet.empty() && kind != rp::ReportKind::Tables && kind != rp::ReportKind::CompareList)
+        throw CliError("--spreadsheet: only the tables and list reports have a workbook");
     if (!o.png.empty() && kind == rp::ReportKind::Custom) throw CliError("--png: the custom report goes to a PDF file only");
 
     auto set = cli::loadProducts(o.conditions);
@@ -182,8 +186,11 @@ void run(const ReportOptions& o) {
 
     rp::ReportOrder order;
     order.kind = kind;
-    order.output = !o.tsv.empty() ? rp::ReportOutput::Spreadsheet : rp::ReportOutput::Pdf;
-    order.file = !o.tsv.empty() ? o.tsv : o.pdf;
+    const bool spreadsheet = !o.tsv.empty() || !o.spreadsheet.empty();
+    order.output = spreadsheet ? rp::ReportOutput::Spreadsheet : rp::ReportOutput::Pdf;
+    // The option, not the file's name, chooses a workbook or text.
+    order.spreadsheet = !o.spreadsheet.empty() ? rp::SpreadsheetFormat::Workbook : rp::SpreadsheetFormat::Text;
+    order.file = !o.tsv.empty() ? o.tsv : !o.spreadsheet.empty() ? o.spreadsheet : o.pdf;
     order.enRating = !o.ari;
     order.productMode = productMode;
     order.units = static_cast<tavrel::UnitSystem>(cli::unitSystemNamed(o.units));
@@ -274,6 +281,7 @@ void setupReport(CLI::App& app) {
                                                      "3 tables, 4 model sheet, 5 list");
     cmd->add_option("--pdf", options.pdf, "PDF file to write");
     cmd->add_option("--tsv", options.tsv, "Tab-separated spreadsheet file to write (tables, list)");
+    cmd->add_option("--spreadsheet", options.spreadsheet, "Spreadsheet workbook (.xlsx) to write (tables, list)");
     cmd->add_option("--png", options.png, "Write the pages as PNG images PREFIX-1.png, PREFIX-2.png, ...");
     cmd->add_option("--units", options.units, "si, imperial or kcal (default si)");
     cmd->add_option("--speed", options.speed, "Speed of variable-speed models, Hz (default: each model's nominal speed)");

@@ -12,6 +12,7 @@
 namespace tavrel::ui {
 
 using reports::ReportKind;
+using reports::SpreadsheetFormat;
 using reports::ReportOrder;
 using reports::ReportOutput;
 
@@ -315,9 +316,19 @@ int ReportTabController::ok() {
             break;
         }
         case ReportOutput::Spreadsheet: {
-            auto path = services_.saveReportFile({kXlsFilter, "XLS", outputFolder_, "*.XLS"});
+            // The tables go to a workbook or, as the second choice, to tab-separated text: the
+            // dialog's filter chooses, not the name typed.
+            const bool workbook = r == static_cast<int>(ReportKind::Tables);
+            int chosen = 0;
+            ReportFileRequest request{kXlsFilter, "XLS", outputFolder_, "*.XLS"};
+            if (workbook) {
+                request = {Translate("strWorkbookFiles") + "|*.xlsx|" + Translate("strTabTextFiles") + "|*.XLS", "xlsx",
+                           outputFolder_, "*.xlsx", &chosen};
+            }
+            auto path = services_.saveReportFile(request);
             if (!path || path->empty()) return 1;
             order.file = *path;
+            order.spreadsheet = workbook && chosen == 0 ? SpreadsheetFormat::Workbook : SpreadsheetFormat::Text;
             break;
         }
         case ReportOutput::Printer: {

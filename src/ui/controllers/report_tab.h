@@ -49,6 +49,8 @@ struct ReportFileRequest {
     std::string extension;
     std::string folder;
     std::string proposedName;
+    // Where the dialog puts the index of the filter the user chose (0 the first), when asked.
+    int* chosenFilter = nullptr;
 };
 
 // What the tab asks of the desktop. The window implements it; tests record it.
