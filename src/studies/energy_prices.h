@@ -13,7 +13,7 @@ class IniFile;
 
 struct StudySettings {
     double dayPrice = 1.0;    // per kWh; text that is not a number reads as 0
-    double nightPrice = 1.0;  // starts equal to the day price
+    double nightPrice = 1.0;  // the Preferences' night price, their day price when none is set
     double directPrice = 1.0; // per kWh of direct electric heating
     std::string place;        // name of the place last chosen, empty when none
     std::string currency = "$";

@@ -29,7 +29,7 @@ BinGraph::BinGraph(QColor background, QString caption, bool loads, QWidget* pare
     : QWidget(parent), background_(background), caption_(std::move(caption)), loads_(loads) {
     // Small enough that four graphs side by side and the inputs fit a small screen; the axes
     // and their labels stay readable.
-    setMinimumSize(200, 150);
+    setMinimumSize(200, 120);
 }
 
 void BinGraph::setBins(std::vector<BinBar> bins, bool showA, bool showB) {

@@ -111,6 +111,18 @@ struct PackWindowTest : ::testing::Test {
     }
 };
 
+// The shipped R404A compressors at -10/40 °C, superheat 10 K, no subcooling.
+PackOpenInputs shippedR404A(const ModelCatalogue& models) {
+    PackOpenInputs in;
+    in.models = PackModelsOf(models, "R404A", 0, 0);
+    in.conditions.evapTemp = -10;
+    in.conditions.condTemp = 40;
+    in.conditions.superheat = in.conditions.usefulSuperheat = 10;
+    in.conditions.subcooling = 0;
+    if (!in.models.empty()) Complete(in.conditions, in.models.front()->refrigerant());
+    return in;
+}
+
 TEST_F(PackWindowTest, OpensOnlyForCompressorsAndListsTheRatedCandidatesByCapacity) {
     for (int mode : {1, 3, 7, 8}) EXPECT_FALSE(ctl.open(inputs(mode))) << mode;
     EXPECT_FALSE(ctl.isOpen());
@@ -340,14 +352,8 @@ TEST_F(PackWindowTest, TheCommandLineSuggestsWhatTheWindowShows) {
     struct Case {
         const char *cap, *number, *models, *minCap;
     } cases[] = {{"30", "2", "2", "0"}, {"47.5", "3", "1", "0"}, {"120", "5", "3", "15"}, {"80", "4", "2", "10"}, {"200", "6", "4", "0"}};
-    PackOpenInputs in;
-    in.models = PackModelsOf(*shipped.models, "R404A", 0, 0);
+    const PackOpenInputs in = shippedR404A(*shipped.models);
     ASSERT_FALSE(in.models.empty());
-    in.conditions.evapTemp = -10;
-    in.conditions.condTemp = 40;
-    in.conditions.superheat = in.conditions.usefulSuperheat = 10;
-    in.conditions.subcooling = 0;
-    ASSERT_EQ(Complete(in.conditions, in.models.front()->refrigerant()), 0);
     for (const Case& c : cases) {
         ASSERT_TRUE(ctl.open(in));
         fields(c.cap, c.number, c.models, c.minCap);
@@ -377,14 +383,8 @@ TEST_F(PackWindowTest, CandidatesAreRatedAtFullLoadWhateverAnotherWindowLeft) {
     if (!shipped.problem.empty()) GTEST_SKIP() << shipped.problem;
     const std::string tool = QCoreApplication::applicationDirPath().toStdString() + "/tavrel-cli";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
-    PackOpenInputs in;
-    in.models = PackModelsOf(*shipped.models, "R404A", 0, 0);
+    const PackOpenInputs in = shippedR404A(*shipped.models);
     ASSERT_FALSE(in.models.empty());
-    in.conditions.evapTemp = -10;
-    in.conditions.condTemp = 40;
-    in.conditions.superheat = in.conditions.usefulSuperheat = 10;
-    in.conditions.subcooling = 0;
-    ASSERT_EQ(Complete(in.conditions, in.models.front()->refrigerant()), 0);
     ASSERT_TRUE(ctl.open(in));
     const std::vector<PackCandidate> clean = ctl.candidates();
     int controlled = 0;

@@ -90,7 +90,7 @@ TEST_F(SeasonWindows, ControllerExportAndCommandLineGiveTheSameEnergy) {
     TCModel* product = shipped().candidates.front();
     RunningCostController c(shipped().places, prices(0.2, 0.1));
     c.openForModel(product, designConditions(*product), shipped().candidates);
-    c.setNightPrice(0.1);
+    EXPECT_DOUBLE_EQ(c.nightPrice(), 0.1);  // the Preferences' night price, as the command line takes it
     ASSERT_EQ(c.places()[static_cast<std::size_t>(c.placeIndex())].name(), "London");
     ASSERT_TRUE(c.result().a.ok()) << c.result().a.seasonal.status;
     const double energy = c.result().a.seasonal.energy();

@@ -246,7 +246,7 @@ void setupHpSeason(CLI::App& app) {
     cmd->add_option("--dhw-outlet", o.dhwOutlet, "Hot water outlet, °C (default 60)");
     cmd->add_option("--brine-return", o.brineReturn, "Brine return temperature of a brine/water heat pump, °C (default 0)");
     cmd->add_option("--day-price", o.dayPrice, "Day electricity price per kWh (default: the settings')");
-    cmd->add_option("--night-price", o.nightPrice, "Night electricity price per kWh (default: the day price)");
+    cmd->add_option("--night-price", o.nightPrice, "Night electricity price per kWh (default: the settings' night price, their day price when none is set; with --day-price, that price)");
     cmd->add_option("--direct-price", o.directPrice, "Direct heating price per kWh (default: the settings')");
     cmd->add_option("--export", o.exportFile, "Write the bin table as tab-separated text for a spreadsheet to this file");
     cmd->add_option("--data", o.data, "Program folder to read the catalogue and places from (default: TAVREL_DATA)");

@@ -28,7 +28,7 @@ void addSeasonOptions(CLI::App& cmd, SeasonOptions& o) {
     cmd.add_option("--min-cond", o.minCond,
                    "Minimum condensing temperature, °C (default 20; raised to the product's own lowest)");
     cmd.add_option("--day-price", o.dayPrice, "Day electricity price per kWh (default: the settings' price)");
-    cmd.add_option("--night-price", o.nightPrice, "Night electricity price per kWh (default: the day price)");
+    cmd.add_option("--night-price", o.nightPrice, "Night electricity price per kWh (default: the settings' night price, their day price when none is set; with --day-price, that price)");
     cmd.add_option("--pack", o.packCount, "A pack of this many equal compressors");
     cmd.add_option("--slave", o.slave, "A network: the slave condensing unit");
     cmd.add_option("--slaves", o.slaveCount, "A network: the number of slave units (default 1)");

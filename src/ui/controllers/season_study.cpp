@@ -35,7 +35,8 @@ std::string statusMessage(int status) {
 RunningCostController::RunningCostController(std::vector<Tplace> places, StudySettings settings)
     : places_(std::move(places)), settings_(std::move(settings)) {
     dayPrice_ = settings_.dayPrice;
-    nightPrice_ = settings_.dayPrice;
+    // The night price starts at the Preferences' night price (their day price when none is set).
+    nightPrice_ = settings_.nightPrice;
     for (std::size_t i = 0; i < places_.size(); ++i)
         if (!settings_.place.empty() && FindPlace({places_[i]}, settings_.place) != nullptr) placeIndex_ = static_cast<int>(i);
     if (placeIndex_ < 0 && !places_.empty()) placeIndex_ = 0;
@@ -51,7 +52,7 @@ void RunningCostController::openForModel(TCModel* product, const TConditions& de
     design_ = design;
     load_ = design.capacity;
     nightPercent_ = 66.7;
-    nightPrice_ = dayPrice_;
+    nightPrice_ = settings_.nightPrice;
     compare_ = false;
     a_ = b_ = OptionInputs{};
     product_ = product;
@@ -66,7 +67,7 @@ void RunningCostController::openForPack(TCModel* compressor, const TConditions& 
     design_ = design;
     load_ = designLoad;
     nightPercent_ = 66.7;
-    nightPrice_ = dayPrice_;
+    nightPrice_ = settings_.nightPrice;
     compare_ = false;
     a_ = b_ = OptionInputs{};
     setProduct(compressor);
@@ -80,7 +81,7 @@ void RunningCostController::openForNetwork(Tunit* master, Tunit* slave, int coun
     design_ = design;
     load_ = design.totalNetCapacity;
     nightPercent_ = 66.7;
-    nightPrice_ = dayPrice_;
+    nightPrice_ = settings_.nightPrice;
     compare_ = false;
     a_ = b_ = OptionInputs{};
     setProduct(master);
