@@ -97,8 +97,6 @@ bool HeatPumpSheet(SheetContext& x) {
     SheetTables(x, *pump, table, HeatPumpGrid(mode, units), bottom);
     FootLines(x);
     if (pump->IsPreliminary()) PrelimOverlay(x);
-    // The heat pump is left rated at the caller's conditions, as the main window had it.
-    pump->Calculate(x.order.conditions, mode);
     if (!x.composer.pageDone()) return false;
 
     // Page 2: the compressor of the heat pump with its technical data.

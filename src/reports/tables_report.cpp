@@ -112,6 +112,20 @@ std::string CellText(const TTableObject& table, int row, int column, int kind, i
     return ReportNumber(kind, units, table.CellValue(row, column, kind));
 }
 
+// The suction line (return gas temperature or superheat) and the subcooling line, with the
+// economiser's subcooling of a vapour-injection compressor.
+std::string SuctionAndSubcoolingLines(const TConditions& c, const TCModel& model, int u, const std::string& separator) {
+    std::string out;
+    if (c.useReturnGas)
+        out += Translate("strSuctRetTemp") + separator + Fixed1(ConvertToDisplay(9, u, c.returnGasTemp)) + UnitLabel(9, u) + "\n";
+    else
+        out += Translate("strSuctSuperheat") + separator + Fixed1(ConvertToDisplay(41, u, c.superheat)) + UnitLabel(41, u) + "\n";
+    std::string subcool = Fixed1(ConvertToDisplay(41, u, c.subcooling));
+    if (model.HasVapourInjection()) subcool += " + " + Fixed1(ConvertToDisplay(41, u, std::min(c.economiserSubcooling, 5.6)));
+    out += Translate("strLiqSubcool") + separator + subcool + UnitLabel(41, u) + "\n";
+    return out;
+}
+
 std::string ConditionHeaderLines(const ReportOrder& order, const TCModel& model, const std::string& separator) {
     const TConditions& c = order.conditions;
     const int u = order.units;
@@ -130,14 +144,7 @@ std::string ConditionHeaderLines(const ReportOrder& order, const TCModel& model,
         out += "Tgc" + separator + Translate("strTgcOptimum") + "\n";
     else if (order.productMode != 1)
         out += Translate("strCondensTemp") + separator + Fixed1(ConvertToDisplay(9, u, c.condTemp)) + UnitLabel(9, u) + "\n";
-    if (c.useReturnGas)
-        out += Translate("strSuctRetTemp") + separator + Fixed1(ConvertToDisplay(9, u, c.returnGasTemp)) + UnitLabel(9, u) + "\n";
-    else
-        out += Translate("strSuctSuperheat") + separator + Fixed1(ConvertToDisplay(41, u, c.superheat)) + UnitLabel(41, u) + "\n";
-    std::string subcool = Fixed1(ConvertToDisplay(41, u, c.subcooling));
-    if (model.HasVapourInjection()) subcool += " + " + Fixed1(ConvertToDisplay(41, u, std::min(c.economiserSubcooling, 5.6)));
-    out += Translate("strLiqSubcool") + separator + subcool + UnitLabel(41, u) + "\n";
-    return out;
+    return out + SuctionAndSubcoolingLines(c, model, u, separator);
 }
 
 std::string SpreadsheetConditionLines(const ReportOrder& order, const TCModel& model, const std::string& separator) {
@@ -145,14 +152,7 @@ std::string SpreadsheetConditionLines(const ReportOrder& order, const TCModel& m
     const int u = order.units;
     std::string out = Translate("strOpConds") + "\n";
     out += Translate("strCondensTemp") + separator + Fixed1(ConvertToDisplay(9, u, c.condTemp)) + UnitLabel(9, u) + "\n";
-    if (c.useReturnGas)
-        out += Translate("strSuctRetTemp") + separator + Fixed1(ConvertToDisplay(9, u, c.returnGasTemp)) + UnitLabel(9, u) + "\n";
-    else
-        out += Translate("strSuctSuperheat") + separator + Fixed1(ConvertToDisplay(41, u, c.superheat)) + UnitLabel(41, u) + "\n";
-    std::string subcool = Fixed1(ConvertToDisplay(41, u, c.subcooling));
-    if (model.HasVapourInjection()) subcool += " + " + Fixed1(ConvertToDisplay(41, u, std::min(c.economiserSubcooling, 5.6)));
-    out += Translate("strLiqSubcool") + separator + subcool + UnitLabel(41, u) + "\n";
-    return out;
+    return out + SuctionAndSubcoolingLines(c, model, u, separator);
 }
 
 }  // namespace

@@ -99,8 +99,10 @@ void TechnicalBlock(SheetContext& x, const Tvalve& valve) {
 
 bool ValveSheet(SheetContext& x) {
     ReportCanvas& canvas = x.canvas;
-    auto* valve = dynamic_cast<Tvalve*>(const_cast<TCModel*>(x.order.model));
-    if (valve == nullptr) return false;
+    if (dynamic_cast<const Tvalve*>(x.order.model) == nullptr) return false;
+    // Rated on a copy: the catalogue's valve keeps what the main window rated.
+    ModelCopy copy(*x.order.model);
+    auto* valve = static_cast<Tvalve*>(&copy.model());
     const int units = x.order.units;
     const int mode = valve->ProductModeOf();
     const db::RefrigerantEntry* refrigerant = valve->entry() ? valve->entry()->refrigerant : nullptr;
@@ -149,14 +151,14 @@ bool ValveSheet(SheetContext& x) {
     }
     TechnicalBlock(x, *valve);
     DealerBlock(x);
-    valve->Calculate(x.order.conditions, x.order.productMode);
     return x.composer.pageDone();
 }
 
 bool ValveModelSheet(SheetContext& x) {
     ReportCanvas& canvas = x.canvas;
-    auto* valve = dynamic_cast<Tvalve*>(const_cast<TCModel*>(x.order.model));
-    if (valve == nullptr) return false;
+    if (dynamic_cast<const Tvalve*>(x.order.model) == nullptr) return false;
+    ModelCopy copy(*x.order.model);
+    auto* valve = static_cast<Tvalve*>(&copy.model());
     const int u = x.order.units;
     const int mode = x.order.productMode;
     const char kind = valve->kind();
@@ -203,7 +205,7 @@ bool ValveModelSheet(SheetContext& x) {
 
 bool ErpSheetPage(SheetContext& x) {
     ReportCanvas& canvas = x.canvas;
-    auto* unit = dynamic_cast<Tunit*>(const_cast<TCModel*>(x.order.model));
+    const auto* unit = dynamic_cast<const Tunit*>(x.order.model);
     if (unit == nullptr) return false;
     canvas.setFont(10.0);
     canvas.writeLine(0, Translate("strTavrel") + ", " + VersionLine(x.composer));
