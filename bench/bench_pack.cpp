@@ -1,7 +1,8 @@
 // The three-model pack suggestion over every R404A compressor of the shipped catalogue: every
-// choice of three models and every split of N compressors among them. The first benchmark times
-// the suggestion alone over candidates rated once; the second the window's whole work (rating
-// every candidate at -10/40 °C, then the suggestion).
+// choice of three models and every split of N compressors among them (up to the window's 1000).
+// The first benchmark times the suggestion alone over candidates rated once; the second the
+// window's whole work (rating every candidate at -10/40 °C, then the suggestion); the third the
+// same suggestion over a hundred invented candidates.
 #include "core/conditions.h"
 #include "database/data_store.h"
 #include "engine/comp.h"
@@ -74,7 +75,19 @@ void BM_ThreeModelPackSuggestionOverEveryR404ACompressor(benchmark::State& state
     for (auto _ : state) benchmark::DoNotOptimize(SuggestPack(in).total);
     state.counters["candidates"] = static_cast<double>(candidates.size());
 }
-BENCHMARK(BM_ThreeModelPackSuggestionOverEveryR404ACompressor)->Arg(4)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeModelPackSuggestionOverEveryR404ACompressor)
+    ->Arg(4)->Arg(10)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A hundred candidates from 2 to 100 kW, a few of them repeated.
+void BM_ThreeModelPackSuggestionOverAHundredCandidates(benchmark::State& state) {
+    PackSuggestionInput in;
+    for (int i = 0; i < 100; ++i) in.capacities.push_back(2.0 + 0.98 * (i - i % 7 / 6));
+    in.compressors = static_cast<int>(state.range(0));
+    in.required = in.compressors * 47.3;
+    in.models = 3;
+    for (auto _ : state) benchmark::DoNotOptimize(SuggestPack(in).total);
+}
+BENCHMARK(BM_ThreeModelPackSuggestionOverAHundredCandidates)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_RateAndSuggestThreeModelPackOverEveryR404ACompressor(benchmark::State& state) {
     R404A& r = shared();

@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cctype>
 #include <cmath>
 
@@ -64,7 +66,53 @@ PackSuggestion SuggestOneAtATime(const PackSuggestionInput& in) {
     return out;
 }
 
-PackSuggestion SuggestSplits(const PackSuggestionInput& in) {
+// The total of a split, summed as every search here sums it (the order of the additions decides
+// the last bit, and equal totals are told apart by their order).
+inline double SplitTotal(const std::vector<double>& cap, std::size_t i, std::size_t j, std::size_t k, int a, int b, int c) {
+    double total = a * cap[i] + b * cap[j];
+    if (c > 0) total += c * cap[k];
+    return total;
+}
+
+// The best of the splits seen in their order (models i < j < k, then a, then b): the first with
+// the least total at or above the requirement and the first with the largest total below it.
+// Improves() over every split in that order ends on the first of these when there is one, else
+// on the second, as long as no total is 0 (all capacities above 0).
+struct SplitBests {
+    double required = 0.0;
+    double above = std::numeric_limits<double>::infinity();
+    double below = -std::numeric_limits<double>::infinity();
+    std::array<int, 6> aboveAt{}, belowAt{};  // i, j, k, a, b, c
+    bool anyAbove = false, anyBelow = false;
+
+    void consider(const std::vector<double>& cap, std::size_t i, std::size_t j, std::size_t k, int a, int b, int c) {
+        const double total = SplitTotal(cap, i, j, k, a, b, c);
+        const std::array<int, 6> at{static_cast<int>(i), static_cast<int>(j), static_cast<int>(k), a, b, c};
+        if (total >= required) {
+            if (total < above) above = total, aboveAt = at, anyAbove = true;
+        } else if (total > below) {
+            below = total, belowAt = at, anyBelow = true;
+        }
+    }
+};
+
+PackSuggestion SplitsAnswer(const SplitBests& best, std::size_t size, bool found) {
+    PackSuggestion out;
+    out.counts.assign(size, 0);
+    if (!found || (!best.anyAbove && !best.anyBelow)) {
+        out.status = 1;
+        return out;
+    }
+    const std::array<int, 6>& at = best.anyAbove ? best.aboveAt : best.belowAt;
+    out.counts[static_cast<std::size_t>(at[0])] = at[3];
+    out.counts[static_cast<std::size_t>(at[1])] = at[4];
+    if (at[5] > 0) out.counts[static_cast<std::size_t>(at[2])] = at[5];
+    return out;
+}
+
+}  // namespace
+
+PackSuggestion SuggestPackSplitsExhaustively(const PackSuggestionInput& in) {
     const std::vector<double>& cap = in.capacities;
     const std::size_t size = cap.size();
     const int n = in.compressors;
@@ -73,8 +121,7 @@ PackSuggestion SuggestSplits(const PackSuggestionInput& in) {
     int ba = 0, bb = 0, bc = 0;
     bool found = false;
     auto consider = [&](std::size_t i, std::size_t j, std::size_t k, int a, int b, int c) {
-        double total = a * cap[i] + b * cap[j];
-        if (c > 0) total += c * cap[k];
+        const double total = SplitTotal(cap, i, j, k, a, b, c);
         if (!Improves(total, best, in.required)) return;
         best = total;
         bi = i, bj = j, bk = k, ba = a, bb = b, bc = c;
@@ -105,6 +152,94 @@ PackSuggestion SuggestSplits(const PackSuggestionInput& in) {
     out.counts[bj] = bb;
     if (bc > 0) out.counts[bk] = bc;
     return out;
+}
+
+namespace {
+
+// The same answer as the exhaustive search without trying every split of three models. With the
+// models i < j < k and a compressors of i fixed, the total falls by (cap[k] - cap[j]) with each
+// compressor moved from k to j, so the split that meets the requirement with the least excess and
+// the one just below it follow from one division; only the splits around them are summed as the
+// exhaustive search sums them (a few units in the last place cannot reorder totals that far
+// apart). Models j and k of (nearly) the same capacity give (nearly) equal totals: every split
+// of those is summed. Groups that cannot beat the best so far are passed over.
+PackSuggestion SuggestThreeModelsFast(const PackSuggestionInput& in, std::size_t first) {
+    const std::vector<double>& cap = in.capacities;
+    const std::size_t size = cap.size();
+    const int n = in.compressors;
+    SplitBests best;
+    best.required = in.required;
+    const double R = in.required;
+    const double largest = std::max(cap.back() * n, R);
+    // Far above the rounding of any total (a few units in the last place of `largest`).
+    const double slack = largest * 1e-12;
+    const double apart = largest * 1e-9;  // totals this far apart keep their order when summed
+    bool found = false;
+    for (std::size_t i = first; i < size; ++i) {
+        for (std::size_t j = i + 1; j < size; ++j) {
+            for (std::size_t k = j + 1; k < size; ++k) {
+                found = true;
+                const double ci = cap[i], cj = cap[j], ck = cap[k];
+                const double d = ck - cj, invD = d > apart ? 1.0 / d : 0.0;
+                // The counts of i whose totals can reach what is still sought: between the best
+                // below (or R once a total meets it) and the best above. The largest total of a
+                // count, a ci + cj + (n - a - 1) ck, and its smallest, a ci + (n - a - 1) cj + ck,
+                // both fall as a grows.
+                const double low = (best.anyAbove ? R : best.below) - slack, high = best.above + slack;
+                double aFrom = 1.0, aTo = n - 2.0;
+                // (Only where the capacities are far enough apart for the division to be sure.)
+                if (ck - ci > apart) aTo = std::min(aTo, std::floor((cj + (n - 1.0) * ck - low) / (ck - ci)) + 1.0);
+                if (cj - ci > apart) aFrom = std::max(aFrom, std::ceil(((n - 1.0) * cj + ck - high) / (cj - ci)) - 1.0);
+                if (aFrom > aTo) continue;  // (no best yet: infinite bounds, every count)
+                for (int a = static_cast<int>(aFrom); a <= static_cast<int>(aTo); ++a) {
+                    const int m = n - a;  // compressors of j and k together, b = 1 .. m - 1
+                    const double base = a * ci + m * ck;  // the total at b = 0, about
+                    if (d <= apart) {
+                        // Every split of j and k sums to about the same total.
+                        const double t = base - d;
+                        if (t > best.above + slack && t - (m - 2) * d > best.above + slack) continue;
+                        if (t < R - slack && best.anyAbove) continue;
+                        if (t < best.below - slack) continue;
+                        for (int b = 1; b <= m - 1; ++b) best.consider(cap, i, j, k, a, b, m - b);
+                        continue;
+                    }
+                    // T(b) = base - b d meets R for b <= b0.
+                    const double b0 = (base - R) * invD;
+                    const double top = static_cast<double>(m - 1);
+                    // The totals either side of R, about; b0 may have come out a hair below a whole
+                    // number it is, so either may be the one nearest R on its side.
+                    const double t1 = base - std::clamp(std::floor(b0), 1.0, top) * d;
+                    const double t2 = base - std::clamp(std::floor(b0) + 1.0, 1.0, top) * d;  // t2 <= t1
+                    const double tAbove = t2 >= R - slack ? t2 : t1;  // the least at or above R
+                    const double tBelow = t1 < R + slack ? t1 : t2;   // the largest below R
+                    const bool aboveMay = tAbove >= R - slack && tAbove <= best.above + slack;
+                    const bool belowMay = !best.anyAbove && tBelow < R + slack && tBelow >= best.below - slack;
+                    if (!aboveMay && !belowMay) continue;
+                    const int lo = static_cast<int>(std::clamp(std::floor(b0) - 2.0, 1.0, top));
+                    const int hi = static_cast<int>(std::clamp(std::floor(b0) + 3.0, 1.0, top));
+                    for (int b = lo; b <= hi; ++b) best.consider(cap, i, j, k, a, b, m - b);
+                }
+            }
+        }
+    }
+    return SplitsAnswer(best, size, found);
+}
+
+// True when the fast search gives the exhaustive search's answer: capacities ascending and every
+// capacity a pack may use above 0.
+bool FastSearchHolds(const std::vector<double>& cap, std::size_t first) {
+    for (std::size_t i = 1; i < cap.size(); ++i)
+        if (!(cap[i - 1] <= cap[i])) return false;
+    return first >= cap.size() || cap[first] > 0.0;
+}
+
+PackSuggestion SuggestSplits(const PackSuggestionInput& in) {
+    if (in.models != 3) return SuggestPackSplitsExhaustively(in);  // two models: C² N splits, quick
+    const std::vector<double>& cap = in.capacities;
+    std::size_t first = 0;
+    while (first < cap.size() && cap[first] < in.minCapacity) ++first;
+    if (!FastSearchHolds(cap, first)) return SuggestPackSplitsExhaustively(in);
+    return SuggestThreeModelsFast(in, first);
 }
 
 }  // namespace

@@ -62,7 +62,14 @@ bool CanSuggestPack(double required, int compressors, int models, double minCapa
 // choice of models at or above the minimum capacity and every split of the compressors among
 // them; the best total is the first that meets the requirement with the least excess, or else
 // the largest below it.
+// Three models are searched without trying every split: the answer is the exhaustive search's,
+// in a few hundred milliseconds at most for 1000 compressors over a hundred candidates.
 PackSuggestion SuggestPack(const PackSuggestionInput& input);
+
+// Two or three models: every split in turn, as described above (the reference the faster search
+// of three models answers as; used as it stands for two models and for capacities that are not
+// ascending or not all above 0).
+PackSuggestion SuggestPackSplitsExhaustively(const PackSuggestionInput& input);
 
 // Bits of the option flags that set the subcooling-credit rules, and the 135 °C discharge limit.
 inline constexpr std::uint8_t kCreditRuleBits = 0x0C;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 
 namespace tavrel {
@@ -76,6 +79,92 @@ TEST(PackSuggestion, MatchesPacksWorkedByHand) {
         EXPECT_DOUBLE_EQ(s.total, c.total) << c.what;
         EXPECT_EQ(s.status, c.total > 0 ? 0 : 1) << c.what;
     }
+}
+
+// The suggestion of two or three models as plain as it can be put: every choice of models at or
+// above the minimum and every split, in order; a total replaces the best when it is the first, a
+// larger one while the best is short, or a smaller one still meeting the requirement while the
+// best exceeds it.
+std::vector<int> BruteForceSplits(const std::vector<double>& cap, double q, int n, int m, double minCap) {
+    double best = 0.0;
+    std::vector<int> counts(cap.size(), 0), bestCounts(cap.size(), 0);
+    auto consider = [&](std::size_t i, std::size_t j, std::size_t k, int a, int b, int c) {
+        double total = a * cap[i] + b * cap[j];
+        if (c > 0) total += c * cap[k];
+        const bool better = best == 0.0 || (best < q ? total > best : best > q && total >= q && total < best);
+        if (!better) return;
+        best = total;
+        bestCounts.assign(cap.size(), 0);
+        bestCounts[i] = a;
+        bestCounts[j] = b;
+        if (c > 0) bestCounts[k] = c;
+    };
+    for (std::size_t i = 0; i < cap.size(); ++i)
+        for (std::size_t j = i + 1; j < cap.size(); ++j)
+            for (std::size_t k = m == 2 ? j : j + 1; k < cap.size(); ++k) {
+                if (cap[i] < minCap || cap[j] < minCap || cap[k] < minCap) continue;
+                if (m == 2) {
+                    for (int a = 1; a <= n - 1; ++a) consider(i, j, j, a, n - a, 0);
+                    break;
+                }
+                for (int a = 1; a <= n - 2; ++a)
+                    for (int b = 1; b <= n - a - 1; ++b) consider(i, j, k, a, b, n - a - b);
+            }
+    return bestCounts;
+}
+
+// The three-model search does not try every split; it must still pick exactly what trying every
+// split picks, ties and last-bit differences included: over invented ladders with repeated,
+// nearly equal and widely spread capacities, requirements below, inside and above the reach of
+// the candidates (and totals met exactly), with and without a minimum capacity.
+TEST(PackSuggestion, ThreeModelsPickWhatTryingEverySplitPicks) {
+    struct Ladder {
+        const char* what;
+        std::vector<double> caps;
+    };
+    const Ladder ladders[] = {
+        {"even steps", kLadder},
+        {"repeated capacities", {4, 6, 6, 6, 9.5, 9.5, 14, 14, 14, 21}},
+        {"nearly equal", {7.1, 7.1000000001, 7.1000000002, 11.3, 11.30000000001, 19.9}},
+        {"tenths that do not add up exactly", {0.1, 0.2, 0.3, 0.7, 1.1, 1.3, 2.9}},
+        {"widely spread", {0.37, 2.05, 9.81, 45.2, 120.6, 388.1}},
+    };
+    std::mt19937 random(20261213);
+    int compared = 0;
+    for (const Ladder& l : ladders) {
+        const double low = l.caps.front(), high = l.caps.back();
+        for (int n : {4, 5, 7, 12, 31, 60}) {
+            std::vector<double> requirements = {0.5 * low, n * low, n * high, 2.0 * n * high,
+                                                l.caps[0] + l.caps[1] + (n - 2) * l.caps[2]};  // met exactly
+            std::uniform_real_distribution<double> inside(n * low, n * high);
+            for (int r = 0; r < 6; ++r) requirements.push_back(inside(random));
+            for (double q : requirements)
+                for (double minCap : {0.0, l.caps[1], l.caps[l.caps.size() - 3]}) {
+                    if (minCap > q) continue;
+                    SCOPED_TRACE(::testing::Message() << l.what << ", N " << n << ", Q " << q << ", min " << minCap);
+                    const std::vector<int> expected = BruteForceSplits(l.caps, q, n, 3, minCap);
+                    const PackSuggestion s = suggest(l.caps, q, n, 3, minCap);
+                    EXPECT_EQ(s.counts, expected);
+                    EXPECT_EQ(s.status, std::count(expected.begin(), expected.end(), 0) == static_cast<long>(expected.size()) ? 1 : 0);
+                    ++compared;
+                }
+        }
+    }
+    // Random ladders of a dozen to three dozen candidates, a few with repeats.
+    for (int trial = 0; trial < 40; ++trial) {
+        std::uniform_real_distribution<double> capacity(0.5, 60.0);
+        std::vector<double> caps(static_cast<std::size_t>(12 + trial % 25));
+        for (double& c : caps) c = std::round(capacity(random) * (trial % 3 == 0 ? 1.0 : 100.0)) / (trial % 3 == 0 ? 1.0 : 100.0);
+        std::sort(caps.begin(), caps.end());
+        const int n = 4 + trial * 3 % 40;
+        std::uniform_real_distribution<double> q(n * caps.front() * 0.9, n * caps.back() * 1.1);
+        const double required = q(random);
+        SCOPED_TRACE(::testing::Message() << "trial " << trial << ", N " << n << ", Q " << required);
+        EXPECT_EQ(suggest(caps, required, n, 3).counts, BruteForceSplits(caps, required, n, 3, 0.0));
+        EXPECT_EQ(suggest(caps, required, n, 2).counts, BruteForceSplits(caps, required, n, 2, 0.0));
+        ++compared;
+    }
+    EXPECT_GT(compared, 900);
 }
 
 TEST(PackSuggestion, RefusesInputItCannotSuggestFor) {
