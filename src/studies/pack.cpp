@@ -96,6 +96,13 @@ struct SplitBests {
     }
 };
 
+PackSuggestion Cancelled(std::size_t size) {
+    PackSuggestion out;
+    out.counts.assign(size, 0);
+    out.status = 2;
+    return out;
+}
+
 PackSuggestion SplitsAnswer(const SplitBests& best, std::size_t size, bool found) {
     PackSuggestion out;
     out.counts.assign(size, 0);
@@ -128,6 +135,7 @@ PackSuggestion SuggestPackSplitsExhaustively(const PackSuggestionInput& in) {
         found = true;
     };
     for (std::size_t i = 0; i < size; ++i) {
+        if (in.progress && i > 0 && !in.progress(static_cast<int>(i), static_cast<int>(size))) return Cancelled(size);
         if (cap[i] < in.minCapacity) continue;
         for (std::size_t j = i + 1; j < size; ++j) {
             if (cap[j] < in.minCapacity) continue;
@@ -176,6 +184,9 @@ PackSuggestion SuggestThreeModelsFast(const PackSuggestionInput& in, std::size_t
     const double apart = largest * 1e-9;  // totals this far apart keep their order when summed
     bool found = false;
     for (std::size_t i = first; i < size; ++i) {
+        // The work of a first model falls with the square of the models after it.
+        if (in.progress && i > first && !in.progress(static_cast<int>(i - first), static_cast<int>(size - first)))
+            return Cancelled(size);
         for (std::size_t j = i + 1; j < size; ++j) {
             for (std::size_t k = j + 1; k < size; ++k) {
                 found = true;

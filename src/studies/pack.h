@@ -6,6 +6,7 @@
 #include "core/conditions.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,16 @@ struct PackSuggestionInput {
     int compressors = 0;
     int models = 0;                  // different models
     double minCapacity = 0.0;        // kW; counts for two or three models
+    // Two or three models: called after each first model of the search with (done, total); false
+    // stops the search, which then comes back cancelled.
+    std::function<bool(int, int)> progress;
 };
 
 struct PackSuggestion {
     std::vector<int> counts;  // per candidate; all 0 when nothing was found
     // 0 a pack was suggested; 1 no candidate fits (too few at or above the minimum capacity, or
-    // none at all); -1 the input cannot be suggested for (see CanSuggestPack).
+    // none at all); 2 cancelled through the progress; -1 the input cannot be suggested for (see
+    // CanSuggestPack).
     int status = 0;
     double total = 0.0;  // kW
 };

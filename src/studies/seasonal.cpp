@@ -5,6 +5,9 @@
 #include "engine/rating.h"
 #include "engine/unit.h"
 #include "refrigerants/complete_conditions.h"
+#include "core/translation.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -235,6 +238,23 @@ double MinimumCondensingFor(TCModel& product, double asked) {
     if (product.GetEnvelopeExtent(minCond, maxCond, maxEvap, minEvap) && std::isfinite(minCond) && minCond > asked)
         return minCond;
     return asked;
+}
+
+std::string MinimumCondensingNote(double used) {
+    return fmt::format("{} {:.1f} °C", Translate("strMinCondRaised"), used);
+}
+
+std::string SeasonalCheckInput(const SeasonalInput& in) {
+    auto within = [](double x, double lo, double hi) { return x >= lo && x <= hi; };  // false for NaN
+    const double load = in.kind == SeasonalKind::Pack ? in.designLoad : in.conditions.capacity;
+    if (!(load > 0.0 && load <= kSeasonalMaxLoad)) return Translate("strSeasBadLoad");
+    if (!within(in.conditions.nightLoadPercent, 0.0, 100.0)) return Translate("strSeasBadNight");
+    if (!within(in.aboveAmbient, 0.0, 50.0)) return Translate("strSeasBadAbove");
+    if (!within(in.minCondensing, kSeasonalMinCondLow, kSeasonalMinCondHigh)) return Translate("strSeasBadMinCond");
+    if (!within(in.loadingPercent, 1, 100)) return Translate("strSeasBadLoading");
+    if (in.kind != SeasonalKind::Single && !within(in.count, 1, 100)) return Translate("strSeasBadCount");
+    if (in.place == nullptr) return Translate("strSeasNoPlace");
+    return {};
 }
 
 }  // namespace tavrel

@@ -8,6 +8,7 @@
 #include "core/conditions.h"
 #include "studies/places.h"
 
+#include <string>
 #include <vector>
 
 namespace tavrel {
@@ -17,6 +18,9 @@ class Tunit;
 
 // Status of a product whose capacity is below the load in at least one bin.
 inline constexpr int kStatusCapacityTooLow = 4;
+// The ranges of the typed inputs (see SeasonalCheckInput).
+inline constexpr double kSeasonalMaxLoad = 100000.0;  // kW
+inline constexpr double kSeasonalMinCondLow = -30.0, kSeasonalMinCondHigh = 60.0;  // °C
 // The results entry the seasonal studies write the seasonal efficiency into.
 inline constexpr int kSeasonalEfficiencyKind = 23;
 
@@ -87,5 +91,16 @@ SeasonalResult CalculateSeasonal(const SeasonalInput& input);
 // The minimum condensing temperature a study uses with a product: the one asked, raised to the
 // product's own lowest condensing temperature when its envelopes give a higher one.
 double MinimumCondensingFor(TCModel& product, double asked);
+
+// What a study shows beside its figures when the minimum condensing temperature it used (°C) is
+// not the one asked for: "Minimum condensing raised to the model's own lowest: 15.0 °C".
+std::string MinimumCondensingNote(double used);
+
+// The one check of the typed inputs of a seasonal study (and of the running cost built on it) that
+// the window and the command line share: the message of the first value outside its range (a day
+// load above 0 and at most 100000 kW, a night load of 0 … 100 %, 0 … 50 K above ambient, a
+// minimum condensing temperature of −30 … 60 °C, a loading of 1 … 100 %, a pack or network of
+// 1 … 100, a climate place), as the user reads it; empty when every value can be used.
+std::string SeasonalCheckInput(const SeasonalInput& input);
 
 }  // namespace tavrel

@@ -5,6 +5,8 @@
 #include "ui/translate_window.h"
 #include "ui/window_fit.h"
 
+#include <QApplication>
+#include <QProgressDialog>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -227,7 +229,18 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
     });
     connect(btnSuggest_, &QPushButton::clicked, this, [this] {
         closeCountEditor(false);
-        controller_.suggest();
+        // A search over many candidates and compressors can take a moment: progress after half a
+        // second, and Cancel keeps the pack as it was.
+        QProgressDialog progress(qs(Translate("strPackSearching")), qs(Translate("btnCancel")), 0, 1, this);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        controller_.suggest([&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+        progress.reset();
         refresh();
         // The first model of the suggestion comes into view.
         const PackView v = controller_.view();

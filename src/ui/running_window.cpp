@@ -115,6 +115,10 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     lblAltError_ = label(this, "lblAltError");
     lblAltError_->setStyleSheet("color: red");
     lblAltError_->setWordWrap(true);
+    // The minimum condensing temperature an option ran at when it is not the one typed.
+    lblMinCondNote_ = label(this, "lblMinCondNote");
+    lblAltMinCondNote_ = label(this, "lblAltMinCondNote");
+    for (QLabel* l : {lblMinCondNote_, lblAltMinCondNote_}) l->setWordWrap(true);
     lblTewi_ = label(this, "lblTewi");
     lblTewiSplit_ = label(this, "lblTewiSplit");
     lblAltTewi_ = label(this, "lblAltTewi");
@@ -124,6 +128,7 @@ TfrmRunning::TfrmRunning(RunningCostController& controller, QWidget* parent) : Q
     int r = 1;
     for (auto [a, b] : {std::pair{lblTotkWh_, lblAltTotalkWh_}, std::pair{lblRunCost_, lblAltRunCost_},
                         std::pair{lblSeasEff_, lblAltSeasEff_}, std::pair{lblTotalHR_, lblAltTotalHR_},
+                        std::pair{lblMinCondNote_, lblAltMinCondNote_},
                         std::pair{lblTewi_, lblAltTewi_}, std::pair{lblTewiSplit_, lblAltTewiSplit_},
                         std::pair{lblError_, lblAltError_}}) {
         results->addWidget(a, r, 0);
@@ -392,6 +397,10 @@ void TfrmRunning::refresh() {
     lblAltTotalkWh_->setText(qs(v.altEnergy));
     lblAltRunCost_->setText(qs(v.altCost));
     lblAltSeasEff_->setText(qs(v.altEfficiency));
+    lblMinCondNote_->setText(qs(v.minCondNote));
+    lblAltMinCondNote_->setText(qs(v.altMinCondNote));
+    lblMinCondNote_->setVisible(!v.minCondNote.empty());
+    lblAltMinCondNote_->setVisible(compare && !v.altMinCondNote.empty());
     lblAltTotalHR_->setText(qs(v.altHeatRejection));
     lblAltError_->setText(qs(v.altError));
     const bool tewi = controller_.tewi().on;

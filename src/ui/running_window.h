@@ -50,6 +50,7 @@ private:
     std::vector<TCModel*> alternatives_;
     QLabel *lblHeader_, *lblDesign_, *lblTotkWh_, *lblRunCost_, *lblSeasEff_, *lblTotalHR_, *lblError_;
     QLabel *lblAltTotalkWh_, *lblAltRunCost_, *lblAltSeasEff_, *lblAltTotalHR_, *lblAltError_;
+    QLabel *lblMinCondNote_ = nullptr, *lblAltMinCondNote_ = nullptr;
     QComboBox *placeBox_, *modelBox_, *boxRefrig_;
     QDoubleSpinBox *edAbove_, *edMinCond_, *edLoad_, *edNight_, *edLoading_, *edDayCost_, *edNightCost_;
     QDoubleSpinBox *edMin_, *edEvap_, *edSubcool_, *edFloatCond_, *edFloatEvap_, *edFloatSubcool_;

@@ -60,15 +60,29 @@ b=$(awk '/"optionB"/ { s = 1 } s' <<<"$out" | number_at energy 4)
 [ "$(awk '/"optionB"/ { s = 1 } s' <<<"$out" | number_at minCondensing 4)" = 15.0 ] || fail "floating head: not raised to 15 °C"
 awk -v a="$a" -v b="$b" 'BEGIN { exit !(b > 0 && b < a) }' || fail "floating head: option B $b kWh is not below option A $a kWh"
 
-# Too small for the load: status 4 and no cost.
-expect_ok "capacity too low" '"status": 4' "Capacity too low" -- season "${comp[@]}" --capacity 500 --place London --json
+# Too small for the load: status 4, why, and no figures (no cost of 0 beside an energy).
+expect_ok "capacity too low" '"status": 4' '"error": "Capacity too low"' '"energy": null' '"cost": null' -- season "${comp[@]}" --capacity 500 --place London --json
+expect_ok "running cost, capacity too low" '"status": 4' '"error": "Capacity too low"' '"energy": null' '"cost": null' -- \
+    running-cost "${comp[@]}" --capacity 500 --place London --json
+# Option B's floating head below the unit's own lowest says so beside its figures.
+expect_ok "floating head raised" "Minimum condensing raised to the model's own lowest: 15.0 °C" -- \
+    running-cost "${unit[@]}" --min-cond 20 --b-min-cond 10
 # A condensing unit, and a pack of three compressors.
 expect_ok "condensing unit" '"kind": "single"' '"seasonalEfficiency"' -- season --model UC-QR021A-405 --evap -10 --superheat 10 --capacity 2 --json
 expect_ok "pack" '"kind": "pack"' '"count": 3' -- season "${comp[@]}" --capacity 9 --pack 3 --json
 
 # Bad input.
 expect_error "unknown place" "unknown place" season "${comp[@]}" --capacity 3 --place Atlantis
-expect_error "night load above 100" "--night-load" season "${comp[@]}" --capacity 3 --night-load 100.1
+# Values out of range: the window's messages, from the one check both use.
+expect_error "night load above 100" "The night load must be from 0 to 100 % of the day load" season "${comp[@]}" --capacity 3 --night-load 100.1
+expect_error "day load 0" "The day load must be above 0" running-cost "${comp[@]}" --capacity 0
+expect_error "minimum condensing 80" "The minimum condensing temperature must be from -30 to 60 °C" running-cost "${comp[@]}" --capacity 3 --min-cond 80
+expect_error "option B minimum condensing 80" "The minimum condensing temperature must be from -30 to 60 °C" running-cost "${comp[@]}" --capacity 3 --b-min-cond 80
+expect_error "empty place" "Choose a climate place" running-cost "${comp[@]}" --capacity 3 --place ""
+expect_error "pack of 0" "The number of compressors or units must be from 1 to 100" season "${comp[@]}" --capacity 3 --pack 0
+expect_error "hexadecimal load" "--capacity: '0x10' is not a number" running-cost "${comp[@]}" --capacity 0x10
+expect_error "hexadecimal minimum" "--b-min-cond: '0x10' is not a number" running-cost "${comp[@]}" --capacity 3 --b-min-cond 0x10
+expect_error "infinite price" "--day-price: 'inf' is not a number" running-cost "${comp[@]}" --capacity 3 --day-price inf
 expect_error "unknown model" "unknown model" season --model NO-SUCH --evap -10 --capacity 3
 expect_error "pack of units" "--pack" season --model UC-QR021A-405 --evap -10 --capacity 3 --pack 2
 expect_error "slaves without a slave" "--slaves needs --slave" season "${comp[@]}" --capacity 3 --slaves 2

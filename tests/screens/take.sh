@@ -91,7 +91,8 @@ widget_shot heat-pump-editors 'HeatPumpEditorTest.Screenshots' heat-pump-editor-
 if [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" season "* ]]; then
     TAVREL_DATA="$build/share/tavrel" TAVREL_USER_DIR="$user" TAVREL_DOCUMENTS="$user" TAVREL_SCREENS="$out" \
         QT_QPA_PLATFORM=offscreen LC_ALL=C "$build/bin/tavrel_ui_tests" --gtest_filter='SeasonWindows.Screenshots' >/dev/null &&
-        printf '%s\n' "$out/running-cost-a.png" "$out/running-cost-ab.png" "$out/season-details.png"
+        printf '%s\n' "$out/running-cost-a.png" "$out/running-cost-ab.png" "$out/season-details.png" \
+            "$out/running-cost-refused.png"
 fi
 # The network window: a 60 kW network of 6 steps with a 10 kW base load, the nearest rows when a
 # 1 kW base load meets no master, and the running cost of the chosen network.

@@ -214,6 +214,30 @@ TEST_F(PackWindowTest, SuggestsThePackAndMarksIt) {
     EXPECT_EQ(ctl.view().total, "46.00");
 }
 
+// A three-model search reports its progress; cancelled, it leaves the pack built by hand as it was.
+TEST_F(PackWindowTest, ACancelledSuggestionKeepsThePack) {
+    ASSERT_TRUE(ctl.open(inputs()));
+    addByHand("TX-40");
+    fields("100", "6", "3");
+    ASSERT_TRUE(ctl.view().suggestEnabled);
+    int calls = 0, lastTotal = 0;
+    EXPECT_FALSE(ctl.suggest([&](int done, int total) {
+        ++calls;
+        lastTotal = total;
+        EXPECT_LT(done, total);
+        return false;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(lastTotal, 1);
+    const PackView v = ctl.view();
+    ASSERT_EQ(v.lines.size(), 1u);
+    EXPECT_EQ(v.lines[0].name, "TX-40");
+    EXPECT_FALSE(v.suggested);
+    // Let through, the same search suggests.
+    EXPECT_TRUE(ctl.suggest([](int, int) { return true; }));
+    EXPECT_TRUE(ctl.view().suggested);
+}
+
 TEST_F(PackWindowTest, EnablesTheSuggestionOnlyForInputsItCanUse) {
     ASSERT_TRUE(ctl.open(inputs()));
     EXPECT_FALSE(ctl.view().suggestEnabled);  // every input 0

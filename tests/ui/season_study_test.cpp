@@ -6,6 +6,7 @@
 #include "ui/season_window.h"
 
 #include "core/folders.h"
+#include "core/translation.h"
 #include "database/data_store.h"
 #include "engine/comp.h"
 #include "engine/model_catalogue.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -121,6 +123,101 @@ TEST_F(SeasonWindows, ControllerExportAndCommandLineGiveTheSameEnergy) {
     SCOPED_TRACE(command);
     EXPECT_NEAR(doc["optionA"]["energy"].get<double>(), energy, 1e-6 * energy);
     EXPECT_NEAR(doc["optionA"]["cost"].get<double>(), c.result().a.cost, 1e-6 * energy);
+}
+
+// What the command line refuses the window refuses, with the same message from the one shared
+// check: each bad value set in the window's controller and given to `tavrel-cli running-cost`.
+TEST_F(SeasonWindows, RefusesWhatTheCommandLineRefusesWithTheSameMessage) {
+    TCModel* product = shipped().candidates.front();
+    struct Case {
+        const char* what;
+        std::function<void(RunningCostController&)> set;
+        const char* options;  // of the command line
+        const char* message;  // translation key
+    };
+    auto optionB = [](auto change) {
+        return [change](RunningCostController& c) {
+            c.setCompare(true);
+            OptionInputs b = c.optionB();
+            change(b);
+            c.setOptionB(b);
+        };
+    };
+    const Case cases[] = {
+        {"day load 0", [](RunningCostController& c) { c.setLoad(0); }, "--capacity 0", "strSeasBadLoad"},
+        {"negative day load", [](RunningCostController& c) { c.setLoad(-5); }, "--capacity -5", "strSeasBadLoad"},
+        {"minimum condensing 80 °C", [](RunningCostController& c) { c.setMinCond(80); }, "--min-cond 80", "strSeasBadMinCond"},
+        {"night load above 100 %", [](RunningCostController& c) { c.setNightPercent(100.1); }, "--night-load 100.1", "strSeasBadNight"},
+        {"60 K above ambient", [](RunningCostController& c) { c.setAbove(60); }, "--above 60", "strSeasBadAbove"},
+        {"negative day price", [](RunningCostController& c) { c.setDayPrice(-1); }, "--day-price -1", "strSeasBadPrice"},
+        {"option B minimum condensing 70 °C", optionB([](OptionInputs& b) { b.minCondTicked = true, b.minCond = 70; }),
+         "--b-min-cond 70", "strSeasBadMinCond"},
+        {"option B evaporating 40 °C", optionB([](OptionInputs& b) { b.evapTicked = true, b.evap = 40; }), "--b-evap 40",
+         "strSeasBadEvap"},
+        {"option B negative subcooling", optionB([](OptionInputs& b) { b.subcoolTicked = true, b.subcool = -2; }),
+         "--b-subcool -2", "strSeasBadSubcool"},
+    };
+    const TConditions design = designConditions(*product);
+    const std::string base = cliPath() + " running-cost --model '" + product->name() +
+                             "' --refrigerant R404A --evap -10 --superheat 10 --subcool 0 --place London ";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RunningCostController c(shipped().places, prices(0.2, 0.1));
+        c.openForModel(product, design, shipped().candidates);
+        ASSERT_TRUE(c.result().a.ok());
+        k.set(c);
+        const RunningView v = c.view();
+        EXPECT_EQ(v.error, Translate(k.message));
+        EXPECT_EQ(v.totalEnergy, "");  // nothing computed, nothing shown as a result
+        EXPECT_EQ(v.cost, "");
+        EXPECT_EQ(c.result().refusal, Translate(k.message));
+
+        std::string command = base + k.options;
+        if (std::string(k.options).find("--capacity") == std::string::npos) command += " --capacity " + std::to_string(c.load());
+        const std::string out = commandOutput(command + " --json 2>&1; echo \"exit $?\"");
+        EXPECT_NE(out.find(Translate(k.message)), std::string::npos) << command << "\n" << out;
+        EXPECT_EQ(out.find("optionA"), std::string::npos) << out;
+        EXPECT_EQ(out.find("exit 0"), std::string::npos) << out;
+    }
+    // No climate place: a window without places, an empty --place.
+    RunningCostController none({}, prices(0.2, 0.1));
+    none.openForModel(product, design, shipped().candidates);
+    EXPECT_EQ(none.result().refusal, Translate("strSeasNoPlace"));
+    const std::string out = commandOutput(cliPath() + " running-cost --model '" + product->name() +
+                                          "' --refrigerant R404A --evap -10 --capacity 3 --place '' 2>&1");
+    EXPECT_NE(out.find(Translate("strSeasNoPlace")), std::string::npos) << out;
+}
+
+// Option B's floating head below the model's own lowest condensing temperature runs at that
+// lowest: the window and the command line both say so beside option B's figures, in the same
+// words, and neither says anything for option A.
+TEST_F(SeasonWindows, AMinimumCondensingRaisedToTheModelsOwnIsShownBesideTheResult) {
+    TCModel* product = shipped().candidates.front();
+    const double lowest = MinimumCondensingFor(*product, kSeasonalMinCondLow);
+    ASSERT_GT(lowest, kSeasonalMinCondLow) << "the model's envelope gives no lowest condensing temperature";
+    RunningCostController c(shipped().places, prices(0.2, 0.1));
+    c.openForModel(product, designConditions(*product), shipped().candidates);
+    c.setCompare(true);
+    OptionInputs b = c.optionB();
+    b.minCondTicked = true;
+    b.minCond = kSeasonalMinCondLow;
+    c.setOptionB(b);
+    ASSERT_TRUE(c.result().b.ok());
+    EXPECT_DOUBLE_EQ(c.result().b.input.minCondensing, lowest);
+    const RunningView v = c.view();
+    EXPECT_EQ(v.altMinCondNote, MinimumCondensingNote(lowest));
+    EXPECT_NE(v.altMinCondNote.find(fmt::format("{:.1f}", lowest)), std::string::npos) << v.altMinCondNote;
+    EXPECT_EQ(v.minCondNote, "");
+
+    const std::string command = cliPath() + " running-cost --model '" + product->name() +
+                                "' --refrigerant R404A --evap -10 --superheat 10 --subcool 0 --place London --capacity " +
+                                std::to_string(c.load()) + " --b-min-cond " + fmt::format("{:g}", kSeasonalMinCondLow) + " --json 2>/dev/null";
+    const auto doc = nlohmann::json::parse(commandOutput(command), nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << command;
+    EXPECT_EQ(doc["optionB"].value("minCondensingNote", ""), v.altMinCondNote);
+    EXPECT_DOUBLE_EQ(doc["optionB"]["minCondensing"].get<double>(), lowest);
+    EXPECT_FALSE(doc["optionA"].contains("minCondensingNote"));
+    EXPECT_NEAR(doc["optionB"]["energy"].get<double>(), c.result().b.seasonal.energy(), 1e-6 * c.result().b.seasonal.energy());
 }
 
 // TEWI of one duty in R404A (option A) and R449A (option B): the window's figures and the
@@ -268,10 +365,14 @@ TEST_F(SeasonWindows, Screenshots) {
     OptionInputs b = c.optionB();
     b.evapTicked = true;
     b.evap = -5;
+    b.minCondTicked = true;  // below the model's own lowest: the value used shows beside B's figures
+    b.minCond = kSeasonalMinCondLow;
     c.setOptionB(b);
     window.refill();
     QApplication::processEvents();
     EXPECT_FALSE(window.findChild<QLabel*>("lblAltTotalkWh")->text().isEmpty());
+    EXPECT_EQ(window.findChild<QLabel*>("lblAltMinCondNote")->text().toStdString(), c.view().altMinCondNote);
+    EXPECT_FALSE(c.view().altMinCondNote.empty());
     if (folder) window.grab().save(QString::fromStdString(std::string(folder) + "/running-cost-ab.png"));
     TfrmSeason details;
     details.showCase(c.result(), c.dayPrice(), c.nightPrice(), "$", shipped().candidates);
@@ -280,6 +381,13 @@ TEST_F(SeasonWindows, Screenshots) {
     QApplication::processEvents();
     EXPECT_EQ(details.comparison().size(), shipped().candidates.size());
     if (folder) details.grab().save(QString::fromStdString(std::string(folder) + "/season-details.png"));
+    // A day load of 0: the check's message where the figures were, and no figures.
+    c.setLoad(0);
+    window.refill();
+    QApplication::processEvents();
+    EXPECT_EQ(window.findChild<QLabel*>("lblError")->text().toStdString(), Translate("strSeasBadLoad"));
+    EXPECT_TRUE(window.findChild<QLabel*>("lblTotkWh")->text().isEmpty());
+    if (folder) window.grab().save(QString::fromStdString(std::string(folder) + "/running-cost-refused.png"));
 }
 
 }  // namespace

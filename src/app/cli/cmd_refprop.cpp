@@ -73,7 +73,9 @@ double parseNumber(const std::string& text) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(begin, &end);
-    if (text.empty() || end != begin + text.size() || errno == ERANGE || !std::isfinite(value))
+    // Decimal numbers only: strtod would also take hexadecimal ("0x10"), "inf" and leading blanks.
+    const bool decimal = !text.empty() && text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+    if (!decimal || end != begin + text.size() || errno == ERANGE || !std::isfinite(value))
         throw CliError("'" + text + "' is not a number");
     return value;
 }

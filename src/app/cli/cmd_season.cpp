@@ -23,9 +23,13 @@ namespace cli = tavrel::cli;
 
 void runSeason(const cli::SeasonOptions& o) {
     cli::SeasonCase sc = cli::readSeasonCase(o);
-    if (!sc.minCondNote.empty()) std::cerr << "note: " << sc.minCondNote << '\n';
+    // The study runs at the product's own lowest condensing temperature where that is higher, and
+    // says so beside its figures, as the running cost does.
+    const double asked = sc.input.minCondensing;
+    sc.input.minCondensing = tavrel::MinimumCondensingFor(*sc.input.product, asked);
+    const std::string note = sc.input.minCondensing != asked ? tavrel::MinimumCondensingNote(sc.input.minCondensing) : "";
     const tavrel::SeasonalResult r = tavrel::CalculateSeasonal(sc.input);
-    ordered_json doc = cli::seasonalJson(sc.input, r, sc.prices.dayPrice, sc.prices.nightPrice);
+    ordered_json doc = cli::seasonalJson(sc.input, r, sc.prices.dayPrice, sc.prices.nightPrice, note);
     if (cli::globals().json)
         cli::printOrderedJson(doc);
     else
@@ -45,10 +49,7 @@ tavrel::RunningCostChanges changesOf(const cli::SeasonCase& sc, const OptionOpti
     tavrel::RunningCostChanges ch;
     if (!o.minCond.empty()) ch.minCondensing = cli::parseNumber(o.minCond, prefix + "min-cond");
     if (!o.evap.empty()) ch.evaporating = cli::parseNumber(o.evap, prefix + "evap");
-    if (!o.subcool.empty()) {
-        ch.subcooling = cli::parseNumber(o.subcool, prefix + "subcool");
-        if (*ch.subcooling < 0) throw CliError(prefix + "subcool: a subcooling must not be negative");
-    }
+    if (!o.subcool.empty()) ch.subcooling = cli::parseNumber(o.subcool, prefix + "subcool");
     if (!o.model.empty()) {
         if (sc.input.kind == tavrel::SeasonalKind::Network) throw CliError(prefix + "model: a network keeps its units");
         ch.product = cli::seasonModelNamed(sc, o.model, so.conditions);
@@ -66,7 +67,6 @@ struct RunningOptions {
 
 void runRunningCost(const RunningOptions& o) {
     cli::SeasonCase sc = cli::readSeasonCase(o.season);
-    if (!sc.minCondNote.empty()) std::cerr << "note: " << sc.minCondNote << '\n';
     tavrel::RunningCostInput in;
     in.design = sc.input;
     in.dayPrice = sc.prices.dayPrice;
@@ -82,6 +82,8 @@ void runRunningCost(const RunningOptions& o) {
         if (!refused.empty()) throw CliError(refused);
         in.tewi = t;
     }
+    // The window's check, with its message.
+    if (std::string bad = tavrel::RunningCostCheckInput(in); !bad.empty()) throw CliError(bad);
     const tavrel::RunningCostResult r = tavrel::CalculateRunningCost(in);
 
     ordered_json doc;
@@ -89,8 +91,8 @@ void runRunningCost(const RunningOptions& o) {
     doc["dayPrice"] = in.dayPrice;
     doc["nightPrice"] = in.nightPrice;
     doc["compared"] = r.compared;
-    doc["optionA"] = cli::seasonalJson(r.a.input, r.a.seasonal, in.dayPrice, in.nightPrice);
-    if (r.compared) doc["optionB"] = cli::seasonalJson(r.b.input, r.b.seasonal, in.dayPrice, in.nightPrice);
+    doc["optionA"] = cli::seasonalJson(r.a.input, r.a.seasonal, in.dayPrice, in.nightPrice, r.a.minCondNote);
+    if (r.compared) doc["optionB"] = cli::seasonalJson(r.b.input, r.b.seasonal, in.dayPrice, in.nightPrice, r.b.minCondNote);
     auto addTewi = [&](const char* key, const tavrel::RunningCostOption& option) {
         if (!in.tewi || !doc.contains(key)) return;
         if (option.tewi) {
@@ -126,9 +128,11 @@ void runRunningCost(const RunningOptions& o) {
 void addOptionOptions(CLI::App* cmd, OptionOptions& o, const std::string& letter) {
     const std::string p = "--" + letter + "-";
     const std::string name = letter == "a" ? "option A" : "option B";
-    cmd->add_option(p + "min-cond", o.minCond, name + ": minimum condensing temperature, °C (floating head pressure)");
-    cmd->add_option(p + "evap", o.evap, name + ": evaporating temperature, °C");
-    cmd->add_option(p + "subcool", o.subcool, name + ": subcooling, K");
+    cmd->add_option(p + "min-cond", o.minCond,
+                    name + ": minimum condensing temperature, °C, -30 to 60 (floating head pressure; raised to the "
+                           "product's own lowest, which the result then gives)");
+    cmd->add_option(p + "evap", o.evap, name + ": evaporating temperature, °C, -60 to 30");
+    cmd->add_option(p + "subcool", o.subcool, name + ": subcooling, K, 0 to 50");
     if (letter == "b") cmd->add_option(p + "model", o.model, name + ": the same model in another refrigerant");
 }
 

@@ -63,8 +63,10 @@ double parseNumber(const std::string& text, const std::string& option) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(begin, &end);
-    if (text.empty() || end != begin + text.size() || errno == ERANGE || !std::isfinite(value))
-        throw CliError(option + ": '" + text + "' is not a number");
+    // Decimal numbers only: strtod would also take hexadecimal ("0x10"), "inf" and leading blanks.
+    const bool decimal = !text.empty() && text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+    if (!decimal || end != begin + text.size() || errno == ERANGE || !std::isfinite(value))
+        throw CliError(option + ": '" + text + "' is not a number (write it in decimals, such as 12.5 or -3)");
     return value;
 }
 

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -22,12 +23,13 @@ void addSeasonOptions(CLI::App& cmd, SeasonOptions& o) {
     cmd.add_option("--model", o.model, "Compressor or condensing unit (a network's master, a pack's compressor)")->required();
     addConditionOptions(cmd, o.conditions);
     cmd.add_option("--capacity", o.capacity, "Day load, kW (a network's total capacity; a pack's design load)")->required();
-    cmd.add_option("--place", o.place, "Climate place (default: the settings' place, else the first)");
-    cmd.add_option("--night-load", o.nightLoad, "Night load, % of the day load (default 66.7)");
-    cmd.add_option("--above", o.above, "Condensing temperature above ambient, K (default 5)");
+    o.placeOption = cmd.add_option("--place", o.place, "Climate place (default: the settings' place, else the first)");
+    cmd.add_option("--night-load", o.nightLoad, "Night load, % of the day load, 0 to 100 (default 66.7)");
+    cmd.add_option("--above", o.above, "Condensing temperature above ambient, K, 0 to 50 (default 5)");
     cmd.add_option("--min-cond", o.minCond,
-                   "Minimum condensing temperature, °C (default 20; raised to the product's own lowest)");
-    cmd.add_option("--day-price", o.dayPrice, "Day electricity price per kWh (default: the settings' price)");
+                   "Minimum condensing temperature, °C, -30 to 60 (default 20; raised to the product's own lowest, "
+                   "which the result then gives)");
+    cmd.add_option("--day-price", o.dayPrice, "Day electricity price per kWh, 0 to 1000 (default: the settings' price)");
     cmd.add_option("--night-price", o.nightPrice, "Night electricity price per kWh (default: the settings' night price, their day price when none is set; with --day-price, that price)");
     cmd.add_option("--pack", o.packCount, "A pack of this many equal compressors");
     cmd.add_option("--slave", o.slave, "A network: the slave condensing unit");
@@ -41,16 +43,13 @@ namespace {
 
 bool given(const std::string& s) { return !s.empty(); }
 
-double numberIn(const std::string& text, const std::string& option, double lo, double hi) {
-    const double v = parseNumber(text, option);
-    if (!(v >= lo && v <= hi)) throw CliError(option + ": " + text + " is not between " + fmt::format("{:g}", lo) + " and " + fmt::format("{:g}", hi));
-    return v;
-}
+// A number as typed; its range is SeasonalCheckInput's (the window's check), run on the whole case.
+double numberIn(const std::string& text, const std::string& option) { return parseNumber(text, option); }
 
 int countIn(const std::string& text, const std::string& option) {
-    const double v = numberIn(text, option, 1, 100);
+    const double v = numberIn(text, option);
     if (v != std::floor(v)) throw CliError(option + ": " + text + " is not a whole number");
-    return static_cast<int>(v);
+    return static_cast<int>(std::clamp(v, -1.0, 1000.0));  // out of 1 … 100 stays out, for the check
 }
 
 // The places of the program folder (--data, else the program folder).
@@ -124,32 +123,32 @@ SeasonCase readSeasonCase(const SeasonOptions& o) {
     if (given(o.loading)) {
         if (!model->IsModulated()) throw CliError("--loading: '" + o.model + "' is not modulated");
         if (in.kind != SeasonalKind::Single) throw CliError("--loading: a pack's compressors and a network's units run at full load");
-        const double loading = numberIn(o.loading, "--loading", 1, 100);
-        in.loadingPercent = static_cast<int>(std::nearbyint(loading));
+        const double loading = numberIn(o.loading, "--loading");
+        in.loadingPercent = static_cast<int>(std::nearbyint(std::clamp(loading, -1.0, 101.0)));
     }
     in.conditions = conditionsFor(*model, o.conditions, unit != nullptr);
-    const double load = numberIn(o.capacity, "--capacity", 0, 1e6);
+    const double load = numberIn(o.capacity, "--capacity");
     in.conditions.capacity = load;
     in.conditions.totalNetCapacity = static_cast<float>(load);
     in.designLoad = load;
-    in.conditions.nightLoadPercent = given(o.nightLoad) ? numberIn(o.nightLoad, "--night-load", 0, 100) : 66.7;
-    in.aboveAmbient = given(o.above) ? numberIn(o.above, "--above", 0, 50) : 5.0;
-    const double asked = given(o.minCond) ? numberIn(o.minCond, "--min-cond", -60, 100) : 20.0;
-    in.minCondensing = MinimumCondensingFor(*model, asked);
-    if (in.minCondensing != asked)
-        sc.minCondNote = fmt::format("the minimum condensing temperature is raised to {:.1f} °C, the model's own", in.minCondensing);
+    in.conditions.nightLoadPercent = given(o.nightLoad) ? numberIn(o.nightLoad, "--night-load") : 66.7;
+    in.aboveAmbient = given(o.above) ? numberIn(o.above, "--above") : 5.0;
+    // As asked: the study raises it to the product's own lowest and says so with its result.
+    in.minCondensing = given(o.minCond) ? numberIn(o.minCond, "--min-cond") : 20.0;
 
     sc.prices = LoadStudySettings();
     if (given(o.dayPrice)) {
-        sc.prices.dayPrice = numberIn(o.dayPrice, "--day-price", 0, 1e6);
+        sc.prices.dayPrice = numberIn(o.dayPrice, "--day-price");
         sc.prices.nightPrice = sc.prices.dayPrice;
     }
-    if (given(o.nightPrice)) sc.prices.nightPrice = numberIn(o.nightPrice, "--night-price", 0, 1e6);
+    if (given(o.nightPrice)) sc.prices.nightPrice = numberIn(o.nightPrice, "--night-price");
 
     sc.places = placesOf(o.conditions);
     if (sc.places.empty()) throw CliError("there are no climate places");
     const Tplace* place = nullptr;
-    if (given(o.place)) {
+    const bool placeGiven = o.placeOption != nullptr && o.placeOption->count() > 0;
+    if (placeGiven && o.place.find_first_not_of(" \t") == std::string::npos) throw CliError(Translate("strSeasNoPlace"));
+    if (placeGiven) {
         place = FindPlace(sc.places, o.place);
         if (place == nullptr) throw CliError("unknown place '" + o.place + "' (see tavrel-cli places)");
     } else {
@@ -157,6 +156,7 @@ SeasonCase readSeasonCase(const SeasonOptions& o) {
         if (place == nullptr) place = &sc.places.front();
     }
     in.place = place;
+    if (std::string bad = SeasonalCheckInput(in); !bad.empty()) throw CliError(bad);
     return sc;
 }
 
@@ -172,7 +172,8 @@ const char* kindName(SeasonalKind k) {
 }
 }  // namespace
 
-ordered_json seasonalJson(const SeasonalInput& in, const SeasonalResult& r, double dayPrice, double nightPrice) {
+ordered_json seasonalJson(const SeasonalInput& in, const SeasonalResult& r, double dayPrice, double nightPrice,
+                          const std::string& minCondNote) {
     ordered_json doc;
     doc["model"] = in.product ? in.product->name() : "";
     doc["refrigerant"] = in.product && in.product->refrigerant() ? in.product->refrigerant()->name() : "";
@@ -186,6 +187,7 @@ ordered_json seasonalJson(const SeasonalInput& in, const SeasonalResult& r, doub
     doc["nightLoadPercent"] = in.conditions.nightLoadPercent;
     doc["aboveAmbient"] = in.aboveAmbient;
     doc["minCondensing"] = in.minCondensing;
+    if (!minCondNote.empty()) doc["minCondensingNote"] = minCondNote;
     doc["status"] = r.status;
     doc["statusText"] = r.status == kStatusCapacityTooLow ? Translate("strCapTooLow") : StatusText(r.status);
     ordered_json bins = ordered_json::array();
@@ -200,18 +202,21 @@ ordered_json seasonalJson(const SeasonalInput& in, const SeasonalResult& r, doub
                         {"day", periodJson(b.day)},
                         {"night", periodJson(b.night)}});
     doc["bins"] = bins;
-    doc["dayEnergy"] = r.dayEnergy;
-    doc["nightEnergy"] = r.nightEnergy;
-    doc["energy"] = r.energy();
-    doc["cooling"] = r.cooling;
-    doc["heatRejection"] = r.heatRejection;
-    doc["seasonalEfficiency"] = r.seasonalEfficiency;
+    // A failed result has no totals: an energy beside no cost (or a cost of 0) would read as a result.
+    const bool ok = r.status >= 0 && r.status <= 3;
+    auto figure = [ok](double x) { return ok ? ordered_json(x) : ordered_json(nullptr); };
+    if (!ok) doc["error"] = doc["statusText"];
+    doc["dayEnergy"] = figure(r.dayEnergy);
+    doc["nightEnergy"] = figure(r.nightEnergy);
+    doc["energy"] = figure(r.energy());
+    doc["cooling"] = figure(r.cooling);
+    doc["heatRejection"] = figure(r.heatRejection);
+    doc["seasonalEfficiency"] = figure(r.seasonalEfficiency);
     doc["variableSpeed"] = r.variableSpeed;
     if (r.loadingPercent > 0) doc["loadingPercent"] = r.loadingPercent;
     doc["dayPrice"] = dayPrice;
     doc["nightPrice"] = nightPrice;
-    const bool ok = r.status >= 0 && r.status <= 3;
-    doc["cost"] = ok ? EnergyCost(r.dayEnergy, r.nightEnergy, dayPrice, nightPrice) : 0.0;
+    doc["cost"] = figure(EnergyCost(r.dayEnergy, r.nightEnergy, dayPrice, nightPrice));
     return doc;
 }
 
@@ -221,6 +226,8 @@ void printSeasonal(const ordered_json& doc) {
     std::cout << fmt::format("Conditions   evaporating {:.1f} °C, {:.1f} K above ambient, minimum {:.1f} °C\n",
                              doc["evaporatingTemperature"].get<double>(), doc["aboveAmbient"].get<double>(),
                              doc["minCondensing"].get<double>());
+    if (doc.contains("minCondensingNote"))
+        std::cout << fmt::format("             {}\n", doc["minCondensingNote"].get<std::string>());
     std::cout << fmt::format("Loads        day {:.2f} kW, night {:.1f} %\n\n", doc["dayLoad"].get<double>(),
                              doc["nightLoadPercent"].get<double>());
     if (doc.contains("loadingPercent"))

@@ -22,6 +22,7 @@ struct SeasonOptions {
     std::string capacity, place, nightLoad, above, minCond, dayPrice, nightPrice;
     std::string packCount, slave, slaveCount;
     std::string loading;
+    CLI::Option* placeOption = nullptr;  // given, even as an empty text
 };
 void addSeasonOptions(CLI::App& command, SeasonOptions& options);
 
@@ -31,15 +32,17 @@ struct SeasonCase {
     std::vector<Tplace> places;
     SeasonalInput input;
     StudySettings prices;
-    std::string minCondNote;  // set when the minimum was raised to the product's own
 };
 SeasonCase readSeasonCase(const SeasonOptions& options);
 
 // The model of a name as the case reads it (for option B's other refrigerant).
 TCModel* seasonModelNamed(const SeasonCase& c, const std::string& name, const ConditionOptions& options);
 
-// Totals, bins and cost of a seasonal result.
-nlohmann::ordered_json seasonalJson(const SeasonalInput& in, const SeasonalResult& r, double dayPrice, double nightPrice);
+// Totals, bins and cost of a seasonal result; a result that failed (an error, or the capacity too
+// low in a bin) has its status and why, and no figures (null). `minCondNote` goes with it as
+// "minCondensingNote" when set.
+nlohmann::ordered_json seasonalJson(const SeasonalInput& in, const SeasonalResult& r, double dayPrice, double nightPrice,
+                                    const std::string& minCondNote = {});
 // The bins of a result as an aligned table, and its totals.
 void printSeasonal(const nlohmann::ordered_json& doc);
 

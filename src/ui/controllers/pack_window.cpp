@@ -104,15 +104,17 @@ void PackController::commitCountText(int line, const std::string& text) {
     setCount(line, static_cast<int>(*v));
 }
 
-bool PackController::suggest() {
+bool PackController::suggest(const std::function<bool(int, int)>& progress) {
     if (!canSuggest()) return false;
     PackSuggestionInput in;
+    in.progress = progress;
     for (const PackCandidate& c : candidates_) in.capacities.push_back(c.capacity);
     in.required = requiredKw();
     in.compressors = wholeField("edNumber");
     in.models = wholeField("edModels");
     in.minCapacity = fieldKw("edMinCap");
     const PackSuggestion s = SuggestPack(in);
+    if (s.status == 2) return false;  // cancelled: the pack stays as it was
     counts_.assign(candidates_.size(), 0);
     order_.clear();
     if (s.status >= 0) {

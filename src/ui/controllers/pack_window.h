@@ -7,6 +7,7 @@
 #include "core/conditions.h"
 #include "studies/pack.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,8 +128,9 @@ public:
     // The count editor's text taken when the user clicks elsewhere: an empty text counts 0; a
     // text that is not a whole number changes nothing.
     void commitCountText(int line, const std::string& text);
-    // "Show Suggestion"; false when the inputs do not allow one.
-    bool suggest();
+    // "Show Suggestion"; false when the inputs do not allow one, or when `progress` (called with
+    // the search's done and total) cancelled it: the pack then stays as it was.
+    bool suggest(const std::function<bool(int, int)>& progress = {});
 
     // Outputs. Each does nothing while the pack is empty.
     void exportSpreadsheet();

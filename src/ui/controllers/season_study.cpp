@@ -100,8 +100,10 @@ void RunningCostController::setPlace(int index) {
     if (index >= 0 && index < static_cast<int>(places_.size())) placeIndex_ = index;
     recalculate();
 }
+// The setters keep what was typed; RunningCostCheckInput refuses what is out of range, with the
+// message the command line gives.
 void RunningCostController::setAbove(double k) {
-    above_ = std::clamp(k, 0.0, 50.0);
+    above_ = k;
     recalculate();
 }
 void RunningCostController::setMinCond(double t) {
@@ -111,15 +113,16 @@ void RunningCostController::setMinCond(double t) {
     recalculate();
 }
 void RunningCostController::setLoad(double kW) {
-    load_ = std::max(0.0, kW);
+    load_ = kW;
     recalculate();
 }
 void RunningCostController::setNightPercent(double p) {
-    nightPercent_ = std::clamp(p, 0.0, 100.0);
+    nightPercent_ = p;
     recalculate();
 }
 void RunningCostController::setLoading(double p) {
-    loading_ = std::isfinite(p) ? static_cast<int>(std::nearbyint(std::clamp(p, 1.0, 100.0))) : 100;
+    // Whole percent; anything out of 1 … 100 (or not a number) stays out of it and is refused.
+    loading_ = std::isfinite(p) ? static_cast<int>(std::nearbyint(std::clamp(p, -1.0, 101.0))) : 0;
     recalculate();
 }
 void RunningCostController::setDayPrice(double p) {
@@ -250,7 +253,12 @@ RunningView RunningCostController::view() const {
     v.design = designStatus_ < 0 ? Translate("strOpCondOutLim")
                                  : fmt::format("{}{} {:.2f} kW", Translate("litCapacity"), Translate("strDesign"), designCapacity_);
     auto fill = [&](const RunningCostOption& o, std::string& energy, std::string& cost, std::string& eff, std::string& hr,
-                    std::string& error) {
+                    std::string& error, std::string& note) {
+        if (!result_.refusal.empty()) {
+            error = result_.refusal;
+            return;
+        }
+        note = o.minCondNote;
         if (!o.ok()) {
             error = Translate("strError") + " : " + statusMessage(o.seasonal.status);
             return;
@@ -261,8 +269,9 @@ RunningView RunningCostController::view() const {
         if (!v.unit) hr = fmt::format("{} {}", Translate("strTotalHR"), static_cast<long long>(std::llround(o.seasonal.heatRejection)));
     };
     if (product_ != nullptr && placeIndex_ >= 0) {
-        fill(result_.a, v.totalEnergy, v.cost, v.efficiency, v.heatRejection, v.error);
-        if (result_.compared) fill(result_.b, v.altEnergy, v.altCost, v.altEfficiency, v.altHeatRejection, v.altError);
+        fill(result_.a, v.totalEnergy, v.cost, v.efficiency, v.heatRejection, v.error, v.minCondNote);
+        if (result_.compared && result_.refusal.empty())
+            fill(result_.b, v.altEnergy, v.altCost, v.altEfficiency, v.altHeatRejection, v.altError, v.altMinCondNote);
     }
     auto fillTewi = [&](const RunningCostOption& o, std::string& total, std::string& split) {
         if (!o.tewi) return;
@@ -285,7 +294,7 @@ RunningView RunningCostController::view() const {
                 if (const std::string hint = lowerGwpHint_(product_); !hint.empty()) v.charge += "\n" + hint;
         }
     }
-    v.detailsEnabled = placeIndex_ >= 0 && dayPrice_ + nightPrice_ != 0 && product_ != nullptr;
+    v.detailsEnabled = placeIndex_ >= 0 && dayPrice_ + nightPrice_ != 0 && product_ != nullptr && result_.refusal.empty();
     v.loadingEnabled = product_ != nullptr && product_->IsModulated() && kind_ == SeasonalKind::Single;
     if (product_ != nullptr && designStatus_ >= 0) {
         if (product_->IsVariableSpeed() && kind_ == SeasonalKind::Single)

@@ -26,6 +26,9 @@ struct RunningView {
     std::string error;         // lblError: "" when option A succeeded
     std::string altEnergy, altHeatRejection, altError;  // option B
     std::string altCost, altEfficiency;
+    // Beside each option's figures when it ran at a higher minimum condensing temperature than
+    // the one typed (the product's own lowest): the value used.
+    std::string minCondNote, altMinCondNote;
     // TEWI while it is on: "TEWI 411570 kg CO2e" and "direct 171570 / indirect 240000 kg CO2e",
     // or the reason the inputs were refused; and the charge's CO2 equivalent with its leak check.
     std::string tewi, tewiSplit, altTewi, altTewiSplit, tewiError, charge;
