@@ -349,6 +349,7 @@ constexpr int kStudyLoading = 75;
 // the current model (with the main window's candidates and conditions).
 struct StudyFigures {
     double seasonal = 0, cost = 0;  // the running-cost window at its defaults: efficiency, kWh a year
+    int status = 0;                 // of that result (0 … 3 a result, else a failure with no figures)
     std::string control;            // what it shows beside the design capacity
     double seasonalAtLoading = 0;   // a modulated product at the loading typed in the window
     std::vector<std::pair<std::string, double>> pack;  // the pack window's candidates and capacities
@@ -373,6 +374,7 @@ StudyFigures studiesFrom(MainController& main, TCModel* model, UiServices& servi
     running.setLoad(kStudyLoad);
     f.seasonal = running.result().a.seasonal.seasonalEfficiency;
     f.cost = running.result().a.seasonal.energy();
+    f.status = running.result().a.seasonal.status;
     f.control = running.view().control;
     if (model->IsModulated()) {
         running.setLoading(kStudyLoading);
@@ -507,12 +509,21 @@ TEST_F(RatingControlTest, StudiesIgnoreTheMainWindowsStateAndEqualTheCommandLine
                                   std::to_string(kStudyLoad) + " --place London";
         const nlohmann::json cost = cli(" running-cost" + point, true);
         ASSERT_TRUE(cost.contains("optionA")) << cost.dump();
-        EXPECT_NEAR(cost["optionA"]["seasonalEfficiency"].get<double>(), first.seasonal, 1e-9 * first.seasonal);
-        EXPECT_NEAR(cost["optionA"]["energy"].get<double>(), first.cost, 1e-9 * first.cost);
+        EXPECT_EQ(cost["optionA"]["status"].get<int>(), first.status);
+        if (first.status < 0 || first.status > 3) {
+            // A failure (the capacity too low in a bin): its status and why, no figures.
+            EXPECT_TRUE(cost["optionA"]["energy"].is_null());
+            EXPECT_TRUE(cost["optionA"]["cost"].is_null());
+        } else {
+            EXPECT_NEAR(cost["optionA"]["seasonalEfficiency"].get<double>(), first.seasonal, 1e-9 * first.seasonal);
+            EXPECT_NEAR(cost["optionA"]["energy"].get<double>(), first.cost, 1e-9 * first.cost);
+        }
         if (model->IsModulated()) {
             const nlohmann::json part = cli(" running-cost" + point + " --loading " + std::to_string(kStudyLoading), true);
             ASSERT_TRUE(part.contains("optionA")) << part.dump();
-            EXPECT_NEAR(part["optionA"]["seasonalEfficiency"].get<double>(), first.seasonalAtLoading, 1e-9 * first.seasonalAtLoading);
+            if (!part["optionA"]["seasonalEfficiency"].is_null()) {  // a failure has no figures
+                EXPECT_NEAR(part["optionA"]["seasonalEfficiency"].get<double>(), first.seasonalAtLoading, 1e-9 * first.seasonalAtLoading);
+            }
             EXPECT_EQ(part["optionA"]["loadingPercent"].get<int>(), kStudyLoading);
         }
         // The pack's candidates at the main window's point.
