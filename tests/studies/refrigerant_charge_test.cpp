@@ -73,7 +73,9 @@ TEST(RefrigerantCharge, ReadsANumberOfKgZeroOrMoreAndRefusesTheRestWithOneMessag
         std::string message;
         EXPECT_FALSE(ReadCharge(text, &message)) << text;
         EXPECT_EQ(message, "The refrigerant charge must be a number of kg, 0 or more") << text;
-        if (*text != '\0' && std::string(text) != "  ") EXPECT_EQ(ChargeFieldText("R404A", text), message) << text;
+        if (*text != '\0' && std::string(text) != "  ") {
+            EXPECT_EQ(ChargeFieldText("R404A", text), message) << text;
+        }
     }
 }
 
