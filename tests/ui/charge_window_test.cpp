@@ -9,6 +9,9 @@
 #include "command_line.h"
 #include "shipped_catalogue.h"
 
+#include "ui/charge_window.h"
+
+#include "core/translation.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
 #include "studies/lower_gwp.h"
@@ -17,6 +20,10 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace tavrel::ui {
 namespace {
@@ -173,6 +180,33 @@ TEST(ChargeWindow, NetworkWindowShowsTheChargeLine) {
     EXPECT_EQ(line(), "Charge 47.06 t CO2e (AR4): leak check every 12 months (24 with leak detection)");
     network.setCharge("lots");
     EXPECT_EQ(line(), "The refrigerant charge must be a number of kg, 0 or more");
+}
+
+// The window shows its controller's lines and takes the typed charge; with TAVREL_SCREENS set, a
+// picture of it with a charge typed, in English and German.
+TEST(ChargeWindow, TheWindowShowsTheControllersLines) {
+    for (const char* language : {"english", "german"}) {
+        SCOPED_TRACE(language);
+        if (std::string(language) == "german") {
+            ASSERT_TRUE(LoadLanguage(std::string(TAVREL_TEST_DATA_DIR) + "/../../data/languages/german.lng"));
+        }
+        ChargeWindowController controller({"QR021A-405", "R404A", LowerGwpHint({{"R449A", 1397.047}}), ""});
+        TfrmCharge window(controller);
+        auto* field = window.findChild<QLineEdit*>("edtCharge");
+        auto* result = window.findChild<QLabel*>("chargeResult");
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->text().toStdString(), Translate("strChargeEnter"));
+        QTest::keyClicks(field, "12");
+        EXPECT_EQ(controller.chargeText(), "12");
+        EXPECT_EQ(result->text().toStdString(), RefrigerantCharge("R404A", 12).text);
+        if (const char* folder = std::getenv("TAVREL_SCREENS")) {
+            window.show();
+            QTest::qWait(50);
+            window.grab().save(QString::fromStdString(std::string(folder) + "/charge-" + language + "-12kg.png"));
+        }
+    }
+    FreeLanguage();
 }
 
 }  // namespace
