@@ -1207,6 +1207,13 @@ constexpr EnglishText kTexts[] = {
     {"strEmissionTyped", "As typed"},
     {"strEmissionSource", "Source:"},
     {"strLowerGwp", "Lower-GWP refrigerants of this model line"},
+    {"strChargeBad", "The refrigerant charge must be a number of kg, 0 or more"},
+    {"strChargeEnter", "Enter the system's refrigerant charge"},
+    {"mnuViewCharge", "Refrigerant &Charge..."},
+    {"frmCharge", "Refrigerant Charge"},
+    {"lblChargeModel", "Model"},
+    {"lblChargeRefrig", "Refrigerant"},
+    {"strChargeNoModel", "No model chosen"},
 };
 
 }  // namespace
