@@ -50,6 +50,13 @@ constexpr std::array<NumberKey, 8> kNumberKeys{{
 constexpr std::array<const char*, 7> kOtherKeys{{"name", "mode", "refrigerant", "capacity", "quantity", "families", "supply"}};
 constexpr const char* kModelKey = "model";
 
+// A text on one line: a line break inside a value would end it in the file.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
 std::string keyOf(const char* key, std::size_t number) { return std::string(key) + std::to_string(number); }
 
 // Family lists are kept as one value, the names separated by ";".
@@ -118,16 +125,16 @@ void WriteScheduleSection(IniFile& ini, const std::vector<Duty>& duties) {
     for (std::size_t i = 0; i < duties.size(); ++i) {
         const Duty& d = duties[i];
         const std::size_t n = i + 1;
-        ini.writeString(kScheduleSection, keyOf("name", n), d.name);
+        ini.writeString(kScheduleSection, keyOf("name", n), oneLine(d.name));
         ini.writeString(kScheduleSection, keyOf("mode", n), DutyModeWord(d.mode));
-        ini.writeString(kScheduleSection, keyOf("refrigerant", n), d.refrigerant);
+        ini.writeString(kScheduleSection, keyOf("refrigerant", n), oneLine(d.refrigerant));
         ini.writeString(kScheduleSection, keyOf("capacity", n), DutyNumberText(d.capacityKw));
         for (const NumberKey& k : kNumberKeys)
             if (const auto& v = d.*k.field) ini.writeString(kScheduleSection, keyOf(k.key, n), DutyNumberText(*v));
         ini.writeInt(kScheduleSection, keyOf("quantity", n), d.quantity);
-        if (!d.families.empty()) ini.writeString(kScheduleSection, keyOf("families", n), joinFamilies(d.families));
+        if (!d.families.empty()) ini.writeString(kScheduleSection, keyOf("families", n), oneLine(joinFamilies(d.families)));
         if (d.supply > 0) ini.writeInt(kScheduleSection, keyOf("supply", n), d.supply);
-        if (!d.model.empty()) ini.writeString(kScheduleSection, keyOf(kModelKey, n), d.model);
+        if (!d.model.empty()) ini.writeString(kScheduleSection, keyOf(kModelKey, n), oneLine(d.model));
     }
 }
 

@@ -265,7 +265,7 @@ std::vector<Duty> twoDuties() {
     room.supply = 3;
     room.model = "QR033A-405";
     Duty water;
-    water.name = "Hot water";
+    water.name = "Hot\r\nwater";  // a line break typed into a name stays within its value
     water.mode = DutyMode::HeatPump;
     water.refrigerant = "R407C";
     water.capacityKw = 0.1 + 0.2;  // needs every digit to read back the same
@@ -285,7 +285,9 @@ TEST(Project, TheScheduleReadsBackAsSavedAndAnOldProjectHasNone) {
     IniFile ini;
     ASSERT_TRUE(ini.load(path));
     const ProjectRead r = ReadProject(ini, 0, 1, "R22", TConditions{});
-    EXPECT_EQ(r.schedule, d.schedule);
+    std::vector<Duty> expected = d.schedule;
+    expected[1].name = "Hot  water";
+    EXPECT_EQ(r.schedule, expected);
     EXPECT_TRUE(r.keptLines.empty());
     EXPECT_FALSE(r.damaged());
     EXPECT_TRUE(r.missingKeys.empty());
@@ -325,7 +327,8 @@ TEST(Project, AnOlderReaderSeesTheSameProjectAndKeepsTheSchedule) {
     ASSERT_TRUE(WriteProject(again, resaved));
     IniFile c;
     ASSERT_TRUE(c.load(again));
-    EXPECT_EQ(ReadProject(c, 0, 1, "R22", TConditions{}).schedule, d.schedule);
+    EXPECT_EQ(ReadProject(c, 0, 1, "R22", TConditions{}).schedule, ReadProject(a, 0, 1, "R22", TConditions{}).schedule);
+    EXPECT_EQ(ReadProject(c, 0, 1, "R22", TConditions{}).schedule.size(), 2u);
 }
 
 TEST(Project, UnreadableScheduleValuesAreNamedAndTheirDutiesKeptWhereTheyCanBe) {

@@ -176,7 +176,11 @@ TEST_F(Shipped, ADutyThatCannotBeMetSaysWhy) {
     waterless.refrigerant = "R407C";
     waterless.capacityKw = 8.0;
     waterless.sourceC = 0.0;
+    Duty eitherSource = waterless;
+    eitherSource.refrigerant = "R410A";  // heat pumps of both sources
+    eitherSource.waterOutC = 35.0;
     const Case cases[] = {
+        {"heat pumps of both sources", eitherSource, DutyState::BadInput, "heat-pump-air"},
         {"larger than every model", huge, DutyState::Undersized, "No model large enough"},
         {"no family of that name", nobody, DutyState::NotMet, "No model of this refrigerant"},
         {"unknown refrigerant", unknown, DutyState::BadInput, "Unknown refrigerant 'R999'"},

@@ -7,6 +7,7 @@
 #include "cmd_rate_products.h"
 #include "condition_options.h"
 
+#include "core/duty.h"
 #include "core/units.h"
 #include "engine/comp.h"
 #include "engine/heat_pump.h"
@@ -15,7 +16,6 @@
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/operating_point.h"
 #include "refrigerants/trefrigerant.h"
-#include "core/duty.h"
 #include "studies/selection_list.h"
 #include "studies/selection_point.h"
 
