@@ -1232,6 +1232,13 @@ constexpr EnglishText kTexts[] = {
     {"strScheduleMargin", "Margin"},
     {"strScheduleStatus", "Status"},
     {"strScheduleInstalled", "Installed capacity"},
+    {"strChargeBad", "The refrigerant charge must be a number of kg, 0 or more"},
+    {"strChargeEnter", "Enter the system's refrigerant charge"},
+    {"mnuViewCharge", "Refrigerant &Charge..."},
+    {"frmCharge", "Refrigerant Charge"},
+    {"lblChargeModel", "Model"},
+    {"lblChargeRefrig", "Refrigerant"},
+    {"strChargeNoModel", "No model chosen"},
 };
 
 }  // namespace

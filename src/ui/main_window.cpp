@@ -216,6 +216,7 @@ void TfrmActivity::buildMenus() {
     QMenu* view = menu(nullptr, "mnuView", "&View");
     entry(view, "mnuViewProject", "&Project Details...", [&c] { c.editProjectDetails(); });
     entry(view, "mnuViewRefProp", "&Refrigerant Properties...", [&c] { c.showRefrigerantProperties(); });
+    entry(view, "mnuViewCharge", "Refrigerant &Charge...", [this] { openCharge(); });
 
     QMenu* tools = menu(nullptr, "mnuTools", "&Tools");
     QMenu* polynomials = menu(tools, "mnuPolynomials", "Polynomial &Coefficients");

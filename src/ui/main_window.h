@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "database/data_store.h"
+#include "ui/controllers/charge_window.h"
 #include "ui/controllers/main_controller.h"
 
 #include <QMainWindow>
@@ -85,6 +86,8 @@ private:
     void openSeasonalStudy();
     // The compressor pack window over the listed models; the models are rated again after it.
     void openPack();
+    // The refrigerant charge of the current selection; the charge typed is kept per product mode.
+    void openCharge();
     // Drops the layout sizes cached while other components were shown.
     void relayout();
     // Holds the top pane's columns at the widths their captions take in any unit system and
@@ -94,6 +97,7 @@ private:
 
     MainController& controller_;
     db::TdataStore& store_;
+    SessionCharges charges_;
     std::string settingsPath_;
     std::map<std::string, QObject*> components_;
     std::map<std::string, SectionListBox*> familyBoxes_;

@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "ui/controllers/main_controller.h"
+#include "ui/charge_window.h"
 #include "ui/running_window.h"
 
 #include "core/translation.h"
@@ -46,6 +47,17 @@ void TfrmActivity::openSeasonalStudy() {
     }
     // The study rated the models at its own conditions: rate them again before any view reads them.
     controller_.studyWindowClosed(chosen);
+}
+
+void TfrmActivity::openCharge() {
+    const int mode = controller_.productMode();
+    const std::string refrigerant = controller_.refrigerant() ? controller_.refrigerant()->name : std::string();
+    ChargeWindowController charge(ChargeInputsFor(controller_.store(), controller_.currentModel(), refrigerant, charges_.of(mode)));
+    {
+        TfrmCharge window(charge, this);
+        window.exec();
+    }
+    charges_.set(mode, charge.chargeText());
 }
 
 }  // namespace tavrel::ui

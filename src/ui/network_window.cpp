@@ -176,6 +176,14 @@ TfrmNetPack::TfrmNetPack(QWidget* parent) : QDialog(parent), controller_(*this) 
     edtTitle_->setObjectName("edtTitle");
     inputs->addWidget(label(this, "lblNetTitle"), 0, 3);
     inputs->addWidget(edtTitle_, 1, 3);
+    // The network's refrigerant charge; its CO2 equivalent shows under the chosen network.
+    auto* charge = new QHBoxLayout;
+    edtCharge_ = new QLineEdit(this);
+    edtCharge_->setObjectName("edtCharge");
+    edtCharge_->setMaximumWidth(90);
+    charge->addWidget(label(this, "lblCharge"));
+    charge->addWidget(edtCharge_);
+    inputs->addLayout(charge, 2, 3);
     inputs->setColumnStretch(4, 1);
     top->addLayout(inputs);
 
@@ -195,7 +203,9 @@ TfrmNetPack::TfrmNetPack(QWidget* parent) : QDialog(parent), controller_(*this) 
     // The chosen network.
     auto* chosen = new QHBoxLayout;
     auto* names = new QVBoxLayout;
-    for (const char* name : {"lblMasterNet", "lblSlaveNet", "lblTotalNet", "lblLoadError", "lblNoNetwork"}) names->addWidget(label(this, name));
+    for (const char* name : {"lblMasterNet", "lblSlaveNet", "lblTotalNet", "lblLoadError", "lblNoNetwork", "lblChargeCo2e"})
+        names->addWidget(label(this, name));
+    labels_["lblChargeCo2e"]->setWordWrap(true);
     labels_["lblTotalNet"]->setStyleSheet("font-weight: bold");
     labels_["lblLoadError"]->setStyleSheet("color: rgb(0, 0, 200)");
     labels_["lblLoadError"]->setWordWrap(true);
@@ -241,6 +251,13 @@ TfrmNetPack::TfrmNetPack(QWidget* parent) : QDialog(parent), controller_(*this) 
     connect(boxModels_, &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.setUnits(i + 2); }); });
     connect(rangeBox_, &QComboBox::activated, this, [this, &c](int i) { act([&c, i] { c.setRange(i); }); });
     connect(edtTitle_, &QLineEdit::textEdited, this, [&c](const QString& t) { c.setTitle(t.toStdString()); });
+    // Only the charge's line changes with the charge: the grid keeps its place.
+    connect(edtCharge_, &QLineEdit::textEdited, this, [this, &c](const QString& t) {
+        c.setCharge(t.toStdString());
+        const NetworkViewState v = c.viewState();
+        if (auto it = v.controls.find("lblChargeCo2e"); it != v.controls.end() && it->second.text)
+            labels_["lblChargeCo2e"]->setText(qs(*it->second.text));
+    });
     connect(theGrid_, &QTableWidget::cellClicked, this, [this, &c](int r, int) { act([&c, r] { c.chooseRow(r - 2); }); });
     connect(buttons_["btnExcel"], &QPushButton::clicked, this, [this, &c] { act([&c] { c.output(NetworkOutput::Spreadsheet); }); });
     connect(buttons_["btnPrinter"], &QPushButton::clicked, this, [this, &c] { act([&c] { c.output(NetworkOutput::Printer); }); });
@@ -306,6 +323,8 @@ void TfrmNetPack::refresh() {
     apply(rangeBox_, "rangeBox");
     if (auto it = v.controls.find("edtTitle"); it != v.controls.end() && it->second.text && edtTitle_->text().toStdString() != *it->second.text)
         edtTitle_->setText(qs(*it->second.text));
+    if (auto it = v.controls.find("edtCharge"); it != v.controls.end() && it->second.text && edtCharge_->text().toStdString() != *it->second.text)
+        edtCharge_->setText(qs(*it->second.text));
     for (auto& [name, button] : buttons_) apply(button, name);
     apply(picture_, "imgNetwork");
 

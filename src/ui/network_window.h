@@ -76,6 +76,7 @@ private:
     QRadioButton *radSteps_, *radModels_, *radModulated_;
     QComboBox *boxSteps_, *boxModels_, *rangeBox_;
     QLineEdit* edtTitle_;
+    QLineEdit* edtCharge_;
     QTableWidget* theGrid_;
     NetworkPicture* picture_;
     std::map<std::string, QPushButton*> buttons_;

@@ -1,6 +1,7 @@
 #include "ui/pack_window.h"
 
 #include "core/translation.h"
+#include "studies/refrigerant_charge.h"
 #include "ui/named_controls.h"
 #include "ui/translate_window.h"
 #include "ui/window_fit.h"
@@ -194,6 +195,22 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
     rover_->hide();
     top->addLayout(body, 1);
 
+    // The pack's refrigerant charge and its CO2 equivalent.
+    auto* charge = new QHBoxLayout;
+    auto* lblCharge = new QLabel(this);
+    lblCharge->setObjectName("lblCharge");
+    edCharge_ = new QLineEdit(this);
+    edCharge_->setObjectName("edCharge");
+    edCharge_->setMaximumWidth(80);
+    lblChargeCo2e_ = new QLabel(qs(Translate("strChargeEnter")), this);
+    lblChargeCo2e_->setObjectName("lblChargeCo2e");
+    lblChargeCo2e_->setWordWrap(true);
+    charge->addWidget(lblCharge);
+    charge->addWidget(edCharge_);
+    charge->addWidget(lblChargeCo2e_, 1);
+    top->addLayout(charge);
+    connect(edCharge_, &QLineEdit::textEdited, this, &TfrmPack::chargeEdited);
+
     auto* buttons = new QHBoxLayout;
     btnComponents_ = button(this, "btnComponents", "Components", Translate("btnComponents"));
     btnExcel_ = button(this, "btnExcel", "Excel");
@@ -254,6 +271,10 @@ TfrmPack::TfrmPack(QWidget* parent) : QDialog(parent), controller_(*this) {
 }
 
 TfrmPack::~TfrmPack() = default;
+
+void TfrmPack::chargeEdited(const QString& text) {
+    lblChargeCo2e_->setText(qs(ChargeFieldText(labels_["lblRefrig"]->text().toStdString(), text.toStdString())));
+}
 
 bool TfrmPack::open(const PackOpenInputs& inputs) {
     if (!controller_.open(inputs)) return false;

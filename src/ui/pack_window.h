@@ -14,6 +14,7 @@
 class QLabel;
 class QPrinter;
 class QLineEdit;
+class QString;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -67,6 +68,8 @@ private:
 
     void edited(const std::string& name, const std::string& text);
     void countChanged(int value);
+    // The charge's CO2 equivalent in the pack's refrigerant.
+    void chargeEdited(const QString& text);
 
     PackController controller_;
     std::unique_ptr<QPrinter> printer_;
@@ -80,6 +83,8 @@ private:
     QLabel *lblCap_ = nullptr, *msgPackText_ = nullptr;
     QPushButton *btnAdd_ = nullptr, *btnSuggest_ = nullptr, *btnComponents_ = nullptr, *btnExcel_ = nullptr;
     QPushButton *btnPrnt_ = nullptr, *btnPDF_ = nullptr, *btnPackCost_ = nullptr;
+    QLineEdit* edCharge_ = nullptr;
+    QLabel* lblChargeCo2e_ = nullptr;
 };
 
 // The painted pack: heading, one line per model with its framed count, the rule and the total.

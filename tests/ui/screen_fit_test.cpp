@@ -315,6 +315,7 @@ TEST_P(ScreenFit, EveryWindowFitsTheScreenWithItsCaptionsWhole) {
         lookAtMainWindow();
         lookAt("mnuViewProject", "project details");
         lookAt("mnuViewRefProp", "refrigerant properties");
+        lookAt("mnuViewCharge", "refrigerant charge");
         lookAt("mnuViewPack", "pack");
         lookAt("mnuComponents", "components");
         lookAt("btnAdvanced", "advanced conditions");
@@ -350,6 +351,7 @@ TEST_P(ScreenFit, EveryWindowFitsTheScreenWithItsCaptionsWhole) {
         });
         lookAtMainWindow();
         lookAt("btnNetwork", "network");
+        lookAt("mnuViewCharge", "unit refrigerant charge");
         // ---- heat pumps ----
         open(FirstRunChoice::Application::Heating, lng, [](AppSettings& s) {
             s.productMode = 7;
@@ -360,6 +362,7 @@ TEST_P(ScreenFit, EveryWindowFitsTheScreenWithItsCaptionsWhole) {
         ASSERT_EQ(controller->productMode(), 7);
         lookAtMainWindow();
         lookAt("mnuHeatPump", "heat pumps");
+        lookAt("mnuViewCharge", "heat-pump refrigerant charge");
         if (si && controller->currentModel()) {
             lookAt("btnSCOP", "scop");
             lookAt("btnRunCost", "heat-pump season input", [&](QWidget* w) {

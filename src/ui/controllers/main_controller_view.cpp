@@ -507,6 +507,8 @@ MainViewState MainController::viewState() const {
                                  "mnuConfigLang", "mnuconfigcurrency", "mnuHelpAbout", "mnuDisclaimer"})
             menu(name, true, true);
         menu("mnuViewRefProp", true, refrigerant_ != nullptr);
+        // The charge of the selection: compressors, condensing units and heat pumps.
+        menu("mnuViewCharge", !valves, !valves && (current_ != nullptr || refrigerant_ != nullptr));
         // The heat-pump file and editor, and the tools that depend on the list.
         for (const char* name : {"mnuOpenHPfile", "mnuSaveHPfile", "mnuSaveHPfileAs", "mnuHeatPump"}) menu(name, true, true);
         menu("mnuViewPack", true, packAvailable());

@@ -5,6 +5,7 @@
 #include "database/data_store.h"
 #include "engine/unit.h"
 #include "studies/network_report.h"
+#include "studies/refrigerant_charge.h"
 
 #include <fmt/format.h>
 
@@ -229,6 +230,10 @@ NetworkViewState NetworkWindowController::viewState() const {
     range.index = range_;
     ctl["edtTitle"].text = title_;
     text("lblNetTitle", Translate("lblNetTitle"));
+    // The network's charge: its CO2 equivalent in the network's refrigerant.
+    ctl["edtCharge"].text = charge_;
+    text("lblCharge", Translate("lblCharge"));
+    text("lblChargeCo2e", ChargeFieldText(open_.refrigerant ? open_.refrigerant->name : std::string(), charge_));
 
     // ---- grid ----
     v.headings[0] = {Translate("strMaster"), Translate("litCapacity"), Translate("strBaseCap"), Translate("strSlave"), Translate("litCapacity"),

@@ -102,6 +102,9 @@ public:
     void setUnits(int units);                // boxModels, 2 to 4
     void setRange(int index);                // rangeBox
     void setTitle(const std::string& text);  // edtTitle
+    // edtCharge: the system's refrigerant charge as typed (kg); lblChargeCo2e shows its CO2
+    // equivalent and leak check.
+    void setCharge(const std::string& text) { charge_ = text; }
     void chooseRow(int row);                 // theGridClick
     // btnOK: the chosen network (nothing when no row is chosen); the range is kept for the next
     // opening.
@@ -137,6 +140,7 @@ private:
     int steps_ = 2, units_ = 4;
     int range_ = 0;  // kept from one opening to the next
     std::string title_;
+    std::string charge_;
     NetworkSearchResult result_;
     int chosen_ = -1;
 };

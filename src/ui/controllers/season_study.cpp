@@ -7,6 +7,7 @@
 #include "engine/unit.h"
 #include "refrigerants/trefrigerant.h"
 #include "studies/load_rating.h"
+#include "studies/refrigerant_charge.h"
 
 #include <fmt/format.h>
 
@@ -274,13 +275,9 @@ RunningView RunningCostController::view() const {
         fillTewi(result_.a, v.tewi, v.tewiSplit);
         if (result_.compared) fillTewi(result_.b, v.altTewi, v.altTewiSplit);
         v.tewiError = !result_.a.tewiError.empty() ? result_.a.tewiError : result_.compared ? result_.b.tewiError : std::string();
-        if (result_.a.tewi) {
-            const TewiResult& t = *result_.a.tewi;
-            v.charge = fmt::format("{} {:.2f} t CO2e (AR4): ", Translate("strTewiCharge"), t.chargeCo2e);
-            v.charge += t.leakCheck.months == 0
-                            ? Translate("strLeakCheckNone")
-                            : fmt::format("{} {} {} ({} {})", Translate("strLeakCheckEvery"), t.leakCheck.months,
-                                          Translate("strMonths"), t.leakCheck.monthsWithDetection, Translate("strLeakCheckDetection"));
+        if (result_.a.tewi && result_.a.tewiInput) {
+            const TewiInput& t = *result_.a.tewiInput;
+            v.charge = RefrigerantCharge(t.refrigerant, t.charge).text;
             if (lowerGwpHint_)
                 if (const std::string hint = lowerGwpHint_(product_); !hint.empty()) v.charge += "\n" + hint;
         }
