@@ -1187,6 +1187,8 @@ constexpr EnglishText kTexts[] = {
     {"strLeakCheckDetection", "with leak detection"},
     {"strGwp", "GWP"},
     {"strSafetyClass", "Safety class"},
+    {"strPracticalLimit", "Practical limit"},
+    {"strNotPublished", "not published"},
     {"grpTewiPrefs", "TEWI"},
     {"strEmissionTyped", "As typed"},
     {"strEmissionSource", "Source:"},

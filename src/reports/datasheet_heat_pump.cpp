@@ -105,6 +105,7 @@ bool HeatPumpSheet(SheetContext& x) {
     Logo(x, logo, top2);
     canvas.setY(top2 + 1.8 * canvas.lineHeight());
     HeaderLine(canvas, supply, pump->name(), refrigerant);
+    if (const std::string environment = RefrigerantEnvironmentLine(*pump); !environment.empty()) canvas.writeLine(0, environment);
     canvas.setFont(12.0, true);
     canvas.writeLine(0, Translate("strCompressor") + " " + (compressor ? compressor->name() : pump->compressorName()));
     canvas.setFont(10.0, false);

@@ -119,8 +119,11 @@ std::string RefrigerantName(const TCModel& model, const TConditions& c) {
 }
 
 std::string RefrigerantEnvironmentLine(const TCModel& model) {
-    if (!model.refrigerant()) return {};
-    const auto data = props::EnvironmentalData(model.refrigerant()->name());
+    return model.refrigerant() ? RefrigerantEnvironmentLine(model.refrigerant()->name()) : std::string();
+}
+
+std::string RefrigerantEnvironmentLine(const std::string& refrigerant) {
+    const auto data = props::EnvironmentalData(refrigerant);
     if (!data) return {};
     std::string line = Translate("strGwp");
     for (int b = 0; b < props::kGwpBasisCount; ++b)

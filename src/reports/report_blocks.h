@@ -56,6 +56,8 @@ std::string RefrigerantName(const TCModel& model, const TConditions& c);
 // "GWP AR4 3922  AR5 3943  AR6 4728  Safety class A1" of the model's refrigerant; empty when the
 // refrigerant has no such data.
 std::string RefrigerantEnvironmentLine(const TCModel& model);
+// The same by the refrigerant's name.
+std::string RefrigerantEnvironmentLine(const std::string& refrigerant);
 std::string SupplyCaption(const TCModel& model);
 // The published rating of a model: its preset (+7 for carbon dioxide) of the EN or ARI standard.
 TConditions RatingConditions(const TCModel& model, const ReportOrder& order, int* preset = nullptr);

@@ -19,8 +19,9 @@ struct StudySettings {
     std::string currency = "$";
     CurrencyFormat money;     // how the costs are written
     // kg CO2 per kWh of electricity (TEWI); the default is the EU-27 average of electricity
-    // generation (European Environment Agency, 2022: about 0.25 kg CO2/kWh).
-    double emissionFactor = 0.25;
+    // generation, the "EU" row of the program folder's emission factor table (SDES, Key figures on
+    // climate 2023, from IEA data for 2021: 0.264 kg CO2/kWh).
+    double emissionFactor = 0.264;
     props::GwpBasis gwpBasis = props::GwpBasis::AR4;  // the GWP basis of TEWI
 };
 

@@ -51,6 +51,13 @@ TfrmRefPropDlg::TfrmRefPropDlg(QWidget* parent) : QDialog(parent) {
     heading->addWidget(lblRefrigerant_);
     heading->addStretch(1);
     layout->addLayout(heading);
+    lblEnvironment_ = new QLabel(this);
+    lblEnvironment_->setObjectName("lblEnvironment");
+    lblEnvironment_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(lblEnvironment_);
+    lblPracticalLimit_ = new QLabel(this);
+    lblPracticalLimit_->setObjectName("lblPracticalLimit");
+    layout->addWidget(lblPracticalLimit_);
 
     grpHighSide_ = new QGroupBox(tr("High Side"), this);
     grpHighSide_->setObjectName("grpHighSide");
@@ -118,6 +125,10 @@ void TfrmRefPropDlg::ShowView(const RefPropView& view) {
     view_ = view;
     if (!view.title.empty()) setWindowTitle(qs(view.title));
     lblRefrigerant_->setText(qs(view.refrigerant));
+    lblEnvironment_->setText(qs(view.environment));
+    lblEnvironment_->setVisible(!view.environment.empty());
+    lblPracticalLimit_->setText(qs(view.practicalLimit));
+    lblPracticalLimit_->setVisible(!view.practicalLimit.empty());
     for (const auto* side : {&view.high, &view.low})
         for (const RefPropRow& row : *side) {
             auto find = [&](const std::string& name) -> QLabel* {

@@ -33,6 +33,8 @@ private:
 
     RefPropView view_;
     QLabel* lblRefrigerant_ = nullptr;
+    QLabel* lblEnvironment_ = nullptr;  // GWP and safety class
+    QLabel* lblPracticalLimit_ = nullptr;
     QGroupBox* grpHighSide_ = nullptr;
     QGroupBox* grpLowSide_ = nullptr;
     QGridLayout* highGrid_ = nullptr;

@@ -9,6 +9,8 @@
 #include "core/units.h"
 #include "engine/heat_pump.h"
 #include "engine/valve.h"
+#include "refrigerants/environment.h"
+#include "refrigerants/trefrigerant.h"
 #include "reports/report_blocks.h"
 
 #include <QFileInfo>
@@ -161,7 +163,15 @@ TEST(HeatPumpDataSheet, HeatingCapacityAndCopOverSourceAndWaterOutletAtTheHeatPu
                   std::string::npos)
             << text;
         EXPECT_NE(lineWith(text, Translate("strCompressor")).find(hp->compressor()->name()), std::string::npos) << text;
-        EXPECT_NE(pdfText(file, 2).find(Translate("strCompressor") + " " + hp->compressor()->name()), std::string::npos);
+        const std::string page2 = pdfText(file, 2);
+        EXPECT_NE(page2.find(Translate("strCompressor") + " " + hp->compressor()->name()), std::string::npos);
+        // Page 2 states the refrigerant's GWP and safety class as the compressor sheet does.
+        const auto environment = props::EnvironmentalData(hp->refrigerant()->name());
+        ASSERT_TRUE(environment.has_value()) << hp->refrigerant()->name();
+        EXPECT_NE(lineWith(page2, Translate("strGwp") + " AR4").find(props::FormatGwp(environment->gwpOn(props::GwpBasis::AR4))),
+                  std::string::npos)
+            << page2;
+        EXPECT_NE(lineWith(page2, Translate("strSafetyClass")).find(environment->safetyClass), std::string::npos) << page2;
         // Heating capacity, power input and COP tables, their cells the heat pump's rating at
         // (source, water outlet).
         const std::string heating = ValueCaption(11, kUnitsSI, mode, false, true) + " kW";

@@ -49,12 +49,12 @@ TEST(StudySettings, TheTewiEmissionFactorAndGwpBasisComeFromTheCustomerSection) 
         double factor;
         props::GwpBasis basis;
     } cases[] = {
-        {"", 0.25, props::GwpBasis::AR4},
+        {"", 0.264, props::GwpBasis::AR4},
         {"[CUST]\r\nemissionfactor=0.384\r\ngwpbasis=AR6\r\n", 0.384, props::GwpBasis::AR6},
         {"[CUST]\r\nemissionfactor=0,06\r\ngwpbasis=ar5\r\n", 0.06, props::GwpBasis::AR5},
-        {"[CUST]\r\nemissionfactor=0\r\ngwpbasis=AR9\r\n", 0.25, props::GwpBasis::AR4},
-        {"[CUST]\r\nemissionfactor=11\r\n", 0.25, props::GwpBasis::AR4},
-        {"[CUST]\r\nemissionfactor=lots\r\n", 0.25, props::GwpBasis::AR4},
+        {"[CUST]\r\nemissionfactor=0\r\ngwpbasis=AR9\r\n", 0.264, props::GwpBasis::AR4},
+        {"[CUST]\r\nemissionfactor=11\r\n", 0.264, props::GwpBasis::AR4},
+        {"[CUST]\r\nemissionfactor=lots\r\n", 0.264, props::GwpBasis::AR4},
     };
     for (const auto& c : cases) {
         const StudySettings s = ReadStudySettings(parsed(c.text));
@@ -93,13 +93,14 @@ TEST(EmissionFactors, RowsAreReadWithTheirSourceAndUnsoundRowsAreLeftOut) {
 }
 
 // The shipped table: every row sound, its source named; the EU-27 figure of the source (2021,
-// 264 g CO2/kWh).
+// 264 g CO2/kWh), which is also the study's factor when the preferences name none.
 TEST(EmissionFactors, TheShippedTableNamesItsSource) {
     const EmissionFactorTable t = LoadEmissionFactors();
     if (!t.error.empty()) GTEST_SKIP() << t.error;
     EXPECT_NE(t.source.find("IEA"), std::string::npos);
     ASSERT_NE(FindCountry(t, "EU"), nullptr);
     EXPECT_DOUBLE_EQ(FindCountry(t, "EU")->factor, 0.264);
+    EXPECT_DOUBLE_EQ(StudySettingsOf(CustomerSettings{}).emissionFactor, FindCountry(t, "EU")->factor);
     for (const CountryEmissionFactor& c : t.countries) EXPECT_FALSE(c.name.empty()) << c.code;
 }
 

@@ -275,5 +275,41 @@ TEST(ScopCatalogue, VariableSpeedMatchedPerPointAndRestored) {
     EXPECT_NEAR(d.scopOn, r.scopOn, 1e-9 * r.scopOn);
 }
 
+// Variable-speed units rate as today's: with the design load their capacity at top speed at
+// -10 °C and the outlet following the outdoor temperature (the average climate), SCOPon lies in
+// 3.8 to 4.8 at 35 °C and 2.8 to 3.6 at 55 °C, the ranges current air/water units publish.
+TEST(ScopCatalogue, VariableSpeedUnitsRateAsTodaysUnits) {
+    REQUIRE_HEAT_PUMPS();
+    const auto variable = shipped.heatPumpsOf('A', true);
+    if (variable.empty()) GTEST_SKIP() << "no variable-speed heat pump in the sample";
+    const struct {
+        ScopApplication application;
+        double water, low, high;
+    } bands[] = {{ScopApplication::Low, 35, 3.8, 4.8}, {ScopApplication::High, 55, 2.8, 3.6}};
+    for (THeatPump* hp : variable) {
+        SCOPED_TRACE(hp->name());
+        const float nominal = hp->speed();
+        for (const auto& band : bands) {
+            // The top speed at -10 °C: the highest whole speed (Hz) the heat pump rates at there.
+            double top = -1;
+            for (int hz = 200; hz >= 10 && top <= 0; --hz) {
+                hp->SetSpeed(static_cast<float>(hz));
+                top = CapacityAt(*hp, band.water, -10);
+            }
+            hp->SetSpeed(nominal);
+            ASSERT_GT(top, 0) << "no speed rates at -10 °C";
+            ScopInput in = CatalogueInput(*hp);
+            in.application = band.application;
+            in.variableOutlet = true;
+            in.byDesignLoad = true;
+            in.designLoad = top;
+            const ScopResult r = CalculateScop(in);
+            ASSERT_TRUE(r.calculated) << r.error;
+            EXPECT_GE(r.scopOn, band.low) << band.water << " °C, design load " << top;
+            EXPECT_LE(r.scopOn, band.high) << band.water << " °C, design load " << top;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavrel

@@ -117,6 +117,29 @@ TEST(RefPropView, ValuesAndUnitsAreSI) {
     EXPECT_EQ(rowOf(view, "lblVapVolL").text, f15(r.VapourVolume(pLow, r.DewTemperature(pLow) + 10.0) * 1000.0));
 }
 
+// The refrigerant's GWP on the three bases, its safety class and its practical limit above the
+// properties. Figures: IPCC AR4 WG1 Table 2.14 and the EU F-gas figure for R404A (3922), AR5 3943;
+// R32 AR4 675; safety classes ISO 817; practical limits EN 378-1 Annex E (R404A 0.52, R32 0.061,
+// R717 0.00035 kg/m3).
+TEST(RefPropView, ShowsTheGwpSafetyClassAndPracticalLimit) {
+    const struct {
+        const char* name;
+        const char* environment[2];
+        const char* limit;
+    } cases[] = {
+        {"R404A", {"AR4 3922", "Safety class A1"}, "Practical limit 0.52 kg/m\u00b3"},
+        {"R32", {"AR4 675", "Safety class A2L"}, "Practical limit 0.061 kg/m\u00b3"},
+        {"R717", {"AR4 0", "Safety class B2L"}, "Practical limit 0.00035 kg/m\u00b3"},
+    };
+    for (const auto& c : cases) {
+        Trefrigerant r(c.name, 0, 'N', 1.1f);
+        const RefPropView view = FillRefPropView(inputs(r, false, r.DewPressure(40.0), r.DewPressure(-10.0), 3.0, 10.0));
+        EXPECT_EQ(view.environment.rfind("GWP ", 0), 0u) << view.environment;
+        for (const char* part : c.environment) EXPECT_NE(view.environment.find(part), std::string::npos) << view.environment;
+        EXPECT_EQ(view.practicalLimit, c.limit);
+    }
+}
+
 TEST(RefPropView, MidPointBlendShowsTheMeanTemperatures) {
     Trefrigerant r("R407C", 0, 'M', 1.1f);
     double pCondMean = 0.0;
@@ -273,6 +296,8 @@ TEST(RefPropDialog, FillsItsLabels) {
         return label ? label->text().toStdString() : std::string("<missing>");
     };
     EXPECT_EQ(text("lblRefrigerant"), "R744");
+    EXPECT_NE(text("lblEnvironment").find("Safety class A1"), std::string::npos) << text("lblEnvironment");
+    EXPECT_NE(text("lblPracticalLimit").find("0.1 kg/m"), std::string::npos) << text("lblPracticalLimit");
     EXPECT_EQ(text("lblPressH"), Translate("strDiscPress"));
     EXPECT_EQ(text("valPressH"), f15(90.0));
     EXPECT_EQ(text("untPressH"), "bar a");

@@ -150,7 +150,7 @@ TEST_F(SeasonWindows, TewiOfBothOptionsAgreesWithTheCommandLine) {
     b.alternative = alternative;
     c.setOptionB(b);
     TewiInputs t = c.tewi();
-    EXPECT_DOUBLE_EQ(t.emissionFactor, 0.25);  // the preferences' default
+    EXPECT_DOUBLE_EQ(t.emissionFactor, 0.264);  // the preferences' default: the EU-27 average
     t.on = true;
     t.charge = 25;
     t.leakagePercent = 10;

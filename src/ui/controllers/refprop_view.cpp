@@ -3,6 +3,8 @@
 #include "core/translation.h"
 #include "engine/model.h"
 #include "refrigerants/complete_conditions.h"
+#include "refrigerants/environment.h"
+#include "reports/report_blocks.h"
 #include "refrigerants/trefrigerant.h"
 
 #include <cmath>
@@ -102,6 +104,13 @@ RefPropView FillRefPropView(const RefPropInputs& in) {
     if (in.refrigerant == nullptr) return view;
     Trefrigerant& r = *in.refrigerant;
     view.refrigerant = r.name();
+    view.environment = reports::RefrigerantEnvironmentLine(r.name());
+    if (const auto data = props::EnvironmentalData(r.name()); data && !view.environment.empty()) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g kg/m\u00b3", data->practicalLimit);
+        view.practicalLimit = captionOf("strPracticalLimit", "Practical limit") + " " +
+                              (data->practicalLimit > 0.0 ? std::string(limit) : captionOf("strNotPublished", "not published"));
+    }
     view.transcritical = r.isCarbonDioxide() && in.pHigh > r.criticalPressure();
     const bool tc = view.transcritical;
     const std::string& degC = DegreeC();

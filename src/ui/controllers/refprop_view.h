@@ -52,6 +52,9 @@ struct RefPropView {
     std::string refrigerant; // the refrigerant's name
     bool transcritical = false;
     std::vector<RefPropRow> high, low;
+    // "GWP AR4 3922  AR5 3943  AR6 4728  Safety class A1" and "Practical limit 0.52 kg/m3" of the
+    // refrigerant; empty for a refrigerant without such data.
+    std::string environment, practicalLimit;
     // The row of that caption name, or null.
     const RefPropRow* row(const std::string& name) const;
 };

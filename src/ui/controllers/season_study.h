@@ -43,7 +43,7 @@ struct TewiInputs {
     double leakagePercent = 10;   // % of the charge a year
     double lifetime = 15;         // years
     double recovery = 0.7;        // fraction recovered at the end of life
-    double emissionFactor = 0.25; // kg CO2 per kWh (from the preferences)
+    double emissionFactor = StudySettings{}.emissionFactor; // kg CO2 per kWh (from the preferences)
     props::GwpBasis basis = props::GwpBasis::AR4;
 };
 
