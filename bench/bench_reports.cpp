@@ -1,5 +1,6 @@
 // Reports: one two-page compressor data sheet written to a PDF file (tables at 50 Hz, the
-// envelope chart, fonts embedded), and the tables spreadsheet of the same model. The model is a
+// envelope chart, fonts embedded), and the tables of the same model by each route: PDF,
+// tab-separated text and workbook (the two spreadsheet routes should cost what the PDF does). The model is a
 // refrigeration scroll compressor of the shipped sample.
 #ifdef TAVREL_BENCH_WITH_UI
 #include "database/data_store.h"
@@ -67,7 +68,8 @@ ReportBench& bench() {
     return b;
 }
 
-void run(benchmark::State& state, reports::ReportKind kind, reports::ReportOutput output, const char* name) {
+void run(benchmark::State& state, reports::ReportKind kind, reports::ReportOutput output, const char* name,
+         reports::SpreadsheetFormat format = reports::SpreadsheetFormat::Text) {
     ReportBench& b = bench();
     if (b.model == nullptr) {
         state.SkipWithError("no catalogue in the program folder (build the data first)");
@@ -75,7 +77,8 @@ void run(benchmark::State& state, reports::ReportKind kind, reports::ReportOutpu
     }
     const std::string file = (QDir::tempPath() + "/tavrel-bench-" + name).toStdString();
     reports::Treport composer(&b.store, b.folder);
-    const reports::ReportOrder order = b.order(kind, output, file);
+    reports::ReportOrder order = b.order(kind, output, file);
+    order.spreadsheet = format;
     composer.run(order);  // fonts and property tables are set up once
     for (auto _ : state) {
         if (composer.run(order) != 0) {
@@ -95,6 +98,16 @@ void BM_TablesSpreadsheet(benchmark::State& state) {
     run(state, reports::ReportKind::Tables, reports::ReportOutput::Spreadsheet, "tables.xls");
 }
 BENCHMARK(BM_TablesSpreadsheet)->Unit(benchmark::kMillisecond);
+
+void BM_TablesWorkbook(benchmark::State& state) {
+    run(state, reports::ReportKind::Tables, reports::ReportOutput::Spreadsheet, "tables.xlsx", reports::SpreadsheetFormat::Workbook);
+}
+BENCHMARK(BM_TablesWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_TablesToPdf(benchmark::State& state) {
+    run(state, reports::ReportKind::Tables, reports::ReportOutput::Pdf, "tables.pdf");
+}
+BENCHMARK(BM_TablesToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

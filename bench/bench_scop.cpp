@@ -1,10 +1,7 @@
 // The heat-pump SCOP study: every heat pump of the shipped sample in the average climate at a
 // fixed 55 °C outlet with the climate's default bivalent temperature (+2 °C), one study after the
 // other; and one air-source heat pump alone (the budget of a seasonal study of one model).
-#include "database/data_store.h"
-#include "engine/heat_pump.h"
-#include "engine/model_catalogue.h"
-#include "engine/product_catalogue.h"
+#include "shipped_sample.h"
 #include "studies/scop.h"
 
 #include <benchmark/benchmark.h>
@@ -17,29 +14,8 @@ namespace {
 
 using namespace tavrel;
 
-struct Sample {
-    db::TdataStore store;
-    std::unique_ptr<ModelCatalogue> models;
-    std::unique_ptr<ProductCatalogue> products;
-    bool loaded = false;
-
-    Sample() {
-        const char* data = std::getenv("TAVREL_DATA");
-        const std::string folder = data && *data ? data : TAVREL_BENCH_PROGRAM_FOLDER;
-        store.load(folder, nullptr, EngineLoadOptions());
-        if (!store.usable()) return;
-        models = std::make_unique<ModelCatalogue>(store);
-        products = std::make_unique<ProductCatalogue>(store, *models);
-        LoadHeatPumpFile(store, folder + "/hpump7.ZPT");
-        products->RebuildHeatPumps();
-        loaded = !products->heatPumps().empty();
-    }
-};
-
-Sample& sample() {
-    static Sample s;
-    return s;
-}
+using Sample = bench::ShippedSample;
+Sample& sample() { return bench::shippedSample(); }
 
 // Variable-speed heat pumps are rated at a design load: the window's start value of 11.45 kW.
 ScopInput AverageAt55(THeatPump& hp) {

@@ -88,6 +88,7 @@ const std::vector<std::string>& conditionKeys() {
 
 bool knownKey(std::string_view section, std::string_view key) {
     if (sameName(section, kDefaults)) return listed(kDetailKeys, key);
+    if (sameName(section, kScheduleSection)) return IsScheduleKey(key);
     if (!sameName(section, kSettings)) return false;
     if (listed(kSettingKeys, key) || listed(kNumericKeys, key)) return true;
     for (const std::string& k : conditionKeys())
@@ -137,6 +138,7 @@ bool WriteProject(const std::string& path, const ProjectData& data, std::string*
         writeText(ini, kSettings, "refrigerant", data.model->refrigerant);
         ini.writeInt(kSettings, "powerSupply", data.model->supplyCode);
     }
+    WriteScheduleSection(ini, data.schedule);
     for (const ProjectLine& line : data.keptLines)
         if (!ini.hasKey(line.section, line.key)) ini.writeString(line.section, line.key, line.value);
     return ini.save(path, error);
@@ -202,6 +204,9 @@ ProjectRead ReadProject(const IniFile& ini, int currentMode, int currentUnits, c
     r.groupV = readSet(ini, "groupV");
     const std::string name = readText(ini, kSettings, "name", "X");
     r.modelName = name == "X" ? std::string() : name;
+    ScheduleSectionRead schedule = ReadScheduleSection(ini);
+    r.schedule = std::move(schedule.duties);
+    for (std::string& bad : schedule.badValues) r.badValues.push_back(std::string(kScheduleSection) + ": " + bad);
     return r;
 }
 

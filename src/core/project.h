@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "core/duty.h"
 #include "core/settings.h"
 
 #include <cstddef>
@@ -50,6 +51,8 @@ struct ProjectData {
     std::string language;  // the language file name; empty: none written
     FamilySet group, groupU, groupV;
     std::optional<ProjectModel> model;
+    // The duty schedule (section "schedule"; not written when empty).
+    std::vector<Duty> schedule;
     // Keys this program does not read (another version's, another tool's), written back as they
     // were read: saving keeps what the window could not show.
     std::vector<ProjectLine> keptLines;
@@ -73,6 +76,9 @@ struct ProjectRead {
     // The family sets: a set stored as "X" or missing is empty.
     FamilySet group, groupU, groupV;
     std::string modelName;  // empty when none is stored ("X")
+    // The duty schedule; a duty whose mode or capacity cannot be read is left out (and noted in
+    // badValues).
+    std::vector<Duty> schedule;
     // The file holds at least one key of a project in its "DEFAULTS" or "settings" section;
     // anything else (random bytes, an empty file, another program's INI file) is no project.
     bool recognised = false;

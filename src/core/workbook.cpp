@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +26,7 @@ WorkbookCell WorkbookCell::Number(double value, int decimals, bool noted) {
     WorkbookCell c;
     c.kind = Kind::Number;
     c.number = value;
-    c.decimals = std::clamp(decimals, 0, 10);
+    c.decimals = std::clamp(decimals, 0, 15);
     c.noted = noted;
     return c;
 }
@@ -55,7 +57,7 @@ std::size_t ShownLength(const WorkbookCell& cell) {
         case WorkbookCell::Kind::Empty: return 0;
         case WorkbookCell::Kind::Text: return Utf8Length(cell.text);
         case WorkbookCell::Kind::Number:
-            return fmt::format("{:.{}f}", cell.number, cell.decimals).size() + (cell.noted ? 1 : 0);
+            return fmt::format("{:.{}f}", cell.number, cell.decimals).size() + (cell.noted ? 1 : 0) + (cell.scientific ? 4 : 0);
     }
     return 0;
 }
@@ -71,10 +73,11 @@ public:
         }
         return bold_;
     }
-    lxw_format* number(int decimals, bool noted) {
-        auto& slot = numbers_[{decimals, noted}];
+    lxw_format* number(int decimals, bool noted, bool scientific = false) {
+        auto& slot = numbers_[{decimals, noted, scientific}];
         if (slot == nullptr) {
             std::string pattern = decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+            if (scientific) pattern += "E+00";
             if (noted) pattern = std::string("\"") + kNoteMarker + "\"" + pattern;
             slot = workbook_add_format(book_);
             format_set_num_format(slot, pattern.c_str());
@@ -85,7 +88,7 @@ public:
 private:
     lxw_workbook* book_;
     lxw_format* bold_ = nullptr;
-    std::map<std::pair<int, bool>, lxw_format*> numbers_;
+    std::map<std::tuple<int, bool, bool>, lxw_format*> numbers_;
 };
 
 lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const WorkbookCell& cell, Formats& formats,
@@ -97,7 +100,7 @@ lxw_error WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const
         case WorkbookCell::Kind::Number:
             // A figure that is not finite has no value to store: the cell shows "--" as reports do.
             if (!std::isfinite(cell.number)) return worksheet_write_string(sheet, row, column, "--", nullptr);
-            return worksheet_write_number(sheet, row, column, cell.number, formats.number(cell.decimals, cell.noted));
+            return worksheet_write_number(sheet, row, column, cell.number, formats.number(cell.decimals, cell.noted, cell.scientific));
     }
     return LXW_NO_ERROR;
 }
@@ -157,7 +160,156 @@ std::string UniqueName(const std::string& wanted, std::set<std::string>& taken) 
     return name;
 }
 
+// The length of the figure at the start of `text` ("-10.0" of "-10.0°C"), 0 when none; its
+// decimals in `decimals`.
+std::size_t FigureLength(const std::string& text, std::size_t start, int& decimals) {
+    std::size_t i = start;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == digits) return 0;
+    decimals = 0;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t point = ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        if (i == point) return 0;
+        decimals = static_cast<int>(i - point);
+    }
+    return i - start;
+}
+
+// The length of an exponent ("E+0001", "e-05") at `at`, 0 when none.
+std::size_t ExponentLength(const std::string& text, std::size_t at) {
+    if (at >= text.size() || (text[at] != 'E' && text[at] != 'e')) return 0;
+    std::size_t i = at + 1;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i == digits ? 0 : i - at;
+}
+
+WorkbookCell FigureAt(const std::string& text, std::size_t start, std::size_t length, int decimals, bool noted) {
+    // Read as the export wrote it, whatever the user's locale (a German one reads "6.15" as 6).
+    double value = 0.0;
+    const char* from = text.data() + start + (text[start] == '+' ? 1 : 0);
+    std::from_chars(from, text.data() + start + length, value);
+    return WorkbookCell::Number(value + 0.0, decimals, noted);
+}
+
 }  // namespace
+
+WorkbookCell WorkbookFigure(const std::string& text) {
+    const std::size_t marker = std::strlen(kNoteMarker);
+    const bool noted = text.compare(0, marker, kNoteMarker) == 0;
+    std::size_t start = noted ? marker : 0;
+    // Scientific figures of some exports carry a blank where the sign would be.
+    if (!noted && text.size() > 1 && text[0] == ' ') start = 1;
+    int decimals = 0;
+    const std::size_t length = FigureLength(text, start, decimals);
+    if (length == 0) return WorkbookCell::Empty();
+    const std::size_t exponent = ExponentLength(text, start + length);
+    if (start + length + exponent != text.size() || (start == 1 && !noted && exponent == 0)) return WorkbookCell::Empty();
+    if (exponent == 0) return FigureAt(text, start, length, decimals, noted);
+    WorkbookCell cell = FigureAt(text, start, length + exponent, decimals, noted);
+    cell.scientific = true;
+    return cell;
+}
+
+std::vector<std::vector<std::string>> TabLinesOfText(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::size_t from = 0;
+        for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1) cells.push_back(line.substr(from, tab - from));
+        cells.push_back(line.substr(from));
+        if (cells.size() == 1 && cells.front().empty()) cells.clear();
+        lines.push_back(std::move(cells));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::size_t TableCaptionLine(const std::vector<std::vector<std::string>>& lines, std::size_t unitLines) {
+    auto figures = [](const std::vector<std::string>& line) {
+        return std::count_if(line.begin(), line.end(),
+                             [](const std::string& cell) { return WorkbookFigure(cell).kind == WorkbookCell::Kind::Number; });
+    };
+    for (std::size_t i = 0; i + 1 + unitLines < lines.size(); ++i)
+        if (lines[i].size() >= 3 && figures(lines[i + 1 + unitLines]) >= 2) return i;
+    return lines.size();
+}
+
+Workbook WorkbookOfText(const std::string& title, const std::string& author, const std::string& text, std::size_t unitLines) {
+    const auto lines = TabLinesOfText(text);
+    Workbook book;
+    book.title = title;
+    book.author = author;
+    book.sheets.push_back(WorkbookSheetOfLines(title, lines, TableCaptionLine(lines, unitLines), unitLines));
+    return book;
+}
+
+WorkbookSheet WorkbookSheetOfLines(const std::string& name, const std::vector<std::vector<std::string>>& lines,
+                                   std::size_t captionLine, std::size_t unitLines, int frozenColumns) {
+    WorkbookSheet sheet;
+    sheet.name = name;
+    sheet.frozenColumns = frozenColumns;
+    auto isBlank = [](const std::vector<std::string>& line) {
+        return std::all_of(line.begin(), line.end(), [](const std::string& cell) { return cell.empty(); });
+    };
+    auto cellOf = [](const std::string& text) {
+        if (text.empty()) return WorkbookCell::Empty();
+        WorkbookCell figure = WorkbookFigure(text);
+        return figure.kind == WorkbookCell::Kind::Number ? figure : WorkbookCell::Text(text);
+    };
+    captionLine = std::min(captionLine, lines.size());
+    std::size_t first = 0;
+    while (first < captionLine && isBlank(lines[first])) ++first;
+    for (std::size_t i = first; i < captionLine; ++i) {
+        WorkbookRow row;
+        for (const std::string& text : lines[i]) {
+            int decimals = 0;
+            const std::size_t length = FigureLength(text, 0, decimals);
+            // A value and its unit ("-10.0°C", "20.0K", "5.00kW") as the number and the unit.
+            if (length > 0 && length < text.size() && !std::isdigit(static_cast<unsigned char>(text[length])) &&
+                text[length] != '.' && text[length] != '-' && text[length] != '/' && text[length] != ':') {
+                std::string unit = text.substr(length);
+                while (!unit.empty() && unit.front() == ' ') unit.erase(0, 1);
+                // A unit is one word without figures ("13 December 2026" is a date).
+                if (std::none_of(unit.begin(), unit.end(), [](char ch) { return ch == ' ' || std::isdigit(static_cast<unsigned char>(ch)); })) {
+                    row.push_back(FigureAt(text, 0, length, decimals, false));
+                    row.push_back(WorkbookCell::Text(unit));
+                    continue;
+                }
+            }
+            row.push_back(cellOf(text));
+        }
+        sheet.block.push_back(std::move(row));
+    }
+    // The header block's blank lines stay as the text has them, but not at its end.
+    while (!sheet.block.empty() &&
+           std::all_of(sheet.block.back().begin(), sheet.block.back().end(),
+                       [](const WorkbookCell& c) { return c.kind == WorkbookCell::Kind::Empty; }))
+        sheet.block.pop_back();
+    const std::size_t figures = std::min(lines.size(), captionLine + 1 + unitLines);
+    for (std::size_t i = captionLine; i < figures; ++i) {
+        WorkbookRow row;
+        for (const std::string& text : lines[i]) row.push_back(cellOf(text));
+        sheet.header.push_back(std::move(row));
+    }
+    std::size_t end = lines.size();
+    while (end > figures && isBlank(lines[end - 1])) --end;
+    for (std::size_t i = figures; i < end; ++i) {
+        WorkbookRow row;
+        for (const std::string& text : lines[i]) row.push_back(cellOf(text));
+        sheet.rows.push_back(std::move(row));
+    }
+    return sheet;
+}
 
 std::string WorkbookSheetName(const std::string& wanted) {
     std::string name;

@@ -3,6 +3,7 @@
 #include "core/ini_file.h"
 
 #include "core/translation.h"
+#include "core/vector_state.h"
 #include "core/version.h"
 #include "engine/model.h"
 #include "engine/unit.h"
@@ -139,6 +140,9 @@ int Treport::fail(const ReportOrder& order, const std::string& detail) {
 }
 
 int Treport::run(const ReportOrder& order) {
+    // The toolkit's start-up (a command-line report creates its application just before) may
+    // leave the vector registers dirty; the tables' ratings would run several times slower.
+    ClearUpperVectorState();
     error_.clear();
     pagesDone_ = 0;
     pagesPlanned_ = PlannedPages(order);

@@ -223,6 +223,12 @@ HpSeasonResult CalculateHpSeason(const HpSeasonInput& in) {
 
 namespace tavrel {
 
+Workbook HpSeasonWorkbook(const HpSeasonSheetHeader& header, const HpSeasonInput& in, const HpSeasonResult& r) {
+    Workbook book = WorkbookOfText(Translate("strHpsResultsCaption"), header.title, HpSeasonSheetText(header, in, r), 1);
+    book.subject = header.model;
+    return book;
+}
+
 std::string HpSeasonSheetText(const HpSeasonSheetHeader& h, const HpSeasonInput& in, const HpSeasonResult& r) {
     std::string out = "\n\n";
     out += h.title + "\tVersion " + h.version + "\t\t\t" + h.date + "\n\n";

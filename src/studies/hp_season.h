@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "core/workbook.h"
 #include "studies/load_rating.h"
 
 #include <string>
@@ -138,5 +139,8 @@ struct HpSeasonSheetHeader {
 // its caption and one value per bin in use and, for the hours and the energy rows, a total. The
 // hours total, as the table's, covers every bin in use.
 std::string HpSeasonSheetText(const HpSeasonSheetHeader& header, const HpSeasonInput& in, const HpSeasonResult& r);
+// The same lines as a workbook: the header lines above the frozen bin and temperature lines,
+// every figure a number with the decimals the text shows.
+Workbook HpSeasonWorkbook(const HpSeasonSheetHeader& header, const HpSeasonInput& in, const HpSeasonResult& r);
 
 }  // namespace tavrel

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "core/workbook.h"
 #include "studies/scop_climates.h"
 
 #include <array>
@@ -126,5 +127,8 @@ double ScopValueAt(const ScopResult& r, double outdoor, bool cap);
 
 // The tab-separated bin log; `model` names the heat pump.
 std::string ScopLogText(const ScopInput& input, const ScopResult& result, const std::string& model);
+// The same log as a workbook: the lines naming the heat pump and climate above the frozen caption
+// line, every figure a number in the notation the text shows.
+Workbook ScopLogWorkbook(const ScopInput& input, const ScopResult& result, const std::string& model);
 
 }  // namespace tavrel

@@ -7,6 +7,12 @@
 
 namespace tavrel {
 
+Workbook ScopLogWorkbook(const ScopInput& input, const ScopResult& result, const std::string& model) {
+    Workbook book = WorkbookOfText(Translate("mnuSCOP"), Translate("strTavrel"), ScopLogText(input, result, model));
+    book.subject = model;
+    return book;
+}
+
 std::string ScopLogText(const ScopInput& in, const ScopResult& r, const std::string& model) {
     std::string out = Translate("strSCOPon") + "  " + model + "\n";
     if (r.status < 0 || !r.calculated) {

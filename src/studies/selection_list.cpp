@@ -708,6 +708,25 @@ int SpreadsheetListOutput::Write(const SelectionList& list, const ListHeader& he
     return 0;
 }
 
+Workbook SpreadsheetWorkbook(const SelectionList& list, const ListHeader& header) {
+    const auto lines = SpreadsheetLines(list, header);
+    // The table's caption and unit lines close the file: the caption line is the second before
+    // the rows.
+    const std::size_t captionLine = lines.size() - static_cast<std::size_t>(list.rowCount()) - 2;
+    Workbook book;
+    book.title = Translate("litCompare");
+    book.subject = header.refrigerant;
+    book.author = header.userName;
+    book.sheets.push_back(WorkbookSheetOfLines(Translate("litCompare"), lines, captionLine, 1));
+    return book;
+}
+
+int WorkbookListOutput::Write(const SelectionList& list, const ListHeader& header) {
+    error_.clear();
+    if (!WriteWorkbook(SpreadsheetWorkbook(list, header), path_, &error_)) return -1;
+    return 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The pick by capacity
 

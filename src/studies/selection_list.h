@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "core/workbook.h"
 #include "engine/model.h"
 #include "engine/rating.h"
 
@@ -247,6 +248,22 @@ std::vector<std::vector<std::string>> SpreadsheetLines(const SelectionList& list
 class SpreadsheetListOutput : public ComparisonListOutput {
 public:
     explicit SpreadsheetListOutput(std::string path) : path_(std::move(path)) {}
+    int Write(const SelectionList& list, const ListHeader& header) override;
+    std::string error() const override { return error_; }
+
+private:
+    std::string path_;
+    std::string error_;
+};
+
+// The same lines as a workbook: one sheet, the header block above the frozen caption and unit
+// lines, every figure a number with the decimals the list shows.
+Workbook SpreadsheetWorkbook(const SelectionList& list, const ListHeader& header);
+
+// The workbook route: the list as a workbook written through the checked writer.
+class WorkbookListOutput : public ComparisonListOutput {
+public:
+    explicit WorkbookListOutput(std::string path) : path_(std::move(path)) {}
     int Write(const SelectionList& list, const ListHeader& header) override;
     std::string error() const override { return error_; }
 

@@ -1,5 +1,7 @@
 #include "ui/pack_window.h"
 
+#include "ui/qt_services.h"
+
 #include "core/translation.h"
 #include "studies/refrigerant_charge.h"
 #include "ui/named_controls.h"
@@ -394,6 +396,10 @@ std::optional<std::string> TfrmPack::saveSpreadsheetPath(const std::string& fold
     dialog.setDefaultSuffix("XLS");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::pair<std::string, SpreadsheetChoice>> TfrmPack::saveWorkbookOrTextPath(const std::string& folder) {
+    return AskWorkbookOrTextPath(this, folder);
 }
 
 std::optional<std::string> TfrmPack::savePdfPath(const std::string& folder) {

@@ -57,6 +57,7 @@ protected:
 private:
     // ---- PackServices ----
     std::optional<std::string> saveSpreadsheetPath(const std::string& folder) override;
+    std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string& folder) override;
     std::optional<std::string> savePdfPath(const std::string& folder) override;
     bool choosePrinter() override;
     void showError(const std::string& text) override;

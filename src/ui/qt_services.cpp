@@ -116,6 +116,25 @@ std::optional<std::string> QtServices::saveSpreadsheetPath(const std::string& fo
     return dialog.selectedFiles().front().toStdString();
 }
 
+std::optional<std::pair<std::string, SpreadsheetChoice>> QtServices::saveWorkbookOrTextPath(const std::string& folder) {
+    return AskWorkbookOrTextPath(parent_, folder);
+}
+
+std::optional<std::pair<std::string, SpreadsheetChoice>> AskWorkbookOrTextPath(QWidget* parent, const std::string& folder) {
+    const QString workbook = qs(Translate("strWorkbookFiles")), text = qs(Translate("strTabTextFiles"));
+    QFileDialog dialog(parent, QString(), qs(folder));
+    dialog.setNameFilters({workbook, text});
+    dialog.selectNameFilter(workbook);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("xlsx");
+    // The suffix added to a bare name follows the kind chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& filter) { dialog.setDefaultSuffix(filter == workbook ? "xlsx" : "XLS"); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const SpreadsheetChoice choice = dialog.selectedNameFilter() == text ? SpreadsheetChoice::Text : SpreadsheetChoice::Workbook;
+    return std::make_pair(dialog.selectedFiles().front().toStdString(), choice);
+}
+
 bool QtServices::openFile(const std::string& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path))); }
 
 void QtServices::showIplv(const IplvOpenInputs& inputs) {

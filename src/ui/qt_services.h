@@ -19,6 +19,10 @@ class TfrmPumpCost;
 class HpSeasonController;
 class TfrmNetPack;
 
+// The save dialog of a spreadsheet: a workbook ("*.xlsx") first, tab-separated text ("*.XLS")
+// second; the name and the kind the filter chose, nothing when cancelled.
+std::optional<std::pair<std::string, SpreadsheetChoice>> AskWorkbookOrTextPath(QWidget* parent, const std::string& folder);
+
 class QtServices : public UiServices {
 public:
     // `helpName` gives the help file the settings name at the time of a request.
@@ -42,6 +46,7 @@ public:
     void showInjectionView(TCModel& model, Trefrigerant* refrigerant, const TConditions& conditions, int unitSystem) override;
     void showRefrigerantProperties(const RefPropInputs& inputs) override;
     std::optional<std::string> saveSpreadsheetPath(const std::string& folder) override;
+    std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string& folder) override;
     bool openFile(const std::string& path) override;
     void showIplv(const IplvOpenInputs& inputs) override;
     std::optional<std::pair<std::string, int>> saveLogFilePath(const std::string& folder, const std::string& proposed) override;

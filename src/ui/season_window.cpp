@@ -2,6 +2,7 @@
 
 #include "core/folders.h"
 #include "core/translation.h"
+#include "core/workbook.h"
 #include "engine/model.h"
 #include "refrigerants/trefrigerant.h"
 #include "ui/translate_window.h"
@@ -94,12 +95,16 @@ TfrmSeason::TfrmSeason(QWidget* parent) : QDialog(parent) {
 
     connect(copy, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setPixmap(grab()); });
     connect(exportButton, &QPushButton::clicked, this, [this] {
+        // A workbook first, tab-separated text second: the filter chosen decides.
+        const QString workbook = qs(Translate("strWorkbookFiles")), text = qs(Translate("strTabTextFiles"));
+        QString filter = workbook;
         const QString path = QFileDialog::getSaveFileName(this, qs(Translate("btnSeasonExport")), qs(documentsFolder()),
-                                                          "*.XLS");
+                                                          workbook + ";;" + text, &filter);
         if (path.isEmpty()) return;
+        const bool asWorkbook = filter != text;
         QString chosen = path;
-        if (!chosen.contains('.')) chosen += ".XLS";
-        exportTo(chosen.toStdString());
+        if (!chosen.contains('.')) chosen += asWorkbook ? ".xlsx" : ".XLS";
+        exportTo(chosen.toStdString(), asWorkbook);
     });
     connect(gridCompare_, &QTableWidget::cellClicked, this, [this](int row, int) {
         if (row >= 0 && row < static_cast<int>(comparison_.size())) chosen_ = comparison_[static_cast<std::size_t>(row)].model;
@@ -209,8 +214,13 @@ std::string TfrmSeason::exportText() const {
     return SeasonExportText(result_, dayPrice_, nightPrice_, QLocale(QLocale::English).toString(QDate::currentDate(), "d MMMM yyyy").toStdString());
 }
 
-bool TfrmSeason::exportTo(const std::string& path) {
+bool TfrmSeason::exportTo(const std::string& path, bool workbook) {
     std::string error;
+    if (workbook) {
+        if (WriteWorkbook(WorkbookOfText(Translate("frmSeason"), Translate("strTavrel"), exportText()), path, &error)) return true;
+        QMessageBox::warning(this, windowTitle(), qs(error));
+        return false;
+    }
     if (WriteSeasonExport(path, exportText(), &error)) return true;
     QMessageBox::warning(this, windowTitle(), qs(path + ": " + error));
     return false;

@@ -21,8 +21,9 @@ public:
                   std::vector<TCModel*> candidates);
     // The seasonal efficiency of every candidate, with a progress dialog that can cancel it.
     void runComparison();
-    // Writes the spreadsheet export; false (the message shown) when it could not be written.
-    bool exportTo(const std::string& path);
+    // Writes the spreadsheet export as tab-separated text or (`workbook`) as a workbook of the same
+    // lines; false (the message shown) when it could not be written.
+    bool exportTo(const std::string& path, bool workbook = false);
     std::string exportText() const;
     TCModel* chosenModel() const { return chosen_; }
     const std::vector<ComparisonRow>& comparison() const { return comparison_; }

@@ -162,6 +162,12 @@ PolynomialExportResult CalculatePolynomialExport(const PolynomialExportInput& in
     return r;
 }
 
+Workbook PolynomialExportWorkbook(const PolynomialExportInput& in, const PolynomialExportResult& r) {
+    std::string title = Translate("mnuPolynomials");
+    title.erase(std::remove(title.begin(), title.end(), '&'), title.end());
+    return WorkbookOfText(title, Translate("strTavrel"), PolynomialExportText(in, r));
+}
+
 std::string PolynomialExportText(const PolynomialExportInput& in, const PolynomialExportResult& r) {
     const TComp& comp = *in.compressor;
     const bool imp = imperial(in.unitSystem);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "core/workbook.h"
 #include "engine/polynomial_fit.h"
 
 #include <string>
@@ -63,5 +64,8 @@ PolynomialExportResult CalculatePolynomialExport(const PolynomialExportInput& in
 
 // The tab-separated text of a successful export.
 std::string PolynomialExportText(const PolynomialExportInput& in, const PolynomialExportResult& r);
+// The same export as a workbook: the model's lines above the frozen coefficient captions, every
+// coefficient a number with the digits the text shows.
+Workbook PolynomialExportWorkbook(const PolynomialExportInput& in, const PolynomialExportResult& r);
 
 }  // namespace tavrel

@@ -45,6 +45,30 @@ expect_ok "list text" "Wrote" -- report list --model QM070A-405 $point --tsv "$s
 out=$("$python" "$here/lib/read_list_workbook.py" "$scratch/list.xlsx" "$scratch/list.xls" 2>&1) || fail "list workbook read back: $out"
 echo "list: $out"
 
+# The exports of the studies: each workbook holds its text's figures as numbers with the text's
+# decimals, and the rows named match the study's --json at the shown rounding.
+hp=$(first_air_heat_pump)
+"$cli" --json hp-season --model "$hp" --place London --export "$scratch/season.xls" --spreadsheet "$scratch/season.xlsx" \
+    >"$scratch/season.json" || fail "hp-season --spreadsheet"
+"$cli" --json scop --model "$hp" --climate average --application high --log "$scratch/scop.xls" --spreadsheet "$scratch/scop.xlsx" \
+    >"$scratch/scop.json" || fail "scop --spreadsheet"
+"$cli" --json polynomials --model QR021A-405 --out "$scratch/poly.XLS" --spreadsheet "$scratch/poly.xlsx" \
+    >"$scratch/poly.json" 2>/dev/null || fail "polynomials --spreadsheet"
+for case in "season Hours=@:bins[].hours Capacity,_kW=@:bins[].heating.capacity Input,_kWh=@:bins[].heating.input" \
+            "scop SCOPon=@:scopOn" "poly Capacity=@:capacity[] Power=@:power[] Mass_Flow=@:massFlow[]"; do
+    set -- $case
+    name=$1
+    shift
+    checks=()
+    for check in "$@"; do checks+=("$(echo "${check//@/$scratch/$name.json}" | tr _ ' ')"); done
+    text=$(ls "$scratch/$name".xls "$scratch/$name".XLS 2>/dev/null | head -1)
+    out=$("$python" "$here/lib/read_text_workbook.py" "$scratch/$name.xlsx" "$text" "${checks[@]}" 2>&1) ||
+        fail "$name workbook read back: $out"
+    echo "$name: $out"
+done
+expect_error "season workbook unwritable" "--spreadsheet: cannot write" hp-season --model "$hp" --spreadsheet "$scratch/none/s.xlsx"
+[ ! -e "$scratch/none" ] || fail "season workbook: made a folder"
+
 # The option, not the name, chooses the kind of file: a workbook named .XLS is still a zip.
 expect_ok "workbook named .XLS" "Wrote" -- report tables --model QR021A-405 --spreadsheet "$scratch/named.XLS"
 [ "$(head -c 2 "$scratch/named.XLS")" = PK ] || fail "--spreadsheet named.XLS is not a workbook"

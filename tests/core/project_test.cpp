@@ -247,3 +247,104 @@ TEST(Project, KeysThisProgramDoesNotReadAreKept) {
     EXPECT_EQ(back.readString("Extra", "a"), "1");
     EXPECT_EQ(ReadProject(back, 0, 1, "R22", TConditions{}).keptLines, expected);
 }
+
+namespace {
+
+std::vector<Duty> twoDuties() {
+    Duty room;
+    room.name = "Cold room 3 – dairy, \"north\"";  // a dash, a comma and quotes
+    room.mode = DutyMode::Compressor;
+    room.refrigerant = "R404A";
+    room.capacityKw = 8.25;
+    room.evapC = -10.0;
+    room.condC = 40.0;
+    room.superheatK = 10.0;
+    room.subcoolingK = 0.0;
+    room.quantity = 2;
+    room.families = {"Scroll compressors, refrigeration", "14"};
+    room.supply = 3;
+    room.model = "QR033A-405";
+    Duty water;
+    water.name = "Hot\r\nwater";  // a line break typed into a name stays within its value
+    water.mode = DutyMode::HeatPump;
+    water.refrigerant = "R407C";
+    water.capacityKw = 0.1 + 0.2;  // needs every digit to read back the same
+    water.sourceC = 0.0;
+    water.waterOutC = 35.0;
+    return {room, water};
+}
+
+}  // namespace
+
+TEST(Project, TheScheduleReadsBackAsSavedAndAnOldProjectHasNone) {
+    ScratchFolder folder;
+    const std::string path = folder.file("market.sel");
+    ProjectData d = unitProject();
+    d.schedule = twoDuties();
+    ASSERT_TRUE(WriteProject(path, d));
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path));
+    const ProjectRead r = ReadProject(ini, 0, 1, "R22", TConditions{});
+    std::vector<Duty> expected = d.schedule;
+    expected[1].name = "Hot  water";
+    EXPECT_EQ(r.schedule, expected);
+    EXPECT_TRUE(r.keptLines.empty());
+    EXPECT_FALSE(r.damaged());
+    EXPECT_TRUE(r.missingKeys.empty());
+
+    // A project saved without a schedule (as every older project) has no schedule section and
+    // opens with an empty schedule.
+    const std::string old = folder.file("old.sel");
+    ASSERT_TRUE(WriteProject(old, unitProject()));
+    IniFile oldIni;
+    ASSERT_TRUE(oldIni.load(old));
+    EXPECT_FALSE(oldIni.hasSection("schedule"));
+    const ProjectRead o = ReadProject(oldIni, 0, 1, "R22", TConditions{});
+    EXPECT_TRUE(o.schedule.empty());
+    EXPECT_FALSE(o.damaged());
+}
+
+TEST(Project, AnOlderReaderSeesTheSameProjectAndKeepsTheSchedule) {
+    ScratchFolder folder;
+    const std::string with = folder.file("with.sel"), without = folder.file("without.sel");
+    ProjectData d = unitProject();
+    ASSERT_TRUE(WriteProject(without, d));
+    d.schedule = twoDuties();
+    ASSERT_TRUE(WriteProject(with, d));
+    IniFile a, b;
+    ASSERT_TRUE(a.load(with));
+    ASSERT_TRUE(b.load(without));
+    // The schedule is a section of its own: the sections an older reader reads are unchanged.
+    for (const char* section : {"DEFAULTS", "settings"}) EXPECT_EQ(a.lines(section), b.lines(section)) << section;
+    const std::vector<std::string> sections = a.sections();
+    EXPECT_EQ(sections.back(), "schedule");
+
+    // An older reader keeps the keys of a section it does not know and writes them back as they
+    // were; the schedule then reads back whole.
+    ProjectData resaved = unitProject();
+    for (const auto& [key, value] : a.lines("schedule")) resaved.keptLines.push_back({"schedule", key, value});
+    const std::string again = folder.file("again.sel");
+    ASSERT_TRUE(WriteProject(again, resaved));
+    IniFile c;
+    ASSERT_TRUE(c.load(again));
+    EXPECT_EQ(ReadProject(c, 0, 1, "R22", TConditions{}).schedule, ReadProject(a, 0, 1, "R22", TConditions{}).schedule);
+    EXPECT_EQ(ReadProject(c, 0, 1, "R22", TConditions{}).schedule.size(), 2u);
+}
+
+TEST(Project, UnreadableScheduleValuesAreNamedAndTheirDutiesKeptWhereTheyCanBe) {
+    IniFile ini;
+    ini.parse("[DEFAULTS]\r\nproject=P\r\n[settings]\r\nmode=0\r\n[schedule]\r\nduties=3\r\n"
+              "name1=A\r\nmode1=compressor\r\nrefrigerant1=R404A\r\ncapacity1=5\r\nevap1=cold\r\ncond1=40\r\n"
+              "name2=B\r\nmode2=chiller\r\ncapacity2=5\r\n"
+              "name3=C\r\nmode3=heat-pump\r\ncapacity3=4\r\nquantity3=0\r\n");
+    const ProjectRead r = ReadProject(ini, 0, 1, "R22", TConditions{});
+    ASSERT_EQ(r.schedule.size(), 2u);
+    EXPECT_EQ(r.schedule[0].name, "A");
+    EXPECT_FALSE(r.schedule[0].evapC.has_value());
+    EXPECT_EQ(r.schedule[0].condC, 40.0);
+    EXPECT_EQ(r.schedule[1].name, "C");
+    EXPECT_EQ(r.schedule[1].quantity, 1);
+    const std::vector<std::string> bad = {"schedule: evap1=cold", "schedule: mode2=chiller", "schedule: quantity3=0"};
+    EXPECT_EQ(r.badValues, bad);
+    EXPECT_TRUE(r.damaged());
+}

@@ -153,6 +153,36 @@ TEST_F(CompareListTest, ClipboardAndSpreadsheetValuesEqualTheSummaryAtDisplayPre
     EXPECT_FALSE(main->compareList().exportSpreadsheet());
     EXPECT_EQ(services.errors.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(*services.spreadsheetPath));
+
+    // The dialog's workbook choice writes a workbook (a zip) whatever the name, and its sheet holds
+    // the list's lines: the caption line frozen above the rows, every figure of the text a number.
+    services.spreadsheetChoice = SpreadsheetChoice::Workbook;
+    services.spreadsheetPath = (std::filesystem::path(documentsFolder()) / "list.XLS").string();
+    ASSERT_TRUE(main->compareList().exportSpreadsheet());
+    std::ifstream book(*services.spreadsheetPath, std::ios::binary);
+    char magic[2] = {};
+    book.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK");
+    const Workbook workbook = SpreadsheetWorkbook(l, ListHeader{});
+    ASSERT_EQ(workbook.sheets.size(), 1u);
+    const WorkbookSheet& sheet = workbook.sheets.front();
+    const auto table = l.TableLines();
+    ASSERT_EQ(sheet.header.size(), 2u);
+    EXPECT_EQ(sheet.header[0][0].text, table[0][0]);
+    ASSERT_EQ(sheet.rows.size(), table.size() - 2);
+    int numbers = 0;
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r)
+        for (std::size_t k = 0; k < sheet.rows[r].size(); ++k) {
+            const WorkbookCell& cell = sheet.rows[r][k];
+            const std::string& text = table[r + 2][k];
+            if (cell.kind != WorkbookCell::Kind::Number) continue;
+            const std::size_t point = text.find('.');
+            EXPECT_DOUBLE_EQ(cell.number, std::stod(text)) << text;
+            EXPECT_EQ(cell.decimals, point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1)) << text;
+            ++numbers;
+        }
+    EXPECT_GT(numbers, 2 * l.rowCount());
+    EXPECT_EQ(services.errors.size(), 1u);
 }
 
 TEST_F(CompareListTest, TheMarkedRowIsTheModelAndPreviousNextFollowTheSortOrder) {

@@ -278,6 +278,24 @@ TEST_F(HpSeasonWindowTest, ExportIsWrittenAtomically) {
     EXPECT_EQ(readFile(path), text);
     const auto left = std::distance(std::filesystem::directory_iterator(folders->documents.path()), std::filesystem::directory_iterator{});
     EXPECT_EQ(left, 1);  // no temporary file left behind
+
+    // The dialog's workbook choice: a workbook (a zip) whose figures are the text's as numbers.
+    services.spreadsheetChoice = SpreadsheetChoice::Workbook;
+    services.spreadsheetPath = folders->documents.path() + "/season.xlsx";
+    const std::size_t errors = services.errors.size();
+    ASSERT_TRUE(ctl.exportSheet("1 May 2026"));
+    EXPECT_EQ(services.errors.size(), errors);
+    EXPECT_EQ(readFile(*services.spreadsheetPath).substr(0, 2), "PK");
+    const Workbook book = HpSeasonWorkbook(ctl.sheetHeader("1 May 2026"), ctl.resultInput(), ctl.result());
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const auto hours = std::find_if(book.sheets[0].rows.begin(), book.sheets[0].rows.end(),
+                                    [](const WorkbookRow& row) { return !row.empty() && row[0].text == "Hours"; });
+    ASSERT_NE(hours, book.sheets[0].rows.end());
+    ASSERT_GE(hours->size(), ctl.result().bins.size() + 1);
+    for (std::size_t i = 0; i < ctl.result().bins.size(); ++i) {
+        EXPECT_EQ((*hours)[i + 1].kind, WorkbookCell::Kind::Number);
+        EXPECT_DOUBLE_EQ((*hours)[i + 1].number, std::nearbyint(ctl.result().bins[i].hours));
+    }
 }
 
 // The Qt windows: Calculate shows the non-modal results window with its table and answer;

@@ -60,6 +60,16 @@ TEST(PolynomialsMenu, WritesTheChosenCompressorsFile) {
     c.exportPolynomials(false);
     ASSERT_EQ(services.errors.size(), 1u);
     EXPECT_NE(services.errors[0].find("Error in writing file"), std::string::npos);
+
+    // The dialog's workbook choice writes a workbook (a zip) whatever the name.
+    services.spreadsheetChoice = SpreadsheetChoice::Workbook;
+    services.spreadsheetPath = folders.documents.path() + "/poly-book.XLS";
+    c.exportPolynomials(true);
+    EXPECT_EQ(services.errors.size(), 1u);
+    std::ifstream book(*services.spreadsheetPath, std::ios::binary);
+    char magic[2] = {};
+    book.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK");
 }
 
 TEST(PolynomialsMenu, NotForCondensingUnits) {

@@ -3,6 +3,7 @@
 // with their defaults and a message naming them; an unknown refrigerant keeps the current one.
 #include "ui_fixture.h"
 
+#include "core/ini_file.h"
 #include "core/translation.h"
 
 using namespace tavrel;
@@ -79,4 +80,30 @@ TEST_F(ProjectOpenTest, UnreadableValuesTakeTheirDefaultsAndAreListed) {
     EXPECT_EQ(c->refrigerant()->name, "R404A");
     EXPECT_EQ(c->viewState().control("boxRefrig").index.value_or(-1) >= 0, true);
     EXPECT_FALSE(c->candidates().empty());
+}
+
+TEST_F(ProjectOpenTest, TheDutyScheduleIsKeptThroughOpenAndSaveAndDroppedByANewProject) {
+    auto c = refrigeration();
+    const std::string schedule =
+        "[schedule]\r\nduties=1\r\nname1=Cold room 3 – dairy\r\nmode1=compressor\r\nrefrigerant1=R404A\r\ncapacity1=8\r\n"
+        "evap1=-10\r\ncond1=40\r\nquantity1=2\r\n";
+    services.openPath = folders.user.write("market.sel", "[DEFAULTS]\r\nproject=Market\r\n[settings]\r\nmode=0\r\n" + schedule);
+    c->openProject();
+    ASSERT_TRUE(services.errors.empty());
+    services.savePath = folders.user.file("market2.sel");
+    ASSERT_TRUE(c->saveProjectAs());
+    IniFile saved;
+    ASSERT_TRUE(saved.load(*services.savePath));
+    const std::vector<Duty> duties = ReadScheduleSection(saved).duties;
+    ASSERT_EQ(duties.size(), 1u);
+    EXPECT_EQ(duties[0].name, "Cold room 3 – dairy");
+    EXPECT_EQ(duties[0].quantity, 2);
+
+    services.answers.clear();
+    c->newProject();
+    services.savePath = folders.user.file("fresh.sel");
+    ASSERT_TRUE(c->saveProjectAs());
+    IniFile fresh;
+    ASSERT_TRUE(fresh.load(*services.savePath));
+    EXPECT_FALSE(fresh.hasSection("schedule"));
 }

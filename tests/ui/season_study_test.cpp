@@ -113,6 +113,13 @@ TEST_F(SeasonWindows, ControllerExportAndCommandLineGiveTheSameEnergy) {
     ASSERT_TRUE(std::regex_search(exported, m, std::regex("Annual Input\\t([0-9.]+)kWh"))) << exported;
     EXPECT_NEAR(std::stod(m[1]), energy, 0.05);
     std::filesystem::remove(path);
+    // The same export as a workbook: a zip whatever the name.
+    ASSERT_TRUE(details.exportTo(path.string(), true));
+    std::ifstream book(path, std::ios::binary);
+    char magic[2] = {};
+    book.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK");
+    std::filesystem::remove(path);
 
     // The command line at the same case.
     const std::string command = cliPath() + " running-cost --model '" + product->name() +

@@ -89,6 +89,12 @@ public:
     bool fileOpens = true;
     std::vector<std::string> openedFiles;
     std::optional<std::string> saveSpreadsheetPath(const std::string&) override { return spreadsheetPath; }
+    // The kind the two-filter dialog returns with spreadsheetPath.
+    SpreadsheetChoice spreadsheetChoice = SpreadsheetChoice::Text;
+    std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string&) override {
+        if (!spreadsheetPath) return std::nullopt;
+        return std::make_pair(*spreadsheetPath, spreadsheetChoice);
+    }
     bool openFile(const std::string& path) override {
         openedFiles.push_back(path);
         return fileOpens;

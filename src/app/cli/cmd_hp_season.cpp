@@ -34,7 +34,7 @@ struct HpSeasonOptions {
     std::string outlet, designAmbient, minOutlet, reduction;
     std::string dhwLoad, dhwOutlet, brineReturn;
     std::string dayPrice, nightPrice, directPrice;
-    std::string exportFile;
+    std::string exportFile, spreadsheet;
 };
 
 bool given(const std::string& s) { return !s.empty(); }
@@ -204,7 +204,7 @@ void run(const HpSeasonOptions& o) {
 
     const tavrel::HpSeasonResult r = tavrel::CalculateHpSeason(in);
     if (r.status < 0) throw CliError(r.error);
-    if (given(o.exportFile)) {
+    if (given(o.exportFile) || given(o.spreadsheet)) {
         tavrel::HpSeasonSheetHeader h;
         h.title = tavrel::Translate("strTavrel");
         h.version = tavrel::ProgramVersion();
@@ -219,8 +219,10 @@ void run(const HpSeasonOptions& o) {
         h.superheat = hp->superheat;
         h.subcooling = hp->subcooling;
         std::string error;
-        if (!tavrel::writeFileAtomically(o.exportFile, tavrel::HpSeasonSheetText(h, in, r), &error))
+        if (given(o.exportFile) && !tavrel::writeFileAtomically(o.exportFile, tavrel::HpSeasonSheetText(h, in, r), &error))
             throw CliError("--export: cannot write " + o.exportFile + (error.empty() ? "" : ": " + error));
+        if (given(o.spreadsheet) && !tavrel::WriteWorkbook(tavrel::HpSeasonWorkbook(h, in, r), o.spreadsheet, &error))
+            throw CliError("--spreadsheet: " + error);
     }
     if (cli::globals().json)
         cli::printOrderedJson(resultJson(hp->name(), in, r));
@@ -249,6 +251,7 @@ void setupHpSeason(CLI::App& app) {
     cmd->add_option("--night-price", o.nightPrice, "Night electricity price per kWh (default: the settings' night price, their day price when none is set; with --day-price, that price)");
     cmd->add_option("--direct-price", o.directPrice, "Direct heating price per kWh (default: the settings')");
     cmd->add_option("--export", o.exportFile, "Write the bin table as tab-separated text for a spreadsheet to this file");
+    cmd->add_option("--spreadsheet", o.spreadsheet, "Write the bin table as a spreadsheet workbook (.xlsx) to this file");
     cmd->add_option("--data", o.data, "Program folder to read the catalogue and places from (default: TAVREL_DATA)");
     cmd->footer("Bins 1 to 11 of the place (up to the warmest with hours). Total hours: every bin in use; "
                 "heatingHours: the bins with a heating load.");

@@ -24,7 +24,7 @@ using tavrel::cli::CliError;
 namespace cli = tavrel::cli;
 
 struct PolynomialOptions {
-    std::string model, standard = "en", units = "si", out;
+    std::string model, standard = "en", units = "si", out, spreadsheet;
     bool strict = false;
     cli::ConditionOptions conditions;
 };
@@ -70,6 +70,11 @@ void run(const PolynomialOptions& o) {
         if (!tavrel::writeFileAtomically(o.out, text, &error))
             throw CliError("Error in writing file " + o.out + (error.empty() ? "" : ": " + error));
     }
+    if (!o.spreadsheet.empty()) {
+        std::string error;
+        if (!tavrel::WriteWorkbook(tavrel::PolynomialExportWorkbook(in, r), o.spreadsheet, &error))
+            throw CliError("Error in writing file " + o.spreadsheet + ": " + error);
+    }
     for (const std::string& warning : r.warnings) std::cerr << "warning: " << model->name() << ": " << warning << '\n';
     if (cli::globals().json) {
         ordered_json doc;
@@ -102,6 +107,7 @@ void setupPolynomials(CLI::App& app) {
     cmd->add_option("--standard", o.standard, "Rating standard: en (EN 12900, default) or ahri (AHRI 540)");
     cmd->add_option("--units", o.units, "si (°C, kW, g/s; default) or imperial (°F, Btu/h, W, lb/h)");
     cmd->add_option("--out", o.out, "Write the tab-separated file here (written whole or not at all)");
+    cmd->add_option("--spreadsheet", o.spreadsheet, "Write the coefficients as a spreadsheet workbook (.xlsx) here");
     cmd->add_flag("--strict", o.strict,
                   "Refuse the export (non-zero exit, no file) when a fit misses the program's own ratings by more than 1 %");
     cli::addConditionOptions(*cmd, o.conditions);

@@ -36,7 +36,7 @@ struct ScopOptions {
     std::string cc;
     std::string points;
     bool variable = false;
-    std::string log;
+    std::string log, spreadsheet;
     std::string data;
 };
 
@@ -164,6 +164,10 @@ void run(const ScopOptions& o) {
         if (!tavrel::writeFileAtomically(o.log, tavrel::ScopLogText(in, r, model), &error))
             throw CliError("--log: cannot write " + o.log + (error.empty() ? "" : ": " + error));
     }
+    if (given(o.spreadsheet)) {
+        std::string error;
+        if (!tavrel::WriteWorkbook(tavrel::ScopLogWorkbook(in, r, model), o.spreadsheet, &error)) throw CliError("--spreadsheet: " + error);
+    }
     if (r.status < 0) throw CliError(r.error);
     if (cli::globals().json) {
         cli::printOrderedJson(tavrel::ScopResultJson(in, r, in.heatPump ? model : std::string()));
@@ -183,6 +187,7 @@ void setupScop(CLI::App& app) {
     cmd->add_option("--tbiv", options.tbiv, "Bivalent temperature, °C (the design load follows; default the climate's)");
     cmd->add_option("--cc", options.cc, "Cycling coefficient Cc, 0.9 to 1 (default 0.9)");
     cmd->add_option("--log", options.log, "Write the tab-separated bin log to this file");
+    cmd->add_option("--spreadsheet", options.spreadsheet, "Write the bin log as a spreadsheet workbook (.xlsx) to this file");
     cmd->add_option("--points", options.points,
                     "Declared points A=CAP:COP,B=…,C=…,D=…,E=…[,F=…]: kW and COP at −7, 2, 7, 12 °C, TOL and Tbiv");
     cmd->add_option("--tol", options.tol, "Operating limit TOL of the declared points, °C");

@@ -7,6 +7,7 @@
 #include "cmd_rate_products.h"
 #include "condition_options.h"
 
+#include "core/duty.h"
 #include "core/units.h"
 #include "engine/comp.h"
 #include "engine/heat_pump.h"
@@ -16,6 +17,7 @@
 #include "refrigerants/operating_point.h"
 #include "refrigerants/trefrigerant.h"
 #include "studies/selection_list.h"
+#include "studies/selection_point.h"
 
 #include <fmt/format.h>
 
@@ -41,11 +43,6 @@ struct SelectOptions {
     std::string capacity, columns, sort, refrigerants, units;
     std::vector<std::string> families;  // --family, once per family
 };
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::vector<std::string> splitList(const std::string& text) {
     std::vector<std::string> out;
@@ -94,79 +91,33 @@ std::vector<ListColumn> columnsOption(const std::string& text) {
     return out;
 }
 
-// The product letter of a mode's families.
-char familyLetter(int mode) {
-    if (mode == 1) return 'U';
-    if (mode == 2) return 'H';
-    if (mode >= 3 && mode <= 6) return 'V';
-    if (mode == 7 || mode == 8) return 'P';
-    return 'C';
-}
-
-// The models of one refrigerant a mode lists, in catalogue order: of the families named (all
-// when none) and, outside the valve modes, of the supply.
-std::vector<TCModel*> candidatesOf(const cli::ProductSet& set, int mode, int refrigerantNumber, int supplyCode,
-                                   const std::vector<std::string>& families) {
-    const char letter = familyLetter(mode);
-    auto admitted = [&](const TCModel& m) {
-        const db::ModelEntry* entry = m.entry();
-        const db::TFamily* family = entry ? entry->family : nullptr;
-        if (!family || family->kind != letter || m.refrigerantId() != refrigerantNumber) return false;
-        if (!families.empty()) {
-            const bool named = std::any_of(families.begin(), families.end(), [&](const std::string& f) {
-                return lower(f) == lower(family->name) || f == std::to_string(family->number);
-            });
-            if (!named) return false;
-        }
-        return true;
-    };
-    auto supplied = [&](const TCModel& m) { return m.supply() && m.supply()->code == supplyCode; };
-    std::vector<TCModel*> out;
-    const auto& products = *set.products;
-    if (mode == 0 || mode == 2) {
-        for (const auto& c : set.catalogue->models->compressors())
-            if (admitted(*c) && supplied(*c)) out.push_back(c.get());
-    } else if (mode == 1) {
-        for (const auto& u : products.condensingUnits())
-            if (admitted(*u) && supplied(*u)) out.push_back(u.get());
-    } else if (mode >= 3 && mode <= 6) {
-        for (const auto& v : products.valves())
-            if (admitted(*v) && v->ProductModeOf() == mode) out.push_back(v.get());
-    } else {
-        for (const auto& h : products.heatPumps())
-            if (admitted(*h) && supplied(*h) && (h->sourceKind == 'W') == (mode == 7)) out.push_back(h.get());
-    }
-    return out;
-}
-
 TConditions selectionConditions(SelectOptions o, const db::RefrigerantEntry& refrigerant, int mode) {
     const cli::ProductRateOptions& p = o.products;
     auto given = [](const std::string& s) { return !s.empty(); };
     if (mode != 1 && given(p.ambient)) throw CliError("--ambient applies to condensing units (--mode 1) only");
     if (mode != 7 && mode != 8 && (given(p.waterOut) || given(p.source)))
         throw CliError("--water-out and --source apply to heat pumps (--mode 7 and 8) only");
-    if (mode == 7 || mode == 8) {
-        if (!given(p.waterOut) || !given(p.source)) throw CliError("heat pumps need --water-out and --source");
-        if (!given(o.conditions.evap)) o.conditions.evap = "-10";
-    }
-    if ((mode == 1 || mode == 7 || mode == 8) && !given(o.conditions.cond) && !given(o.conditions.dischargePressure))
-        o.conditions.cond = "30";
+    if ((mode == 7 || mode == 8) && (!given(p.waterOut) || !given(p.source))) throw CliError("heat pumps need --water-out and --source");
+    // The mode's defaults where neither a value nor a pressure is given (the same as the schedule's).
+    if (!given(o.conditions.evap))
+        if (const auto evap = tavrel::DefaultSelectionEvap(mode)) o.conditions.evap = tavrel::DutyNumberText(*evap);
+    if (!given(o.conditions.cond) && !given(o.conditions.dischargePressure))
+        if (const auto cond = tavrel::DefaultSelectionCond(mode)) o.conditions.cond = tavrel::DutyNumberText(*cond);
     // The presets know compressors (0) and heat-pump compressors (2).
     o.conditions.mode = mode == 2 ? "2" : "";
     cli::PresetContext context = cli::presetContextFor(refrigerant, mode);
     TConditions c = cli::readConditions(o.conditions, context);
-    if (mode == 1) c.ambientTemp = given(p.ambient) ? cli::parseNumber(p.ambient, "--ambient") : 32.0;
+    tavrel::SelectionPointInput point;
+    point.productMode = mode;
+    if (given(p.ambient)) point.ambient = cli::parseNumber(p.ambient, "--ambient");
     if (mode == 7 || mode == 8) {
-        c.hpWaterOutTemp = static_cast<float>(cli::parseNumber(p.waterOut, "--water-out"));
-        c.hpSourceInTemp = static_cast<float>(cli::parseNumber(p.source, "--source"));
+        point.waterOut = cli::parseNumber(p.waterOut, "--water-out");
+        point.source = cli::parseNumber(p.source, "--source");
     }
-    c.capacity = cli::parseNumber(o.capacity, "--capacity");
-    if (!(c.capacity > 0.0) || !std::isfinite(c.capacity)) throw CliError("--capacity: a capacity must be above 0 kW");
-    const int completed = tavrel::Complete(c, refrigerant.properties.get());
-    // A point the refrigerant cannot be rated at: the cause, as the window gives it.
-    const tavrel::PointProblem problem = tavrel::CheckOperatingPoint(c, refrigerant.properties.get(), completed, mode, 1);
-    if (problem.invalid()) throw CliError(problem.text);
-    if (c.invalid) throw CliError("the conditions cannot be completed for " + refrigerant.name);
+    point.capacity = cli::parseNumber(o.capacity, "--capacity");
+    if (!(point.capacity > 0.0) || !std::isfinite(point.capacity)) throw CliError("--capacity: a capacity must be above 0 kW");
+    const std::string problem = tavrel::CompleteSelectionPoint(c, point, refrigerant);
+    if (!problem.empty()) throw CliError(problem);
     return c;
 }
 
@@ -183,15 +134,9 @@ void run(const SelectOptions& o) {
 
     // The main refrigerant's candidates, each matched to the required capacity and rated as the
     // main window rates them (by the list, each on a copy).
-    std::vector<TCModel*> candidates = candidatesOf(*set, mode, refrigerant.number, supplyCode, families);
-
-    tavrel::SelectionListInput input;
-    input.models = candidates;
-    input.productMode = mode;
-    input.unitSystem = unitSystem;
-    input.conditions = c;
-    input.capacityMode = true;
-    input.mainRefrigerant = refrigerant.number;
+    tavrel::SelectionListInput input = tavrel::SelectionInputFor(
+        tavrel::SelectionCandidates(*set->catalogue->models, *set->products, mode, refrigerant.number, supplyCode, families),
+        mode, unitSystem, c, refrigerant.number);
     if (!o.refrigerants.empty()) {
         if (mode >= 3 && mode <= 6) throw CliError("--refrigerants: valves are listed for one refrigerant");
         if (refrigerant.isCarbonDioxide()) throw CliError("--refrigerants: R744 is listed alone");
@@ -204,7 +149,7 @@ void run(const SelectOptions& o) {
         // The other refrigerants in catalogue order, as the refrigerant dialog lists them.
         for (const auto& r : set->catalogue->store.refrigerants) {
             if (std::find(others.begin(), others.end(), r->number) == others.end()) continue;
-            const auto models = candidatesOf(*set, mode, r->number, supplyCode, families);
+            const auto models = tavrel::SelectionCandidates(*set->catalogue->models, *set->products, mode, r->number, supplyCode, families);
             input.models.insert(input.models.end(), models.begin(), models.end());
         }
         input.multiRefrigerant = !others.empty();

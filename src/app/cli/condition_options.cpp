@@ -5,6 +5,7 @@
 #include "core/folders.h"
 #include "core/rating_presets.h"
 #include "refrigerants/trefrigerant.h"
+#include "studies/selection_point.h"
 
 #include <algorithm>
 #include <cctype>
@@ -160,35 +161,16 @@ TConditions readConditions(const ConditionOptions& o, const PresetContext& conte
         if (!cond && !pressure) throw CliError("--cond is required (or --discharge-pressure, or a --preset)");
     }
 
-    if (evap) {
-        c.evapTemp = *evap;
-        c.evapAsPressure = 0;
-    }
-    if (cond) {
-        c.condTemp = *cond;
-        c.condAsPressure = 0;
-    }
-    if (pressure) {
-        c.condPressure = *pressure;
-        c.condAsPressure = 1;
-    }
-    if (superheat) {
-        c.superheat = *superheat;
-        c.useReturnGas = false;
-    }
-    if (returnGas) {
-        c.returnGasTemp = *returnGas;
-        c.useReturnGas = true;
-    }
-    if (subcool) {
-        c.subcooling = c.compSubcooling = *subcool;
-        c.liquidAsTemp = false;
-    }
-    if (liquid) {
-        c.liquidTemp = *liquid;
-        c.liquidAsTemp = true;
-    }
-    if (gasCooler) c.gasCoolerOutletTemp = *gasCooler;
+    StatedConditions stated;
+    stated.evap = evap;
+    stated.cond = cond;
+    stated.dischargePressure = pressure;
+    stated.superheat = superheat;
+    stated.returnGas = returnGas;
+    stated.subcooling = subcool;
+    stated.liquid = liquid;
+    stated.gasCoolerOutlet = gasCooler;
+    ApplyStatedConditions(c, stated);
     if (given(o.ratingPoint)) {
         if (sameText(o.ratingPoint, "dew"))
             c.ratingPoint = 'D';

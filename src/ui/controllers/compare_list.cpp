@@ -424,11 +424,19 @@ ListHeader CompareListController::header() const {
 
 bool CompareListController::exportSpreadsheet() {
     if (list_.rowCount() == 0) return false;
-    const auto path = services_.saveSpreadsheetPath(documentsFolder());
-    if (!path) return false;
-    SpreadsheetListOutput output(*path);
+    const auto chosen = services_.saveWorkbookOrTextPath(documentsFolder());
+    if (!chosen) return false;
+    const std::string& path = chosen->first;
+    if (chosen->second == SpreadsheetChoice::Workbook) {
+        // The workbook writer's reason names the file itself.
+        WorkbookListOutput output(path);
+        if (output.Write(list_, header()) == 0) return true;
+        services_.showError(output.error());
+        return false;
+    }
+    SpreadsheetListOutput output(path);
     if (output.Write(list_, header()) != 0) {
-        services_.showError(*path + ": " + output.error());
+        services_.showError(path + ": " + output.error());
         return false;
     }
     return true;

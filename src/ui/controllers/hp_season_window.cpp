@@ -281,6 +281,10 @@ PumpEffyView HpSeasonController::resultsView() const {
 }
 
 std::string HpSeasonController::sheetText(const std::string& date) const {
+    return HpSeasonSheetText(sheetHeader(date), resultInput_, result_);
+}
+
+HpSeasonSheetHeader HpSeasonController::sheetHeader(const std::string& date) const {
     HpSeasonSheetHeader h;
     h.title = Translate("strTavrel");
     h.version = ProgramVersion();
@@ -293,16 +297,22 @@ std::string HpSeasonController::sheetText(const std::string& date) const {
     if (h.supply.empty() && hp && hp->supply()) h.supply = hp->supply()->name;
     h.superheat = hp ? hp->superheat : 0;
     h.subcooling = hp ? hp->subcooling : 0;
-    return HpSeasonSheetText(h, resultInput_, result_);
+    return h;
 }
 
 bool HpSeasonController::exportSheet(const std::string& date) {
     if (open_.heatPump == nullptr || !resultsVisible_) return false;
-    const std::optional<std::string> path = services_.saveSpreadsheetPath(documentsFolder());
-    if (!path) return false;
+    const auto chosen = services_.saveWorkbookOrTextPath(documentsFolder());
+    if (!chosen) return false;
+    const std::string& path = chosen->first;
     std::string error;
-    if (!writeFileAtomically(*path, sheetText(date), &error)) {
-        services_.showError(Translate("strHpsWriteFailed") + " " + *path + (error.empty() ? "" : ": " + error));
+    if (chosen->second == SpreadsheetChoice::Workbook) {
+        if (WriteWorkbook(HpSeasonWorkbook(sheetHeader(date), resultInput_, result_), path, &error)) return true;
+        services_.showError(Translate("strHpsWriteFailed") + " " + error);
+        return false;
+    }
+    if (!writeFileAtomically(path, sheetText(date), &error)) {
+        services_.showError(Translate("strHpsWriteFailed") + " " + path + (error.empty() ? "" : ": " + error));
         return false;
     }
     return true;

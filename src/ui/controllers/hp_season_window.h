@@ -117,6 +117,8 @@ public:
     const std::vector<Tplace>& places() const { return places_; }
     THeatPump* heatPump() const { return open_.heatPump; }
     std::string sheetText(const std::string& date) const;
+    // What heads the spreadsheet (text or workbook) of the shown season.
+    HpSeasonSheetHeader sheetHeader(const std::string& date) const;
 
 private:
     void recalculateIfShown();

@@ -5,6 +5,7 @@
 #include "core/ini_file.h"
 #include "core/translation.h"
 #include "core/units.h"
+#include "core/workbook.h"
 #include "database/data_store.h"
 #include "engine/comp.h"
 #include "refrigerants/complete_conditions.h"
@@ -302,11 +303,20 @@ void IplvController::openLog() {
 }
 
 void IplvController::exportResults() {
-    const auto path = services_.saveSpreadsheetPath(documentsFolder());
-    if (!path) return;
+    const auto chosen = services_.saveWorkbookOrTextPath(documentsFolder());
+    if (!chosen) return;
+    const std::string& path = chosen->first;
     std::string error;
-    if (!writeFileAtomically(*path, exportText(), &error))
-        services_.showError(Translate("strIplvExportFailed") + " " + *path + ": " + error);
+    if (chosen->second == SpreadsheetChoice::Workbook) {
+        // The workbook holds the text's lines, every figure a number.
+        std::string title = Translate("mnuIPLV");
+        title.erase(std::remove(title.begin(), title.end(), '&'), title.end());
+        if (!WriteWorkbook(WorkbookOfText(title, Translate("strTavrel"), exportText()), path, &error))
+            services_.showError(Translate("strIplvExportFailed") + " " + error);
+        return;
+    }
+    if (!writeFileAtomically(path, exportText(), &error))
+        services_.showError(Translate("strIplvExportFailed") + " " + path + ": " + error);
 }
 
 std::string IplvController::pressureLabel() const {

@@ -368,6 +368,7 @@ private:
     ComponentsOpenInputs componentsInputs(TCModel* model, const TConditions& conditions, int productMode);
     std::string projectPath_;
     std::vector<ProjectLine> projectKept_;  // keys of the project file the window does not read
+    std::vector<Duty> projectSchedule_;     // the project's duty schedule, kept through open and save
     bool projectDamaged_ = false;           // the project file was damaged when it was opened
     std::string title_;
     std::string browseHint_;

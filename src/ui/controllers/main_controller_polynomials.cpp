@@ -1,5 +1,5 @@
 // The main window's Tools > Polynomials commands: the chosen compressor's ten-coefficient
-// polynomials at the EN or AHRI rating conditions, written to a tab-separated file.
+// polynomials at the EN or AHRI rating conditions, written as a workbook or tab-separated text.
 #include "ui/controllers/main_controller.h"
 
 #include "core/folders.h"
@@ -32,8 +32,9 @@ void MainController::exportPolynomials(bool en) {
         services_.showError(Translate("strPolyDigitalCO2"));
         return;
     }
-    const std::optional<std::string> path = services_.saveSpreadsheetPath(documentsFolder());
-    if (!path) return;
+    const auto chosen = services_.saveWorkbookOrTextPath(documentsFolder());
+    if (!chosen) return;
+    const std::string* path = &chosen->first;
     const PolynomialExportResult r = CalculatePolynomialExport(in);
     // The table rated the compressor at the standard's conditions: rate the models again.
     recalculateAll();
@@ -42,7 +43,10 @@ void MainController::exportPolynomials(bool en) {
         return;
     }
     std::string error;
-    if (!writeFileAtomically(*path, PolynomialExportText(in, r), &error)) {
+    const bool written = chosen->second == SpreadsheetChoice::Workbook
+                             ? WriteWorkbook(PolynomialExportWorkbook(in, r), *path, &error)
+                             : writeFileAtomically(*path, PolynomialExportText(in, r), &error);
+    if (!written) {
         services_.showError("Error in writing file " + *path + (error.empty() ? "" : ": " + error));
         return;
     }

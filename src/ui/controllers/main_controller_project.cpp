@@ -50,6 +50,7 @@ bool MainController::writeProjectTo(const std::string& path) {
     std::string error;
     const bool sameFile = path == projectPath_;
     data.keptLines = projectKept_;
+    data.schedule = projectSchedule_;
     // A damaged project file stays beside the new one: nothing of it is lost unseen.
     if (sameFile && projectDamaged_ && !copyFileAtomically(path, path + ".damaged", &error)) {
         services_.showError(error);
@@ -77,6 +78,7 @@ void MainController::newProject() {
     if (details_.electricity.empty()) details_.electricity = "1";
     projectPath_.clear();
     projectKept_.clear();
+    projectSchedule_.clear();
     projectDamaged_ = false;
     title_ = Translate("strTavrel");
     editProjectDetails();
@@ -122,6 +124,7 @@ void MainController::openProjectFile(const std::string& path) {
     projectPath_ = path;
     // What the window cannot show is written back; a damaged file is kept as it was on the next save.
     projectKept_ = r.keptLines;
+    projectSchedule_ = r.schedule;
     projectDamaged_ = r.damaged();
     details_ = r.details;
     if (!r.help.empty()) {

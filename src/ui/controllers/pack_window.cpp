@@ -6,6 +6,7 @@
 #include "core/ini_file.h"
 #include "core/translation.h"
 #include "core/units.h"
+#include "core/workbook.h"
 #include "engine/model.h"
 
 #include <fmt/format.h>
@@ -153,8 +154,18 @@ bool PackController::writeSpreadsheet(const std::string& path) {
 
 void PackController::exportSpreadsheet() {
     if (!(totalCapacity() > 0.0)) return;
-    const std::optional<std::string> path = services_.saveSpreadsheetPath(documentsFolder());
-    if (path) writeSpreadsheet(*path);
+    const auto chosen = services_.saveWorkbookOrTextPath(documentsFolder());
+    if (!chosen) return;
+    if (chosen->second == SpreadsheetChoice::Text) {
+        writeSpreadsheet(chosen->first);
+        return;
+    }
+    // The workbook holds the text's lines, every figure a number.
+    std::string title = Translate("mnuViewPack");
+    title.erase(std::remove(title.begin(), title.end(), '&'), title.end());
+    std::string error;
+    if (!WriteWorkbook(WorkbookOfText(title, Translate("strTavrel"), spreadsheetText(), 1), chosen->first, &error))
+        services_.showError(error);
 }
 
 void PackController::printReport() {

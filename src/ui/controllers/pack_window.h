@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "ui/controllers/services.h"
 #include "studies/pack.h"
 
 #include <functional>
@@ -52,6 +53,12 @@ public:
     virtual ~PackServices() = default;
     // A save dialog for "*.XLS" starting in a folder; nothing when cancelled.
     virtual std::optional<std::string> saveSpreadsheetPath(const std::string& folder) = 0;
+    // The same dialog offering a workbook first and tab-separated text second: the name and the
+    // kind the filter chose. Without such a dialog, text.
+    virtual std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string& folder) {
+        if (auto path = saveSpreadsheetPath(folder)) return std::make_pair(*path, SpreadsheetChoice::Text);
+        return std::nullopt;
+    }
     // A save dialog for "*.pdf" starting in a folder; nothing when cancelled.
     virtual std::optional<std::string> savePdfPath(const std::string& folder) = 0;
     // The print dialog; false when cancelled.

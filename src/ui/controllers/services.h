@@ -36,6 +36,9 @@ struct ComponentsOpenInputs;
 
 enum class Answer { Yes, No, Cancel };
 
+// The kind of spreadsheet file a save dialog's filter chose.
+enum class SpreadsheetChoice { Workbook = 0, Text = 1 };
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
@@ -76,6 +79,13 @@ public:
     // A save dialog for a tab-separated export ("*.XLS", default extension "XLS") starting in a
     // folder; nothing when cancelled.
     virtual std::optional<std::string> saveSpreadsheetPath(const std::string& /*folder*/) { return std::nullopt; }
+    // A save dialog for a spreadsheet offering a workbook ("*.xlsx") first and tab-separated text
+    // ("*.XLS") second, starting in a folder: the name and the kind the filter chose (the filter
+    // decides, not the name typed); nothing when cancelled. Without such a dialog, text.
+    virtual std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string& folder) {
+        if (auto path = saveSpreadsheetPath(folder)) return std::make_pair(*path, SpreadsheetChoice::Text);
+        return std::nullopt;
+    }
     // Opens a file with the program the desktop associates with it; false when that fails.
     virtual bool openFile(const std::string& /*path*/) { return false; }
     // The chiller part-load study window, modal.
