@@ -50,6 +50,19 @@ std::vector<std::vector<std::string>> ComponentsSheetLines(const ComponentsSheet
     return lines;
 }
 
+Workbook ComponentsWorkbook(const ComponentsSheet& sheet) {
+    // The heading row follows the title, the heading, a blank line, the conditions, a blank
+    // line, the model line and a blank line.
+    const std::size_t caption = 6 + sheet.conditions.size();
+    Workbook book;
+    book.title = sheet.heading;
+    book.subject = sheet.model;
+    book.author = Translate("strTavrel");
+    book.sheets.push_back(WorkbookSheetOfLines(WorkbookSheetName(sheet.model.empty() ? sheet.heading : sheet.model),
+                                               ComponentsSheetLines(sheet), caption, 0));
+    return book;
+}
+
 bool SpreadsheetComponentsOutput::write(const ComponentsSheet& sheet, SheetOutputKind kind, const std::string& file,
                                         std::string& error) {
     if (kind != SheetOutputKind::Spreadsheet) {

@@ -4,6 +4,7 @@
 // the output interface the printed and PDF routes implement, and the spreadsheet route.
 #pragma once
 
+#include "core/workbook.h"
 #include "engine/circuit_components.h"
 
 #include <array>
@@ -45,6 +46,10 @@ public:
 // caption and value, the model with its capacity, then a heading row and one line per chosen
 // component (position, model, text, capacity, pressure drop, load ratio).
 std::vector<std::vector<std::string>> ComponentsSheetLines(const ComponentsSheet& sheet);
+
+// The same lines as a workbook of one sheet: the title, heading, conditions and model lines as
+// its header block, the heading row frozen, every figure a number with the text's decimals.
+Workbook ComponentsWorkbook(const ComponentsSheet& sheet);
 
 // The spreadsheet route: tab-separated text, written atomically.
 class SpreadsheetComponentsOutput : public ComponentsSheetOutput {

@@ -107,6 +107,14 @@ bool WriteNetworkSpreadsheet(const std::string& path, const NetworkReport& repor
     return writeFileAtomically(path, NetworkSpreadsheetText(report, date), error);
 }
 
+Workbook NetworkWorkbook(const NetworkReport& report, const std::string& date) {
+    Workbook book = WorkbookOfText(report.input.title, Translate("strTavrel"), NetworkSpreadsheetText(report, date));
+    book.subject = report.master.model;
+    // An untitled network ("*") names its sheet for the master.
+    if (report.input.title == "*" && !book.sheets.empty()) book.sheets[0].name = WorkbookSheetName(report.master.model);
+    return book;
+}
+
 std::string ReportDateToday() {
     static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};

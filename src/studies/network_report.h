@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/conditions.h"
+#include "core/workbook.h"
 
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ NetworkReport BuildNetworkReport(const NetworkReportInput& input);
 std::string NetworkSpreadsheetText(const NetworkReport& report, const std::string& date);
 // Writes the spreadsheet atomically; false with `error` when that fails (an old file stays).
 bool WriteNetworkSpreadsheet(const std::string& path, const NetworkReport& report, const std::string& date, std::string* error);
+
+// The spreadsheet's lines as a workbook of one sheet: the lines before the members' heading as
+// its header block, the heading frozen, every figure a number with the text's decimals.
+Workbook NetworkWorkbook(const NetworkReport& report, const std::string& date);
 
 // Today as "d mmmm yyyy".
 std::string ReportDateToday();

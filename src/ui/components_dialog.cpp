@@ -183,6 +183,10 @@ std::optional<std::string> TfrmComponents::saveSpreadsheetPath(const std::string
     return services_.saveSpreadsheetPath(folder);
 }
 
+std::optional<std::pair<std::string, SpreadsheetChoice>> TfrmComponents::saveWorkbookOrTextPath(const std::string& folder) {
+    return services_.saveWorkbookOrTextPath(folder);
+}
+
 std::optional<std::string> TfrmComponents::savePdfPath(const std::string& folder) {
     QString path = QFileDialog::getSaveFileName(this, QString(), qs(folder), "Acrobat Files (*.pdf);;All Files (*)");
     if (path.isEmpty()) return std::nullopt;

@@ -53,6 +53,7 @@ public:
     std::optional<const Tvalve*> chooseComponent(const VerdChoiceInputs& inputs) override;
     bool confirmNotice(const std::string& text, bool& dontShowAgain) override;
     std::optional<std::string> saveSpreadsheetPath(const std::string& folder) override;
+    std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string& folder) override;
     std::optional<std::string> savePdfPath(const std::string& folder) override;
     std::optional<std::string> choosePrinter() override;
     void closeDialog() override;

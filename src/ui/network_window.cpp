@@ -4,6 +4,7 @@
 #include "core/folders.h"
 #include "core/translation.h"
 #include "studies/places.h"
+#include "ui/qt_services.h"
 #include "ui/running_window.h"
 
 #include <QCheckBox>
@@ -375,6 +376,10 @@ std::optional<std::string> TfrmNetPack::saveReportPath(NetworkOutput output, con
     dialog.setDefaultSuffix(sheet ? "XLS" : "PDF");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::pair<std::string, SpreadsheetChoice>> TfrmNetPack::saveWorkbookOrTextPath(const std::string& proposedName) {
+    return AskWorkbookOrTextPath(this, documentsFolder() + "/" + proposedName);
 }
 
 bool TfrmNetPack::choosePrinter() {

@@ -59,6 +59,7 @@ public:
 private:
     // ---- NetworkServices ----
     std::optional<std::string> saveReportPath(NetworkOutput output, const std::string& proposedName) override;
+    std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string& proposedName) override;
     bool choosePrinter() override;
     bool reportComposerAvailable() const override;
     int composeNetworkReport(const NetworkReport& report, int route, const std::string& file, std::string* error) override;

@@ -144,10 +144,12 @@ void QtServices::showIplv(const IplvOpenInputs& inputs) {
 }
 
 std::optional<std::pair<std::string, int>> QtServices::saveLogFilePath(const std::string& folder, const std::string& proposed) {
-    const QStringList filters{qs(Translate("strScopFilterXls")) + " (*.xls)", qs(Translate("strScopFilterTxt")) + " (*.txt)"};
+    const QStringList filters{qs(Translate("strWorkbookFiles")), qs(Translate("strScopFilterXls")) + " (*.xls)",
+                              qs(Translate("strScopFilterTxt")) + " (*.txt)"};
     QFileDialog dialog(parent_, QString(), qs(folder + "/" + proposed));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.front());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const int filter = filters.indexOf(dialog.selectedNameFilter());
     return std::pair{dialog.selectedFiles().front().toStdString(), filter < 0 ? 0 : filter};

@@ -8,6 +8,7 @@
 
 #include "core/translation.h"
 #include "core/units.h"
+#include "core/workbook.h"
 #include "reports/tab_separated_writer.h"
 #include "refrigerants/complete_conditions.h"
 #include "refrigerants/trefrigerant.h"
@@ -17,7 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +53,11 @@ public:
         return ok;
     }
     std::optional<std::string> saveSpreadsheetPath(const std::string&) override { return path; }
+    SpreadsheetChoice choice = SpreadsheetChoice::Text;  // the filter chosen with `path`
+    std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string&) override {
+        if (!path) return std::nullopt;
+        return std::make_pair(*path, choice);
+    }
     void closeDialog() override { ++closed; }
 };
 
@@ -274,6 +282,66 @@ TEST_F(ComponentsWindowTest, SpreadsheetHasTheConditionsTheModelAndEveryChosenCo
     services.path = folders.documents.path() + "/missing/circuit.XLS";
     ctl.onSpreadsheet();
     EXPECT_EQ(services.errors.size(), 1u);
+}
+
+// The dialog's workbook filter: a workbook (a zip, whatever the name) whose header block holds
+// the title, heading and conditions and whose rows hold every chosen component with its capacity
+// and pressure drop as numbers equal to the text's figures; a folder that cannot be written gives
+// the writer's reason naming the file, and no file.
+TEST_F(ComponentsWindowTest, TheWorkbookChoiceWritesTheSheetAsAWorkbook) {
+    const TConditions c = conditions(refrigerantNumber(1));
+    TComp* comp = compressorNear(25.0, c);
+    ComponentsController ctl(services, open(comp, c), {&spreadsheet});
+    services.choice = SpreadsheetChoice::Workbook;
+    services.path = folders.documents.path() + "/circuit.XLS";
+    ctl.onSpreadsheet();
+    ASSERT_TRUE(services.errors.empty()) << services.errors.front();
+    std::ifstream in(*services.path, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK");
+    // A copy to look at when TAVREL_SCREENS names a folder.
+    if (const char* keep = std::getenv("TAVREL_SCREENS"))
+        std::filesystem::copy_file(*services.path, std::string(keep) + "/components.xlsx", std::filesystem::copy_options::overwrite_existing);
+
+    const reports::ComponentsSheet sheet = ctl.sheet();
+    const Workbook book = reports::ComponentsWorkbook(sheet);
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const WorkbookSheet& s = book.sheets[0];
+    ASSERT_FALSE(s.block.empty());
+    EXPECT_EQ(s.block[0][0].text, "A. Engineer");
+    ASSERT_FALSE(s.header.empty());
+    EXPECT_EQ(s.header[0][0].text, Translate("strComponent"));
+    // The evaporating temperature: the number with its unit beside it.
+    bool evap = false;
+    for (const WorkbookRow& row : s.block)
+        if (row.size() >= 2 && row[0].text == Translate("strEvapTemp"))
+            evap = row[1].kind == WorkbookCell::Kind::Number && row[1].number == -10.0 && row[1].decimals == 1;
+    EXPECT_TRUE(evap);
+    std::size_t k = 0;
+    for (int i = 0; i < kCircuitPositionCount; ++i) {
+        const auto& chosen = ctl.chosen(i);
+        if (!chosen) continue;
+        ASSERT_LT(k, s.rows.size());
+        const WorkbookRow& row = s.rows[k];
+        ASSERT_GE(row.size(), 6u);
+        EXPECT_EQ(row[1].text, chosen->valve->name());
+        const std::pair<std::size_t, std::string> figures[] = {{3, FormatValue(1, kUnitsSI, chosen->capacity())},
+                                                               {4, FormatValue(15, kUnitsSI, chosen->drop())}};
+        for (const auto& [column, text] : figures) {
+            EXPECT_EQ(row[column].kind, WorkbookCell::Kind::Number) << text;
+            EXPECT_DOUBLE_EQ(row[column].number, std::stod(text)) << text;
+        }
+        ++k;
+    }
+    EXPECT_GT(k, 0u);
+    EXPECT_EQ(k, s.rows.size());
+
+    services.path = folders.documents.path() + "/missing/circuit.xlsx";
+    ctl.onSpreadsheet();
+    ASSERT_EQ(services.errors.size(), 1u);
+    EXPECT_NE(services.errors[0].find(*services.path), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(*services.path));
 }
 
 TEST_F(ComponentsWindowTest, HeatPumpShowsItsCompressor) {

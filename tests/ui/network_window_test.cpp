@@ -6,7 +6,9 @@
 #include "shipped_catalogue.h"
 #include "ui_fixture.h"
 
+#include "core/translation.h"
 #include "core/units.h"
+#include "core/workbook.h"
 #include "engine/rating.h"
 #include "engine/unit.h"
 #include "refrigerants/complete_conditions.h"
@@ -16,7 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,6 +48,14 @@ public:
     std::optional<std::string> saveReportPath(NetworkOutput output, const std::string& proposed) override {
         asked.push_back({output, proposed});
         return path;
+    }
+    // The two-filter spreadsheet dialog's answer: nothing for the plain dialog's behaviour.
+    std::optional<SpreadsheetChoice> choice;
+    std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string& proposed) override {
+        if (!choice) return NetworkServices::saveWorkbookOrTextPath(proposed);
+        asked.push_back({NetworkOutput::Spreadsheet, proposed});
+        if (!path) return std::nullopt;
+        return std::make_pair(*path, *choice);
     }
     bool choosePrinter() override { return printerChosen; }
     bool reportComposerAvailable() const override { return composer; }
@@ -231,6 +243,61 @@ TEST_F(NetworkWindow, OutputsAskFirstAndCancelDoesNothing) {
     services.path.reset();
     window->output(NetworkOutput::Spreadsheet);
     EXPECT_EQ(services.asked.back().second, "*.XLS");
+}
+
+// The dialog's workbook filter: a workbook (a zip, whatever the name) whose members' rows hold the
+// count, capacity, power and current as numbers equal to the rating at the text's two decimals,
+// and the totals and COP likewise; an unwritable folder names the file and leaves nothing.
+TEST_F(NetworkWindow, TheWorkbookChoiceWritesTheSpreadsheetAsAWorkbook) {
+    window->open(inputs());
+    window->setTitle("Cold store");
+    tavrel::testing_support::ScratchFolder folder;
+    services.choice = SpreadsheetChoice::Workbook;
+    services.path = folder.path() + "/net.XLS";
+    window->output(NetworkOutput::Spreadsheet);
+    ASSERT_TRUE(services.errors.empty()) << services.errors.front();
+    EXPECT_EQ(services.asked.back().second, "Cold store");
+    std::ifstream in(*services.path, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK");
+    // A copy to look at when TAVREL_SCREENS names a folder.
+    if (const char* keep = std::getenv("TAVREL_SCREENS"))
+        std::filesystem::copy_file(*services.path, std::string(keep) + "/network.xlsx", std::filesystem::copy_options::overwrite_existing);
+
+    const NetworkReport report = BuildNetworkReport(window->reportInput());
+    ASSERT_GE(report.status, 0);
+    const Workbook book = NetworkWorkbook(report, "1 May 2026");
+    EXPECT_EQ(book.title, "Cold store");
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const WorkbookSheet& sheet = book.sheets[0];
+    ASSERT_FALSE(sheet.header.empty());
+    EXPECT_EQ(sheet.header[0][1].text, Translate("strModel"));
+    ASSERT_EQ(sheet.rows.size(), 4u);  // master, slave, total, COP
+    auto expectFigure = [](const WorkbookCell& cell, double value, int decimals) {
+        EXPECT_EQ(cell.kind, WorkbookCell::Kind::Number);
+        EXPECT_EQ(cell.decimals, decimals);
+        EXPECT_NEAR(cell.number, value, 0.5 * std::pow(10.0, -decimals) + 1e-12);
+    };
+    const NetworkReportMember* members[] = {&report.master, &report.slave};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const WorkbookRow& row = sheet.rows[i];
+        ASSERT_GE(row.size(), 6u);
+        EXPECT_EQ(row[1].text, members[i]->model);
+        expectFigure(row[2], members[i]->count, 0);
+        expectFigure(row[3], members[i]->capacity, 2);
+        expectFigure(row[4], members[i]->power, 2);
+        expectFigure(row[5], members[i]->current, 2);
+    }
+    expectFigure(sheet.rows[2][3], report.totalCapacity, 2);
+    expectFigure(sheet.rows[2][4], report.totalPower, 2);
+    expectFigure(sheet.rows[3][3], report.cop, 2);
+
+    services.path = folder.path() + "/missing/net.xlsx";
+    window->output(NetworkOutput::Spreadsheet);
+    ASSERT_EQ(services.errors.size(), 1u);
+    EXPECT_NE(services.errors[0].find(*services.path), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(*services.path));
 }
 
 TEST_F(NetworkWindow, RunningCostTakesTheVariantsForMoreSlavesInSIOnly) {

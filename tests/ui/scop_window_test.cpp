@@ -6,6 +6,8 @@
 #include "core/folders.h"
 #include "core/ini_file.h"
 #include "core/translation.h"
+#include "core/scientific_text.h"
+#include "core/workbook.h"
 #include "studies/scop_fixture.h"
 #include "studies/scop_json.h"
 #include "ui/scop_window.h"
@@ -327,10 +329,11 @@ TEST_F(ScopWindowTest, CalculateWritesTheLogAndShowsTheResults) {
         std::string name;
         int filter;
         std::string path;
-    } choices[] = {{folder + "/season", 0, folder + "/season.xls"},
-                   {folder + "/season", 1, folder + "/season.txt"},
-                   {folder + "/season.txt", 1, folder + "/season.txt"},
-                   {folder + "/season.XLS", 0, folder + "/season.XLS"}};
+    } choices[] = {{folder + "/season", 0, folder + "/season.xlsx"},
+                   {folder + "/season", 1, folder + "/season.xls"},
+                   {folder + "/season", 2, folder + "/season.txt"},
+                   {folder + "/season.txt", 2, folder + "/season.txt"},
+                   {folder + "/season.XLS", 1, folder + "/season.XLS"}};
     for (const Choice& k : choices) {
         services.logFileChoice = std::pair{k.name, k.filter};
         ctl.chooseLogFile();
@@ -351,6 +354,52 @@ TEST_F(ScopWindowTest, CalculateWritesTheLogAndShowsTheResults) {
     EXPECT_NE(services.errors.front().find(ctl.logPath()), std::string::npos);
     EXPECT_EQ(readFile(ctl.logPath()), written);
     EXPECT_EQ(ctl.viewState().controls.at("lblScopon").text, "");
+}
+
+// The log dialog's workbook filter: Calculate writes a workbook (a zip) whose bin rows hold the
+// bins' figures as numbers, each equal to the text log's at its 23-character rounding; a failed
+// write names the file and leaves the old workbook.
+TEST_F(ScopWindowTest, TheWorkbookFilterWritesTheLogAsAWorkbook) {
+    THeatPump* hp = first('A');
+    ASSERT_NE(hp, nullptr);
+    ScopController ctl(services, open(hp));
+    const std::string folder = folders->documents.path();
+    services.logFileChoice = std::pair{folder + "/bins", 0};
+    ctl.chooseLogFile();
+    ASSERT_EQ(ctl.logPath(), folder + "/bins.xlsx");
+    ctl.calculate();
+    ASSERT_TRUE(services.errors.empty()) << services.errors.front();
+    const std::string written = readFile(ctl.logPath());
+    EXPECT_EQ(written.substr(0, 2), "PK");
+    // A copy to look at when TAVREL_SCREENS names a folder.
+    if (const char* keep = std::getenv("TAVREL_SCREENS"))
+        std::filesystem::copy_file(ctl.logPath(), std::string(keep) + "/scop-log.xlsx", std::filesystem::copy_options::overwrite_existing);
+
+    const Workbook book = ScopLogWorkbook(ctl.input(), ctl.result(), hp->name());
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const WorkbookSheet& sheet = book.sheets[0];
+    ASSERT_FALSE(sheet.header.empty());
+    EXPECT_EQ(sheet.header[0][0].text, "Bin");
+    const auto& bins = ctl.result().bins;
+    ASSERT_GE(sheet.rows.size(), bins.size());
+    for (std::size_t i = 0; i < bins.size(); ++i) {
+        const ScopBin& b = bins[i];
+        const double want[] = {static_cast<double>(b.temperature), static_cast<double>(b.hours), b.demand, b.capacity,
+                               b.backup, b.cop, b.heat, b.power, b.net};
+        ASSERT_GE(sheet.rows[i].size(), 10u) << "bin " << i;
+        for (std::size_t k = 0; k < std::size(want); ++k) {
+            const WorkbookCell& cell = sheet.rows[i][k + 1];
+            ASSERT_EQ(cell.kind, WorkbookCell::Kind::Number) << "bin " << i << " column " << k + 1;
+            EXPECT_DOUBLE_EQ(cell.number, std::stod(ScientificText(want[k]))) << "bin " << i << " column " << k + 1;
+        }
+    }
+
+    ctl.setApplication(3);
+    injectAtomicWriteFault(AtomicWriteFault::Rename);
+    ctl.calculate();
+    ASSERT_EQ(services.errors.size(), 1u);
+    EXPECT_NE(services.errors.front().find(ctl.logPath()), std::string::npos);
+    EXPECT_EQ(readFile(ctl.logPath()), written);
 }
 
 // The capacity chart's lines: navy from the base at TOL through E and A to D (F where Tbiv lies

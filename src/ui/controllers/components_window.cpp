@@ -2,6 +2,7 @@
 
 #include "core/translation.h"
 #include "core/units.h"
+#include "core/workbook.h"
 #include "engine/heat_pump.h"
 #include "reports/tab_separated_writer.h"
 #include "refrigerants/trefrigerant.h"
@@ -165,10 +166,16 @@ void ComponentsController::onPdf() {
 void ComponentsController::onSpreadsheet() {
     reports::ComponentsSheetOutput* route = outputFor(reports::SheetOutputKind::Spreadsheet);
     if (route == nullptr) return;
-    const std::optional<std::string> path = services_.saveSpreadsheetPath(in_.outputFolder);
-    if (!path) return;
+    const auto chosen = services_.saveWorkbookOrTextPath(in_.outputFolder);
+    if (!chosen) return;
+    const std::string& path = chosen->first;
     std::string error;
-    if (!route->write(sheet(), reports::SheetOutputKind::Spreadsheet, *path, error))
+    if (chosen->second == SpreadsheetChoice::Workbook) {
+        // The workbook writer's reason names the file itself.
+        if (!WriteWorkbook(reports::ComponentsWorkbook(sheet()), path, &error)) services_.showError(error);
+        return;
+    }
+    if (!route->write(sheet(), reports::SheetOutputKind::Spreadsheet, path, error))
         services_.showError(error.empty() ? "The spreadsheet file could not be written." : error);
 }
 

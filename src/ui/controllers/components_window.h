@@ -7,11 +7,13 @@
 #include "core/customer_settings.h"
 #include "engine/circuit_components.h"
 #include "reports/components_sheet.h"
+#include "ui/controllers/services.h"
 #include "ui/controllers/verd_choice.h"
 
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrel::ui {
@@ -31,6 +33,12 @@ public:
     virtual bool confirmNotice(const std::string& text, bool& dontShowAgain) = 0;
     // A save dialog for a spreadsheet file ("*.XLS") starting in a folder; nothing when cancelled.
     virtual std::optional<std::string> saveSpreadsheetPath(const std::string& folder) = 0;
+    // A save dialog offering a workbook ("*.xlsx") first and tab-separated text ("*.XLS") second:
+    // the name and the kind the filter chose; nothing when cancelled. Without such a dialog, text.
+    virtual std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string& folder) {
+        if (auto path = saveSpreadsheetPath(folder)) return std::make_pair(*path, SpreadsheetChoice::Text);
+        return std::nullopt;
+    }
     // A save dialog for a PDF file ("*.pdf") starting in a folder; nothing when cancelled.
     virtual std::optional<std::string> savePdfPath(const std::string& /*folder*/) { return std::nullopt; }
     // The print dialog: the printer's name; nothing when cancelled.

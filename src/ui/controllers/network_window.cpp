@@ -143,10 +143,13 @@ void NetworkWindowController::output(NetworkOutput output) {
     const NetworkReportInput in = reportInput();
     std::optional<std::string> file;
     if (output == NetworkOutput::Spreadsheet) {
-        file = services_.saveReportPath(output, in.title + ".XLS");
-        if (!file) return;
+        const auto chosen = services_.saveWorkbookOrTextPath(in.title);
+        if (!chosen) return;
         std::string error;
-        if (!WriteNetworkSpreadsheet(*file, BuildNetworkReport(in), ReportDateToday(), &error)) services_.showError(error);
+        const bool written = chosen->second == SpreadsheetChoice::Workbook
+                                 ? WriteWorkbook(NetworkWorkbook(BuildNetworkReport(in), ReportDateToday()), chosen->first, &error)
+                                 : WriteNetworkSpreadsheet(chosen->first, BuildNetworkReport(in), ReportDateToday(), &error);
+        if (!written) services_.showError(error);
         return;
     }
     if (!services_.reportComposerAvailable()) return;

@@ -8,6 +8,7 @@
 #include "studies/energy_prices.h"
 #include "studies/network.h"
 #include "studies/network_report.h"
+#include "ui/controllers/services.h"
 #include "ui/controllers/view_state.h"
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrel::db {
@@ -54,6 +56,14 @@ public:
     // PDF file ("Acrobat Files (*.pdf)", "PDF") at a proposed name in the documents folder;
     // nothing when cancelled.
     virtual std::optional<std::string> saveReportPath(NetworkOutput output, const std::string& proposedName) = 0;
+    // The spreadsheet's save dialog offering a workbook ("*.xlsx") first and tab-separated text
+    // ("*.XLS") second, at a proposed name (without its extension) in the documents folder: the
+    // name and the kind the filter chose; nothing when cancelled. Without such a dialog, text.
+    virtual std::optional<std::pair<std::string, SpreadsheetChoice>> saveWorkbookOrTextPath(const std::string& proposedName) {
+        if (auto path = saveReportPath(NetworkOutput::Spreadsheet, proposedName + ".XLS"))
+            return std::make_pair(*path, SpreadsheetChoice::Text);
+        return std::nullopt;
+    }
     // The print dialog; false when cancelled.
     virtual bool choosePrinter() = 0;
     // Whether a composer for printed and PDF reports is connected.

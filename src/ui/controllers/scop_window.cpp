@@ -1,6 +1,8 @@
 #include "ui/controllers/scop_window.h"
 #include "ui/controllers/field_number.h"
 
+#include "core/workbook.h"
+
 #include "core/folders.h"
 #include "core/ini_file.h"
 #include "core/translation.h"
@@ -145,7 +147,16 @@ void ScopController::calculate() {
         text = ScopLogText(in, result_, model);
     }
     std::string error;
-    if (!writeFileAtomically(logPath_, text, &error)) {
+    if (logWorkbook_) {
+        // The workbook holds the same lines with their figures as numbers; the writer's reason
+        // names the file itself.
+        Workbook book = result_.calculated ? ScopLogWorkbook(in, result_, model)
+                                           : WorkbookOfText(Translate("mnuSCOP"), Translate("strTavrel"), text);
+        if (!WriteWorkbook(book, logPath_, &error)) {
+            services_.showError(Translate("strScopLogFailed") + " " + error);
+            return;
+        }
+    } else if (!writeFileAtomically(logPath_, text, &error)) {
         services_.showError(Translate("strScopLogFailed") + " " + logPath_ + (error.empty() ? "" : ": " + error));
         return;
     }
@@ -158,9 +169,10 @@ void ScopController::chooseLogFile() {
     const auto chosen = services_.saveLogFilePath(userFolder(), name);
     if (!chosen || chosen->first.empty()) return;
     std::string path = chosen->first;
-    const std::string extension = chosen->second == 0 ? ".xls" : ".txt";
+    const std::string extension = chosen->second == 0 ? ".xlsx" : chosen->second == 1 ? ".xls" : ".txt";
     if (!endsWith(path, extension)) path += extension;
     logPath_ = path;
+    logWorkbook_ = chosen->second == 0;
 }
 
 // ---- the view -------------------------------------------------------------------------------------

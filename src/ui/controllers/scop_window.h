@@ -101,6 +101,7 @@ private:
     ScopResult result_;
     bool logged_ = false;  // the bins of the current inputs are in the log and the labels
     std::string logPath_;
+    bool logWorkbook_ = false;  // the log is a workbook (the dialog's first filter), else text
 };
 
 // The climate of a climate-box index (0 Warmer, 1 Average, 2 Cooler).

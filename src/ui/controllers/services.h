@@ -90,9 +90,9 @@ public:
     virtual bool openFile(const std::string& /*path*/) { return false; }
     // The chiller part-load study window, modal.
     virtual void showIplv(const IplvOpenInputs& /*inputs*/) {}
-    // A save dialog for a log file with the filters "Tab Separated (xls)" (0) and "Text Files
-    // (txt)" (1), starting in a folder at a proposed name: the name and the filter chosen;
-    // nothing when cancelled.
+    // A save dialog for a log file with the filters "Workbook (*.xlsx)" (0, chosen at the
+    // start), "Tab Separated (xls)" (1) and "Text Files (txt)" (2), starting in a folder at a
+    // proposed name: the name and the filter chosen; nothing when cancelled.
     virtual std::optional<std::pair<std::string, int>> saveLogFilePath(const std::string& /*folder*/,
                                                                        const std::string& /*proposed*/) {
         return std::nullopt;
