@@ -8,10 +8,6 @@ folder="$2"
 source "$(dirname "$0")/lib/checks.bash"
 export TAVREL_DATA="$folder"
 
-check_json() {
-    python3 -c 'import json, sys; d = json.loads(sys.argv[2]); sys.exit(0 if eval(sys.argv[1]) else 1)' "$2" "$3" ||
-        fail "$1: $(head -c 800 <<<"$3")"
-}
 
 # R404A on AR4: 0.44 × 3500 + 0.52 × 4470 + 0.04 × 1430 = 3921.6; 12 kg: 47.0592 t CO2e, from
 # 5 t and below 50 t: a leak check every 12 months, 24 with a leak-detection system.

@@ -7,11 +7,6 @@ folder="$2"
 source "$(dirname "$0")/lib/checks.bash"
 export TAVREL_DATA="$folder"
 
-# check_json WHAT PYTHON-EXPRESSION JSON: the expression over `d` (the document) must hold.
-check_json() {
-    python3 -c 'import json, sys; d = json.loads(sys.argv[2]); sys.exit(0 if eval(sys.argv[1]) else 1)' "$2" "$3" ||
-        fail "$1: $(head -c 800 <<<"$3")"
-}
 
 # TEWI = GWP·L·n + GWP·m·(1 − α) + n·E·β (EN 378-1:2016 Annex B). R404A on AR4:
 # 0.44 × 3500 + 0.04 × 1430 + 0.52 × 4470 = 3921.6; 25 kg, 10 %/a (2.5 kg/a), 15 a, α 0.75,

@@ -73,3 +73,9 @@ near_absolute() {
 first_air_heat_pump() {
     jq -r '[.[] | select(.source == "air")][0].name' "$(dirname "${BASH_SOURCE[0]}")/../../../data/catalogue/heat_pumps.json"
 }
+
+# check_json WHAT PYTHON-EXPRESSION JSON: the expression over `d` (the document) must hold.
+check_json() {
+    python3 -c 'import json, sys; d = json.loads(sys.argv[2]); sys.exit(0 if eval(sys.argv[1]) else 1)' "$2" "$3" ||
+        fail "$1: $(head -c 800 <<<"$3")"
+}
